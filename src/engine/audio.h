@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A sound ready to play: PCM at 44.1 kHz mono (empty in a build without sound), and its length.
+struct AudioClip {
+    std::string name;
+    float length = 0;  // seconds
+    int sampleRate = 44100;
+    std::vector<int16_t> samples;
+};
+
+// The sound device. The client plays through SDL_mixer; headless runs and tests use the recorder.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playEffect(const AudioClip& clip, float volume) = 0;
+    virtual void playMusic(const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    virtual void stopMusic() = 0;
+};
+
+class RecordingAudio : public AudioBackend {
+public:
+    struct Played {
+        std::string name;
+        float volume;
+        bool music;
+    };
+    void playEffect(const AudioClip& clip, float volume) override { played.push_back({clip.name, volume, false}); }
+    void playMusic(const AudioClip& clip, float volume, bool) override { played.push_back({clip.name, volume, true}); }
+    void setMusicVolume(float v) override { musicVolume = v; }
+    void stopMusic() override {}
+    std::vector<Played> played;
+    float musicVolume = 1;
+};
+
+// Turns a sound description (synthesis parameters as JSON text) into a clip.
+// Throws std::runtime_error naming the clip when the description is malformed.
+AudioClip synthesizeClip(const std::string& name, const std::string& description);
+
+}  // namespace engine

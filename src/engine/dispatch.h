@@ -1,0 +1,29 @@
+#pragma once
+#include <exception>
+#include <string_view>
+#include <utility>
+
+namespace engine {
+
+// Runs one callback (a button action, a timed wait, one behaviour's frame step) and catches a
+// fault inside it: the fault is logged with what was running and the game goes on.
+// Returns false when the callback faulted.
+void reportFault(std::string_view what, const std::exception* e);
+
+template <class F>
+bool guarded(std::string_view what, F&& fn) {
+    try {
+        std::forward<F>(fn)();
+        return true;
+    } catch (const std::exception& e) {
+        reportFault(what, &e);
+    } catch (...) {
+        reportFault(what, nullptr);
+    }
+    return false;
+}
+
+// Faults caught on this thread since start (tests read it).
+int faultCount();
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class World;
+
+// Rectangle of an interface node, with the anchor model of the usual canvas layout: the anchors
+// are fractions of the parent's rectangle, the size follows them plus sizeDelta.
+struct RectData {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+class Node : public Object {
+public:
+    Node(World& world, std::string name);
+    ~Node() override;
+
+    World& world() const { return *world_; }
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    // --- hierarchy
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Node* child(size_t i) const { return children_[i].get(); }
+    // "a/b/c" below this node; empty parts are ignored. Nothing found gives nullptr.
+    Node* find(std::string_view path) const;
+    // Reparents; with keepWorld the world position, scale and rotation stay where they are.
+    void setParent(Node* newParent, bool keepWorld = true);
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling() { setSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0) - 1); }
+    bool isDescendantOf(const Node& other) const;
+
+    // --- activity
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active) { active_ = active; }
+
+    // --- transform. Interface nodes (with a rectangle) derive their local position from it.
+    bool isRect() const { return rect_ != nullptr; }
+    RectData& rect();  // makes the node an interface node on first use
+    const RectData* rectData() const { return rect_.get(); }
+    Vec2 rectSize() const;  // size of the rectangle (0 for a non-interface node)
+
+    Vec3 localPosition() const;
+    void setLocalPosition(Vec3 p);
+    Vec3 localScale = {1, 1, 1};
+    float localRotation = 0;  // degrees about z
+
+    Vec3 position() const;  // world position
+    void setPosition(Vec3 p);
+    Vec3 lossyScale() const;
+    float rotation() const;  // world z rotation in degrees
+    // Turns a point from this node's local space into world space and back.
+    Vec3 localToWorld(Vec3 p) const;
+    Vec3 worldToLocal(Vec3 p) const;
+
+    // --- components
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyPending()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const {
+        if (auto* t = getComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyPending()) out.push_back(t);
+        for (auto& ch : children_) ch->getComponentsInChildren(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Component& attach(std::unique_ptr<Component> component);
+
+private:
+    friend class World;
+    World* world_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<RectData> rect_;
+    Vec3 localPosition_{};
+    bool active_ = true;
+
+    Vec2 anchorReference() const;  // where anchoredPosition (0, 0) sits in the parent's local space
+    std::unique_ptr<Node> detach();
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scheduler.h"
+#include "engine/templates.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+// Game time. deltaTime is scaled by timeScale; fixed steps of fixedDeltaTime run physics.
+struct Time {
+    float timeScale = 1.0f;
+    float deltaTime = 0;          // scaled seconds of this frame
+    float unscaledDeltaTime = 0;  // real seconds of this frame
+    double time = 0;              // scaled seconds since the world began
+    double unscaledTime = 0;
+    float fixedDeltaTime = 0.02f;
+    uint64_t frameCount = 0;
+};
+
+// Orthographic main camera: the screen height shows 2 × orthographicSize world units.
+struct Camera {
+    Vec3 position{0, 0, -10};
+    float orthographicSize = 5.0f;
+};
+
+// One self-contained game world: the node tree and every engine service it uses. Several worlds
+// can run side by side on different threads; nothing here is process-wide.
+class World {
+public:
+    explicit World(std::filesystem::path assetsRoot, uint64_t randomSeed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Node& root() { return *root_; }
+    Node* find(std::string_view path) const { return root_->find(path); }
+    Node& createNode(std::string name, Node* parent = nullptr);
+
+    // Deferred: the object goes at the end of the frame (onDestroy runs then, children first).
+    void destroy(Node* node);
+    void destroy(Component* component);
+    // Runs the end-of-frame destruction now (the frame does this itself; tests may call it).
+    void flushDestroyed();
+
+    // One frame of dt real seconds, in the fixed order:
+    //   posted completions → input → fixed steps with trigger contacts → update → due timed waits
+    //   → tweens → deferred destroys.
+    // Rendering is the front end's business after step() returns.
+    void step(float dt);
+
+    // Timed waits in scaled game time (or real time). The wait dies with its owner.
+    void after(Object* owner, float seconds, std::function<void()> fn);
+    void afterUnscaled(Object* owner, float seconds, std::function<void()> fn);
+    // Runs fn on the main thread at the start of the next frame (worker threads call this).
+    void post(std::function<void()> fn);
+
+    Time time;
+    Camera camera;
+    float screenWidth = 1280, screenHeight = 720;
+    Vec2 worldToScreen(Vec3 p) const;
+    Vec3 screenToWorld(Vec2 p) const;
+
+    Tweens& tweens() { return tweens_; }
+    Input& input() { return input_; }
+    Triggers& triggers() { return triggers_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Resources& resources() { return resources_; }
+    Templates& templates() { return templates_; }
+    Random& random() { return random_; }
+    AudioBackend& audio() { return *audio_; }
+    void setAudio(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
+    Registry& registry() { return registry_; }
+
+    // Called by Node when a component is attached.
+    void componentAttached(Component& c);
+    void nodeCreated(Node& n);
+    // While > 0, new components wait for awake (template instantiation runs awake at the end).
+    int deferAwake = 0;
+    void awakeComponent(Component& c);
+
+private:
+    void runFixedSteps();
+    void runUpdates();
+    void destroyNow(Node& n);
+    void releaseComponent(Component& c);
+
+    Registry registry_;
+    Resources resources_;
+    Templates templates_;
+    Tweens tweens_;
+    Scheduler scheduler_;
+    Triggers triggers_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<Node> root_;
+    double fixedAccumulator_ = 0;
+
+    std::vector<Weak<Component>> behaviours_;  // creation order
+    std::vector<Weak<Component>> joining_;     // made during this frame, join after the update pass
+    std::vector<Weak<Node>> destroyNodes_;
+    std::vector<Weak<Component>> destroyComponents_;
+
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;
+};
+
+}  // namespace engine
