@@ -52,9 +52,9 @@ public:
     std::shared_ptr<const TemplateNode> get(const std::string& resourceName);
     static TemplateNode parse(const Json& j, const std::string& where);
 
-    // Builds the tree under parent (or at the root when parent is null); awake runs on every new
+    // Builds the tree under parent; awake runs on every new
     // component once the whole tree exists, parents first, so behaviours can find children by path.
-    Node& instantiate(const TemplateNode& t, Node* parent);
+    Node& instantiate(const TemplateNode& t, Node& parent);
 
 private:
     Node& build(const TemplateNode& t, Node& parent, std::vector<Component*>& made);

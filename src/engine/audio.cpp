@@ -1,0 +1,60 @@
+#include "engine/audio.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "engine/json.h"
+#include "engine/random.h"
+
+namespace engine {
+
+// A sound description is a list of notes played one after another:
+// {"volume": 0.5, "notes": [{"wave": "square", "freq": 880, "toFreq": 440, "length": 0.08,
+//   "attack": 0.005, "release": 0.03, "duty": 0.5, "volume": 1}]}
+// Waves: square, triangle, saw, sine, noise. Rest notes have freq 0.
+AudioClip synthesizeClip(const std::string& name, const std::string& description) {
+    Json d = Json::parse(description, nullptr, false);
+    auto bad = [&](const std::string& what) { return std::runtime_error("sound \"" + name + "\": " + what); };
+    if (d.is_discarded() || !d.is_object()) throw bad("not a JSON object");
+    if (!d.contains("notes") || !d["notes"].is_array() || d["notes"].empty()) throw bad("needs a non-empty \"notes\" list");
+    AudioClip clip;
+    clip.name = name;
+    float master = d.value("volume", 0.5f);
+    Random noise(0x5eed);  // fixed: the same description always gives the same samples
+    const float rate = static_cast<float>(clip.sampleRate);
+    for (auto& n : d["notes"]) {
+        if (!n.is_object() || !n.contains("length") || !n["length"].is_number()) throw bad("every note needs a \"length\"");
+        float length = n["length"].get<float>();
+        if (length <= 0 || length > 10) throw bad("note length must be in (0, 10] seconds");
+        std::string wave = n.value("wave", std::string("square"));
+        float f0 = n.value("freq", 0.0f), f1 = n.value("toFreq", f0);
+        float attack = n.value("attack", 0.005f), release = n.value("release", 0.02f);
+        float duty = n.value("duty", 0.5f), vol = n.value("volume", 1.0f) * master;
+        auto count = static_cast<size_t>(length * rate);
+        float phase = 0;
+        for (size_t i = 0; i < count; ++i) {
+            float t = static_cast<float>(i) / rate;
+            float freq = f0 + (f1 - f0) * (t / length);
+            phase += freq / rate;
+            phase -= std::floor(phase);
+            float s = 0;
+            if (f0 > 0 || wave == "noise") {
+                if (wave == "square") s = phase < duty ? 1.f : -1.f;
+                else if (wave == "triangle") s = 4 * std::fabs(phase - 0.5f) - 1;
+                else if (wave == "saw") s = 2 * phase - 1;
+                else if (wave == "sine") s = std::sin(2 * std::numbers::pi_v<float> * phase);
+                else if (wave == "noise") s = noise.value() * 2 - 1;
+                else throw bad("unknown wave \"" + wave + "\"");
+            }
+            float env = 1;
+            if (attack > 0 && t < attack) env = t / attack;
+            if (release > 0 && length - t < release) env = std::min(env, (length - t) / release);
+            clip.samples.push_back(static_cast<int16_t>(std::lround(s * env * vol * 32767.f * 0.8f)));
+        }
+        clip.length += length;
+    }
+    return clip;
+}
+
+}  // namespace engine

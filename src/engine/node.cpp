@@ -1,0 +1,191 @@
+#include "engine/node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/world.h"
+
+namespace engine {
+
+World& Component::world() const { return node_->world(); }
+
+Node::Node(World& world, std::string n) : name(std::move(n)), world_(&world) { world.nodeCreated(*this); }
+
+Node::~Node() {
+    // Children go first; the world has already run onDestroy on the whole subtree.
+    children_.clear();
+    for (auto& c : components_)
+        if (c->registry()) c->registry()->remove(*c);
+    components_.clear();
+    if (registry()) registry()->remove(*this);
+}
+
+Node* Node::find(std::string_view path) const {
+    const Node* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        const Node* next = nullptr;
+        for (auto& ch : cur->children_)
+            if (ch->name == part) {
+                next = ch.get();
+                break;
+            }
+        cur = next;
+    }
+    return const_cast<Node*>(cur);
+}
+
+std::unique_ptr<Node> Node::detach() {
+    if (!parent_) return nullptr;
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    sib.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+void Node::setParent(Node* newParent, bool keepWorld) {
+    if (!newParent) newParent = &world_->root();
+    if (newParent == parent_ || newParent == this || newParent->isDescendantOf(*this)) return;
+    Vec3 wp = position();
+    Vec3 ws = lossyScale();
+    float wr = rotation();
+    auto self = detach();
+    parent_ = newParent;
+    newParent->children_.push_back(std::move(self));
+    if (keepWorld) {
+        Vec3 ps = newParent->lossyScale();
+        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        localRotation = wr - newParent->rotation();
+        setPosition(wp);
+    }
+}
+
+int Node::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    for (size_t i = 0; i < sib.size(); ++i)
+        if (sib[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Node::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    int from = siblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
+    if (from == index) return;
+    auto self = std::move(sib[from]);
+    sib.erase(sib.begin() + from);
+    sib.insert(sib.begin() + index, std::move(self));
+}
+
+bool Node::isDescendantOf(const Node& other) const {
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (p == &other) return true;
+    return false;
+}
+
+bool Node::activeInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return true;
+}
+
+RectData& Node::rect() {
+    if (!rect_) {
+        // Becoming an interface node keeps the current local position.
+        Vec3 lp = localPosition_;
+        rect_ = std::make_unique<RectData>();
+        setLocalPosition(lp);
+    }
+    return *rect_;
+}
+
+Vec2 Node::rectSize() const {
+    if (!rect_) return {};
+    Vec2 parentSize = parent_ ? parent_->rectSize() : Vec2{};
+    return {parentSize.x * (rect_->anchorMax.x - rect_->anchorMin.x) + rect_->sizeDelta.x,
+            parentSize.y * (rect_->anchorMax.y - rect_->anchorMin.y) + rect_->sizeDelta.y};
+}
+
+Vec2 Node::anchorReference() const {
+    // The parent's rectangle in its local space runs from -pivot × size to (1 - pivot) × size.
+    if (!parent_ || !parent_->rect_) return {};
+    Vec2 ps = parent_->rectSize();
+    Vec2 pp = parent_->rect_->pivot;
+    Vec2 a{lerp(rect_->anchorMin.x, rect_->anchorMax.x, rect_->pivot.x),
+           lerp(rect_->anchorMin.y, rect_->anchorMax.y, rect_->pivot.y)};
+    return {(a.x - pp.x) * ps.x, (a.y - pp.y) * ps.y};
+}
+
+Vec3 Node::localPosition() const {
+    if (!rect_) return localPosition_;
+    Vec2 ref = anchorReference();
+    return {ref.x + rect_->anchoredPosition.x, ref.y + rect_->anchoredPosition.y, localPosition_.z};
+}
+
+void Node::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    if (rect_) {
+        Vec2 ref = anchorReference();
+        rect_->anchoredPosition = {p.x - ref.x, p.y - ref.y};
+    }
+}
+
+namespace {
+Vec3 rotateZ(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * static_cast<float>(std::numbers::pi / 180.0);
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+Vec3 Node::lossyScale() const {
+    Vec3 s = localScale;
+    for (const Node* p = parent_; p; p = p->parent_) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    return s;
+}
+
+float Node::rotation() const {
+    float r = localRotation;
+    for (const Node* p = parent_; p; p = p->parent_) r += p->localRotation;
+    return r;
+}
+
+Vec3 Node::localToWorld(Vec3 p) const {
+    for (const Node* n = this; n; n = n->parent_) {
+        p = {p.x * n->localScale.x, p.y * n->localScale.y, p.z * n->localScale.z};
+        p = rotateZ(p, n->localRotation) + n->localPosition();
+    }
+    return p;
+}
+
+Vec3 Node::worldToLocal(Vec3 p) const {
+    if (parent_) p = parent_->worldToLocal(p);
+    p = rotateZ(p - localPosition(), -localRotation);
+    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
+            localScale.z != 0 ? p.z / localScale.z : 0};
+}
+
+Vec3 Node::position() const { return parent_ ? parent_->localToWorld(localPosition()) : localPosition(); }
+
+void Node::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->worldToLocal(p) : p); }
+
+Component& Node::attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref.node_ = this;
+    components_.push_back(std::move(component));
+    world_->componentAttached(ref);
+    return ref;
+}
+
+}  // namespace engine

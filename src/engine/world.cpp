@@ -1,0 +1,197 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/dispatch.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+World::World(std::filesystem::path assetsRoot, uint64_t randomSeed)
+    : resources_(std::move(assetsRoot)),
+      templates_(resources_),
+      input_(*this),
+      random_(randomSeed),
+      audio_(std::make_unique<RecordingAudio>()) {
+    root_ = std::make_unique<Node>(*this, "root");
+}
+
+World::~World() {
+    // Run onDestroy for everything still alive, then free the tree.
+    for (auto& ch : root_->children()) destroy(ch.get());
+    flushDestroyed();
+    root_.reset();
+}
+
+void World::nodeCreated(Node& n) { registry_.add(n); }
+
+Node& World::createNode(std::string name, Node* parent) {
+    if (!parent) parent = root_.get();
+    auto owned = std::make_unique<Node>(*this, std::move(name));
+    Node& ref = *owned;
+    ref.parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+    return ref;
+}
+
+void World::componentAttached(Component& c) {
+    registry_.add(c);
+    if (c.wantsUpdate()) joining_.push_back(Weak<Component>(&c));
+    if (auto* col = dynamic_cast<Collider*>(&c)) triggers_.add(*col);
+    if (deferAwake == 0) awakeComponent(c);
+}
+
+void World::awakeComponent(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    guarded(c.typeName(), [&] { c.awake(); });
+}
+
+void World::destroy(Node* node) {
+    if (!node || node->destroyPending() || node == root_.get()) return;
+    // Mark the whole subtree so nothing in it runs again this frame.
+    std::vector<Node*> stack{node};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        n->destroyPending_ = true;
+        for (auto& c : n->components_) c->destroyPending_ = true;
+        for (auto& ch : n->children_) stack.push_back(ch.get());
+    }
+    destroyNodes_.push_back(Weak<Node>(node));
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyPending()) return;
+    component->destroyPending_ = true;
+    destroyComponents_.push_back(Weak<Component>(component));
+}
+
+void World::releaseComponent(Component& c) {
+    guarded(c.typeName(), [&] { c.onDestroy(); });
+    tweens_.kill(&c);
+    registry_.remove(c);
+}
+
+void World::destroyNow(Node& n) {
+    // Children first, then this node's components, then the node itself.
+    for (auto& ch : n.children_) destroyNow(*ch);
+    for (auto& c : n.components_)
+        if (c->registry()) releaseComponent(*c);
+    tweens_.kill(&n);
+    registry_.remove(n);
+}
+
+void World::flushDestroyed() {
+    // onDestroy may destroy more; keep going until nothing is left.
+    while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& w : comps) {
+            Component* c = w.get();
+            if (!c) continue;
+            releaseComponent(*c);
+            auto& list = c->node_->components_;
+            std::erase_if(list, [&](auto& p) { return p.get() == c; });
+        }
+        auto nodes = std::move(destroyNodes_);
+        destroyNodes_.clear();
+        for (auto& w : nodes) {
+            Node* n = w.get();
+            if (!n) continue;
+            destroyNow(*n);
+            n->detach();  // frees the subtree
+        }
+    }
+}
+
+void World::after(Object* owner, float seconds, std::function<void()> fn) {
+    scheduler_.add(owner, time.time + seconds, false, time.frameCount, std::move(fn));
+}
+
+void World::afterUnscaled(Object* owner, float seconds, std::function<void()> fn) {
+    scheduler_.add(owner, time.unscaledTime + seconds, true, time.frameCount, std::move(fn));
+}
+
+void World::post(std::function<void()> fn) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+Vec2 World::worldToScreen(Vec3 p) const {
+    float ppu = screenHeight / (2 * camera.orthographicSize);
+    return {(p.x - camera.position.x) * ppu + screenWidth / 2, (p.y - camera.position.y) * ppu + screenHeight / 2};
+}
+
+Vec3 World::screenToWorld(Vec2 p) const {
+    float ppu = screenHeight / (2 * camera.orthographicSize);
+    return {(p.x - screenWidth / 2) / ppu + camera.position.x, (p.y - screenHeight / 2) / ppu + camera.position.y, 0};
+}
+
+void World::runFixedSteps() {
+    fixedAccumulator_ += static_cast<double>(time.deltaTime);
+    // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
+    while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime) {
+        fixedAccumulator_ -= time.fixedDeltaTime;
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            Component* c = behaviours_[i].get();
+            if (!c || c->destroyPending() || !c->enabled || !c->started_ || !c->node().activeInHierarchy()) continue;
+            guarded(c->typeName(), [&] { c->fixedUpdate(); });
+        }
+        triggers_.step();
+    }
+}
+
+void World::runUpdates() {
+    // Behaviours made during the previous frame join now; those made during this pass join after it.
+    for (auto& w : joining_) behaviours_.push_back(w);
+    joining_.clear();
+    bool dead = false;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i].get();
+        if (!c) {
+            dead = true;
+            continue;
+        }
+        if (c->destroyPending() || !c->enabled || !c->node().activeInHierarchy()) continue;
+        if (!c->awoken_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            guarded(c->typeName(), [&] { c->start(); });
+            if (c->destroyPending()) continue;
+        }
+        guarded(c->typeName(), [&] { c->update(); });
+    }
+    if (dead) std::erase_if(behaviours_, [](const Weak<Component>& w) { return !w; });
+}
+
+void World::step(float dt) {
+    ++time.frameCount;
+    time.unscaledDeltaTime = dt;
+    time.deltaTime = dt * time.timeScale;
+    time.time += time.deltaTime;
+    time.unscaledTime += dt;
+
+    // 1. Completions posted by worker threads (network answers).
+    std::deque<std::function<void()>> posted;
+    {
+        std::lock_guard lock(postedMutex_);
+        posted.swap(posted_);
+    }
+    for (auto& fn : posted) guarded("posted completion", fn);
+    // 2. Pointer input queued by the front end.
+    input_.dispatch();
+    // 3. Physics: fixed steps from the accumulator, trigger contacts after each.
+    runFixedSteps();
+    // 4. Per-frame behaviour steps, in creation order.
+    runUpdates();
+    // 5. Timed waits that fell due.
+    scheduler_.runDue(time.time, time.unscaledTime, time.frameCount);
+    // 6. Tweens, after the behaviours so their values are this frame's last word.
+    tweens_.update(time.deltaTime, time.unscaledDeltaTime);
+    // 7. Destruction last: anything above may still have referred to an object destroyed this frame.
+    flushDestroyed();
+}
+
+}  // namespace engine
