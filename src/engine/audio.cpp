@@ -1,5 +1,6 @@
 #include "engine/audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -13,7 +14,8 @@ namespace engine {
 // {"volume": 0.5, "notes": [{"wave": "square", "freq": 880, "toFreq": 440, "length": 0.08,
 //   "attack": 0.005, "release": 0.03, "duty": 0.5, "volume": 1}]}
 // Waves: square, triangle, saw, sine, noise. Rest notes have freq 0.
-AudioClip synthesizeClip(const std::string& name, const std::string& description) {
+namespace {
+AudioClip synthesize(const std::string& name, const std::string& description) {
     Json d = Json::parse(description, nullptr, false);
     auto bad = [&](const std::string& what) { return std::runtime_error("sound \"" + name + "\": " + what); };
     if (d.is_discarded() || !d.is_object()) throw bad("not a JSON object");
@@ -28,6 +30,9 @@ AudioClip synthesizeClip(const std::string& name, const std::string& description
         float length = n["length"].get<float>();
         if (length <= 0 || length > 10) throw bad("note length must be in (0, 10] seconds");
         std::string wave = n.value("wave", std::string("square"));
+        // Checked up front, so a rest note with a misspelt wave is refused too.
+        if (wave != "square" && wave != "triangle" && wave != "saw" && wave != "sine" && wave != "noise")
+            throw bad("unknown wave \"" + wave + "\"");
         float f0 = n.value("freq", 0.0f), f1 = n.value("toFreq", f0);
         float attack = n.value("attack", 0.005f), release = n.value("release", 0.02f);
         float duty = n.value("duty", 0.5f), vol = n.value("volume", 1.0f) * master;
@@ -45,16 +50,27 @@ AudioClip synthesizeClip(const std::string& name, const std::string& description
                 else if (wave == "saw") s = 2 * phase - 1;
                 else if (wave == "sine") s = std::sin(2 * std::numbers::pi_v<float> * phase);
                 else if (wave == "noise") s = noise.value() * 2 - 1;
-                else throw bad("unknown wave \"" + wave + "\"");
             }
             float env = 1;
             if (attack > 0 && t < attack) env = t / attack;
             if (release > 0 && length - t < release) env = std::min(env, (length - t) / release);
-            clip.samples.push_back(static_cast<int16_t>(std::lround(s * env * vol * 32767.f * 0.8f)));
+            // Clamped: a loud note must clip, not wrap round to the opposite sign.
+            float sample = std::clamp(s * env * vol * 32767.f * 0.8f, -32767.f, 32767.f);
+            clip.samples.push_back(static_cast<int16_t>(std::lround(sample)));
         }
         clip.length += length;
     }
     return clip;
+}
+}  // namespace
+
+AudioClip synthesizeClip(const std::string& name, const std::string& description) {
+    try {
+        return synthesize(name, description);
+    } catch (const Json::exception& e) {
+        // A member of the wrong type ("freq": "high"): the JSON library's message does not name the clip.
+        throw std::runtime_error("sound \"" + name + "\": " + e.what());
+    }
 }
 
 }  // namespace engine

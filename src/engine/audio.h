@@ -34,9 +34,10 @@ public:
     void playEffect(const AudioClip& clip, float volume) override { played.push_back({clip.name, volume, false}); }
     void playMusic(const AudioClip& clip, float volume, bool) override { played.push_back({clip.name, volume, true}); }
     void setMusicVolume(float v) override { musicVolume = v; }
-    void stopMusic() override {}
+    void stopMusic() override { ++musicStops; }
     std::vector<Played> played;
     float musicVolume = 1;
+    int musicStops = 0;
 };
 
 // Turns a sound description (synthesis parameters as JSON text) into a clip.

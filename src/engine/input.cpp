@@ -57,13 +57,17 @@ template <class F>
 Node* bubble(Node* from, PointerEvent& e, F call) {
     for (Node* n = from; n; n = n->parent()) {
         if (n->destroyPending()) return nullptr;
-        std::vector<PointerHandler*> handlers;
+        std::vector<std::pair<Component*, PointerHandler*>> handlers;
         for (auto& c : n->components())
             if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->enabled && !c->destroyPending())
-                handlers.push_back(h);
+                handlers.emplace_back(c.get(), h);
         bool handled = false;
         e.target = n;
-        for (auto* h : handlers) guarded("pointer event", [&] { handled = call(*h, e) || handled; });
+        for (auto [c, h] : handlers) {
+            // An earlier handler of this event may have destroyed this one (or its node).
+            if (c->destroyPending()) continue;
+            guarded("pointer event", [&] { handled = call(*h, e) || handled; });
+        }
         if (handled) return n;
     }
     return nullptr;

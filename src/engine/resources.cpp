@@ -7,6 +7,8 @@ namespace engine {
 
 bool Resources::validName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    // A drive letter ("C:/...") is an absolute path elsewhere.
+    if (name.find(':') != std::string_view::npos) return false;
     if (name.find('\0') != std::string_view::npos) return false;
     size_t start = 0;
     while (start <= name.size()) {

@@ -7,7 +7,7 @@
 namespace engine {
 
 void Scheduler::add(Object* owner, double due, bool unscaled, uint64_t frame, std::function<void()> fn) {
-    waits_.push_back({Weak<Object>(owner), due, unscaled, frame, nextSeq_++, std::move(fn)});
+    waits_.push_back({Weak<Object>(owner), owner != nullptr, due, unscaled, frame, nextSeq_++, std::move(fn)});
 }
 
 void Scheduler::runDue(double scaledNow, double unscaledNow, uint64_t frame) {
@@ -18,7 +18,7 @@ void Scheduler::runDue(double scaledNow, double unscaledNow, uint64_t frame) {
     };
     // Dead owners drop their waits here too.
     auto keep = std::remove_if(waits_.begin(), waits_.end(), [&](Wait& w) {
-        if (!w.owner) return true;
+        if (w.owned && !w.owner) return true;
         if (isDue(w)) {
             due_.push_back(std::move(w));
             return true;
@@ -31,8 +31,10 @@ void Scheduler::runDue(double scaledNow, double unscaledNow, uint64_t frame) {
     });
     for (auto& w : due_) {
         // An earlier wait of this frame may have destroyed the owner.
-        Object* o = w.owner.get();
-        if (!o || o->destroyPending()) continue;
+        if (w.owned) {
+            Object* o = w.owner.get();
+            if (!o || o->destroyPending()) continue;
+        }
         guarded("timed wait", w.fn);
     }
     due_.clear();

@@ -9,6 +9,7 @@ namespace engine {
 
 // Timed waits. A wait belongs to an owner object and dies with it; a wait of 0 runs on the next
 // frame; waits due in the same frame run in due-time order, then in the order they were made.
+// A wait made without an owner belongs to the world and always runs.
 class Scheduler {
 public:
     void add(Object* owner, double due, bool unscaled, uint64_t frame, std::function<void()> fn);
@@ -20,6 +21,7 @@ public:
 private:
     struct Wait {
         Weak<Object> owner;
+        bool owned;
         double due;
         bool unscaled;
         uint64_t frame;

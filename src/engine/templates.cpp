@@ -1,10 +1,12 @@
 #include "engine/templates.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -47,7 +49,7 @@ Templates::Templates(const Resources& resources) : resources_(resources) {
         c.mode = value<std::string>(d, "mode", "screen") == "camera" ? Canvas::Mode::Camera : Canvas::Mode::Screen;
         c.sortingOrder = value(d, "sortingOrder", 0);
         return c;
-    });
+    }, {"mode", "sortingOrder"});
     registerType("Image", [](Node& n, const Json& d) -> Component& {
         auto& c = n.addComponent<Image>();
         c.sprite = value<std::string>(d, "sprite", "");
@@ -60,7 +62,7 @@ Templates::Templates(const Resources& resources) : resources_(resources) {
                  : fill == "radial"   ? Image::Fill::Radial
                                       : Image::Fill::None;
         return c;
-    });
+    }, {"sprite", "color", "raycastTarget", "fillAmount", "fill"});
     registerType("Label", [](Node& n, const Json& d) -> Component& {
         auto& c = n.addComponent<Label>();
         c.text = value<std::string>(d, "text", "");
@@ -71,18 +73,18 @@ Templates::Templates(const Resources& resources) : resources_(resources) {
         c.outlineWidth = value(d, "outline", 0.0f);
         c.raycastTarget = value(d, "raycastTarget", false);
         return c;
-    });
+    }, {"text", "color", "fontSize", "align", "outline", "raycastTarget"});
     registerType("CanvasGroup", [](Node& n, const Json& d) -> Component& {
         auto& c = n.addComponent<CanvasGroup>();
         c.alpha = value(d, "alpha", 1.0f);
         c.blocksInput = value(d, "blocksInput", true);
         return c;
-    });
+    }, {"alpha", "blocksInput"});
     registerType("Button", [](Node& n, const Json& d) -> Component& {
         auto& c = n.addComponent<Button>();
         c.interactable = value(d, "interactable", true);
         return c;
-    });
+    }, {"interactable"});
     registerType("Collider", [](Node& n, const Json& d) -> Component& {
         auto& c = n.addComponent<Collider>();
         c.shape = value<std::string>(d, "shape", "circle") == "box" ? Collider::Shape::Box : Collider::Shape::Circle;
@@ -91,10 +93,39 @@ Templates::Templates(const Resources& resources) : resources_(resources) {
         if (d.contains("offset")) c.offset = vec2(d["offset"], "Collider of " + n.name, "offset");
         c.isTrigger = value(d, "isTrigger", true);
         return c;
-    });
+    }, {"shape", "radius", "size", "offset", "isTrigger"});
+    registerWidgetTypes(*this);
 }
 
-void Templates::registerType(const std::string& name, ComponentFactory factory) { factories_[name] = std::move(factory); }
+void Templates::registerType(const std::string& name, ComponentFactory factory) {
+    factories_[name] = {std::move(factory), false, {}};
+}
+
+void Templates::registerType(const std::string& name, ComponentFactory factory, std::vector<std::string> members) {
+    factories_[name] = {std::move(factory), true, std::move(members)};
+}
+
+const Json* TemplateFields::find(const char* key) const {
+    auto it = data_.find(key);
+    return it == data_.end() ? nullptr : &*it;
+}
+
+void TemplateFields::fail(const std::string& what) const { engine::fail(where_, what); }
+
+Vec2 TemplateFields::vec2(const char* key, Vec2 fallback) const {
+    const Json* j = find(key);
+    return j ? engine::vec2(*j, where_, key) : fallback;
+}
+
+Color TemplateFields::color(const char* key, Color fallback) const {
+    const Json* j = find(key);
+    if (!j) return fallback;
+    if (!j->is_array() || (j->size() != 3 && j->size() != 4))
+        fail(std::string("\"") + key + "\" must be [r, g, b] or [r, g, b, a]");
+    for (auto& v : *j)
+        if (!v.is_number()) fail(std::string("\"") + key + "\" must hold numbers");
+    return engine::color(*j, where_);
+}
 
 TemplateNode Templates::parse(const Json& j, const std::string& where) {
     if (!j.is_object()) fail(where, "a template node must be an object");
@@ -160,7 +191,18 @@ Node& Templates::build(const TemplateNode& t, Node& parent, std::vector<Componen
     for (auto& c : t.components) {
         auto it = factories_.find(c.type);
         if (it == factories_.end()) throw std::runtime_error("template node \"" + t.name + "\": unknown component type \"" + c.type + "\"");
-        made.push_back(&it->second(n, c.data));
+        const Factory& f = it->second;
+        std::string where = "template node \"" + t.name + "\": component " + c.type;
+        if (f.checked)
+            for (auto& [k, v] : c.data.items())
+                if (k != "type" && std::find(f.members.begin(), f.members.end(), k) == f.members.end())
+                    throw std::runtime_error(where + ": unknown member \"" + k + "\"");
+        try {
+            made.push_back(&f.make(n, c.data));
+        } catch (const Json::exception& e) {
+            // The JSON library's own message does not say where: add it.
+            throw std::runtime_error(where + ": " + e.what());
+        }
     }
     for (auto& ch : t.children) build(ch, n, made);
     return n;
@@ -176,8 +218,8 @@ Node& Templates::instantiate(const TemplateNode& t, Node& parent) {
         top = &build(t, parent, made);
     } catch (...) {
         --w.deferAwake;
-        // A broken template leaves nothing half-built behind.
-        if (parent.childCount() > before) w.destroy(parent.child(before));
+        // A broken template leaves nothing half-built behind, not even until the end of the frame.
+        if (parent.childCount() > before) w.destroyImmediately(parent.child(before));
         throw;
     }
     --w.deferAwake;

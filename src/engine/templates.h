@@ -39,12 +39,39 @@ struct TemplateNode {
 // Builds a component of a registered type on a node from its template data.
 using ComponentFactory = std::function<Component&(Node&, const Json&)>;
 
+// Reads the members of one component's template data; every error names where it is and the member.
+class TemplateFields {
+public:
+    TemplateFields(const Json& data, std::string where) : data_(data), where_(std::move(where)) {}
+    template <class T>
+    T get(const char* key, T fallback) const {
+        const Json* j = find(key);
+        if (!j) return fallback;
+        try {
+            return j->get<T>();
+        } catch (const Json::exception&) {
+            fail(std::string("member \"") + key + "\" has the wrong type");
+        }
+    }
+    Vec2 vec2(const char* key, Vec2 fallback) const;
+    Color color(const char* key, Color fallback) const;
+    const Json* find(const char* key) const;
+    [[noreturn]] void fail(const std::string& what) const;
+    const std::string& where() const { return where_; }
+
+private:
+    const Json& data_;
+    std::string where_;
+};
+
 class Templates {
 public:
     explicit Templates(const Resources& resources);
 
     // Registers a component type by name (built-in types are registered at construction).
     void registerType(const std::string& name, ComponentFactory factory);
+    // The same, with the data members the type reads: any other member is an error at instantiation.
+    void registerType(const std::string& name, ComponentFactory factory, std::vector<std::string> members);
     bool hasType(const std::string& name) const { return factories_.count(name) != 0; }
 
     // The template of a resource name, parsed on first use. Throws std::runtime_error with the
@@ -54,12 +81,18 @@ public:
 
     // Builds the tree under parent; awake runs on every new
     // component once the whole tree exists, parents first, so behaviours can find children by path.
+    // A template that fails (unknown type, bad member) throws and leaves nothing behind.
     Node& instantiate(const TemplateNode& t, Node& parent);
 
 private:
     Node& build(const TemplateNode& t, Node& parent, std::vector<Component*>& made);
     const Resources& resources_;
-    std::map<std::string, ComponentFactory> factories_;
+    struct Factory {
+        ComponentFactory make;
+        bool checked = false;
+        std::vector<std::string> members;
+    };
+    std::map<std::string, Factory> factories_;
     std::map<std::string, std::shared_ptr<const TemplateNode>> cache_;
 };
 

@@ -83,9 +83,8 @@ void Tweens::startValue(Tween& t) {
     }
 }
 
-void Tweens::apply(Tween& t, float k) {
+void Tweens::apply(Tween& t, Vec3 v) {
     Object* o = t.target.get();
-    Vec3 v = t.from + (t.to - t.from) * k;
     switch (t.kind) {
         case TweenKind::Move: static_cast<Node*>(o)->setPosition(v); break;
         case TweenKind::MoveLocal: static_cast<Node*>(o)->setLocalPosition(v); break;
@@ -120,10 +119,13 @@ void Tweens::update(float scaledDelta, float unscaledDelta) {
         }
         t.elapsed += dt;
         float k = t.duration <= 0 ? 1.0f : std::min(1.0f, t.elapsed / t.duration);
-        apply(t, k >= 1.0f ? 1.0f : applyEase(t.ease, k));
         if (k >= 1.0f) {
+            // The end value itself: from + (to - from) × 1 can miss it by a rounding step.
+            apply(t, t.to);
             t.killed = true;
             if (t.complete) guarded("tween completion", t.complete);
+        } else {
+            apply(t, t.from + (t.to - t.from) * applyEase(t.ease, k));
         }
     }
     updating_ = false;

@@ -73,7 +73,7 @@ public:
 private:
     Tween& make(TweenKind kind, Object& target, Vec3 to, float seconds);
     void startValue(Tween& t);
-    void apply(Tween& t, float k);
+    void apply(Tween& t, Vec3 v);
     std::vector<std::unique_ptr<Tween>> tweens_;
     std::vector<std::unique_ptr<Tween>> added_;
     bool updating_ = false;

@@ -37,6 +37,8 @@ Node& World::createNode(std::string name, Node* parent) {
 
 void World::componentAttached(Component& c) {
     registry_.add(c);
+    // Added to a node on its way out: it goes with the node and never runs.
+    if (c.node().destroyPending()) c.destroyPending_ = true;
     if (c.wantsUpdate()) joining_.push_back(Weak<Component>(&c));
     if (auto* col = dynamic_cast<Collider*>(&c)) triggers_.add(*col);
     if (deferAwake == 0) awakeComponent(c);
@@ -69,16 +71,22 @@ void World::destroy(Component* component) {
 }
 
 void World::releaseComponent(Component& c) {
-    guarded(c.typeName(), [&] { c.onDestroy(); });
+    // A component that never woke (a half-built template) has nothing to tear down.
+    if (c.awoken_) guarded(c.typeName(), [&] { c.onDestroy(); });
     tweens_.kill(&c);
     registry_.remove(c);
 }
 
 void World::destroyNow(Node& n) {
-    // Children first, then this node's components, then the node itself.
-    for (auto& ch : n.children_) destroyNow(*ch);
-    for (auto& c : n.components_)
-        if (c->registry()) releaseComponent(*c);
+    // Children first, then this node's components, then the node itself. Indexes, not iterators:
+    // an onDestroy may add children or components here, and those go too.
+    n.destroyPending_ = true;
+    for (size_t i = 0; i < n.children_.size(); ++i) destroyNow(*n.children_[i]);
+    for (size_t i = 0; i < n.components_.size(); ++i) {
+        Component& c = *n.components_[i];
+        c.destroyPending_ = true;
+        if (c.registry()) releaseComponent(c);
+    }
     tweens_.kill(&n);
     registry_.remove(n);
 }
@@ -104,6 +112,12 @@ void World::flushDestroyed() {
             n->detach();  // frees the subtree
         }
     }
+}
+
+void World::destroyImmediately(Node* node) {
+    if (!node || node == root_.get() || !node->parent_) return;
+    destroyNow(*node);
+    node->detach();
 }
 
 void World::after(Object* owner, float seconds, std::function<void()> fn) {

@@ -55,6 +55,8 @@ public:
     void destroy(Component* component);
     // Runs the end-of-frame destruction now (the frame does this itself; tests may call it).
     void flushDestroyed();
+    // Destroys at once. Only for a tree nothing can refer to yet, such as a half-built template.
+    void destroyImmediately(Node* node);
 
     // One frame of dt real seconds, in the fixed order:
     //   posted completions → input → fixed steps with trigger contacts → update → due timed waits
@@ -62,7 +64,8 @@ public:
     // Rendering is the front end's business after step() returns.
     void step(float dt);
 
-    // Timed waits in scaled game time (or real time). The wait dies with its owner.
+    // Timed waits in scaled game time (or real time). The wait dies with its owner; a wait
+    // without an owner belongs to the world.
     void after(Object* owner, float seconds, std::function<void()> fn);
     void afterUnscaled(Object* owner, float seconds, std::function<void()> fn);
     // Runs fn on the main thread at the start of the next frame (worker threads call this).

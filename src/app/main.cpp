@@ -1,0 +1,79 @@
+// The command line of Threefold. This is the only file that includes CLI11.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "services/bootstrap.h"
+#include "services/tools.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::string data = "assets";
+    uint64_t seed = 1;
+    bool headless = false;
+    int frames = 0;
+};
+
+// Builds a world, loads everything, and steps it at fixed 1/60 s frames.
+int runHeadless(const Options& o, Clock::time_point processStart) {
+    engine::World world(o.data, o.seed);
+    Tools& tools = createTools(world);
+    tools.initData();
+    auto ready = Clock::now();
+    double startupMs = std::chrono::duration<double, std::milli>(ready - processStart).count();
+    for (int i = 0; i < o.frames; ++i) world.step(1.0f / 60.0f);
+    std::printf("start-up %.1f ms; %d frames (%.2f s of game time) in %.1f ms\n", startupMs, o.frames,
+                world.time.time, std::chrono::duration<double, std::milli>(Clock::now() - ready).count());
+    return 0;
+}
+
+int runValidate(const Options& o) {
+    auto problems = validateAssets(o.data);
+    for (auto& p : problems) std::printf("%s\n", p.c_str());
+    if (problems.empty()) {
+        std::printf("%s: all tables, atlases and sounds are valid\n", o.data.c_str());
+        return 0;
+    }
+    std::printf("%zu problem(s) found\n", problems.size());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto processStart = Clock::now();
+    Options o;
+    CLI::App app{"Threefold: a roguelike auto-battler of three heroes"};
+    app.set_version_flag("--version", "threefold 1.0");
+    app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds)")->capture_default_str();
+    app.add_option("--seed", o.seed, "seed of the engine's random source (headless runs)")->capture_default_str();
+    app.add_flag("--headless", o.headless, "run without a window at fixed 1/60 s frames");
+    app.add_option("--frames", o.frames, "frames to run with --headless")->check(CLI::NonNegativeNumber);
+
+    auto* validate = app.add_subcommand("validate-data", "check every table of the assets folder and report every problem");
+    validate->add_option("--data", o.data, "assets folder to check");
+
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        if (!std::filesystem::is_directory(o.data)) {
+            std::fprintf(stderr, "error: the assets folder \"%s\" does not exist (use --data DIR)\n", o.data.c_str());
+            return 2;
+        }
+        if (*validate) return runValidate(o);
+        if (o.headless) return runHeadless(o, processStart);
+        std::printf("The window client is not part of this build yet. Try:\n"
+                    "  threefold --headless --frames 600\n  threefold validate-data\n");
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}

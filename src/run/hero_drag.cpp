@@ -1,0 +1,104 @@
+#include "run/hero_drag.h"
+
+#include "engine/node.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+float mainGame::soliderBaseX(int index) const {
+    const auto& base = tools().constConfig[0].soliderBasePositionX;
+    if (base.size() < 2) throw DataFault("soliderBasePositionX needs a start and a step");
+    return base[0] + base[1] * static_cast<float>(index);
+}
+
+engine::Vec2 mainGame::handleBasePosition(int index) const {
+    float y = soliderParent ? soliderParent->position().y : 0;
+    return world().worldToScreen({soliderBaseX(index), y, 0});
+}
+
+engine::Weak<engine::Node> mainGame::dragHandle(int panel) const {
+    engine::Node* p = soliderMessageNode[static_cast<size_t>(panel)].get();
+    return p ? engine::Weak<engine::Node>(p->find("dragCheck")) : engine::Weak<engine::Node>();
+}
+
+void mainGame::heroDragBegin(int /*panel*/) {
+    if (inBattle) return;
+    engine::Node* parent = selfPosParent.get();
+    if (!parent) return;
+    auto marker = tools().loadTemplate("selfPos");
+    float y = soliderParent ? soliderParent->position().y : 0;
+    for (int i = 0; i < 3; ++i) selfPosMarkers_.push_back(&tools().setAObject(*marker, *parent, soliderBaseX(i), y));
+}
+
+void mainGame::heroDrag(int panel, engine::Vec2 pointer) {
+    if (inBattle || selfPosMarkers_.empty()) return;
+    solider* hero = soliderGroup[static_cast<size_t>(panel)].get();
+    engine::Node* handle = dragHandle(panel).get();
+    if (!hero || !handle || hero->_currentState == PlayerState::death) return;
+    engine::Vec2 at{pointer.x, pointer.y - handle->rectSize().y / 2};
+    handle->setPosition({at.x, at.y, 0});
+    engine::Vec3 w = world().screenToWorld(at);
+    hero->node().setPosition({w.x, w.y, hero->node().position().z});
+}
+
+void mainGame::heroDragEnd(int panel) {
+    if (inBattle || selfPosMarkers_.empty()) return;
+    engine::Node* handle = dragHandle(panel).get();
+    if (!handle) return;
+    const float sc = screenConstOf(world().screenWidth, world().screenHeight);
+    engine::Vec3 dropped = handle->position();
+    auto placeHero = [&](int index) {
+        if (solider* s = soliderGroup[static_cast<size_t>(index)].get()) {
+            float y = soliderParent ? soliderParent->position().y : 0;
+            s->node().setPosition({soliderBaseX(index), y, s->node().position().z});
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (i == panel) continue;
+        engine::Node* other = dragHandle(i).get();
+        if (!other) continue;
+        engine::Vec2 size = other->rectSize() * sc;
+        engine::Vec3 c = other->position();
+        bool inside = dropped.x >= c.x - size.x / 2 && dropped.x <= c.x + size.x / 2 && dropped.y >= c.y - size.y / 2 &&
+                      dropped.y <= c.y + size.y / 2;
+        if (!inside) continue;
+        solider* a = soliderGroup[static_cast<size_t>(panel)].get();
+        solider* b = soliderGroup[static_cast<size_t>(i)].get();
+        if (a && b) std::swap(a->index, b->index);
+        std::swap(soliderGroup[static_cast<size_t>(panel)], soliderGroup[static_cast<size_t>(i)]);
+        renewEquip(panel);
+        renewEquip(i);
+        if (a) recheckFetter(*a);
+        if (b) recheckFetter(*b);
+        placeHero(i);
+        renewProfessionIcon(panel);
+        renewProfessionIcon(i);
+        break;
+    }
+    placeHero(panel);
+    engine::Vec2 home = handleBasePosition(panel);
+    handle->setPosition({home.x, home.y, 0});
+    for (auto& m : selfPosMarkers_)
+        if (m) world().destroy(m.get());
+    selfPosMarkers_.clear();
+}
+
+bool heroDragHandle::onBeginDrag(engine::PointerEvent&) {
+    mainGame* g = mg.get();
+    if (!g || g->inBattle) return true;
+    dragging_ = true;
+    g->heroDragBegin(panel);
+    return true;
+}
+
+bool heroDragHandle::onDrag(engine::PointerEvent& e) {
+    if (mainGame* g = mg.get(); g && dragging_) g->heroDrag(panel, e.position);
+    return true;
+}
+
+bool heroDragHandle::onEndDrag(engine::PointerEvent&) {
+    if (mainGame* g = mg.get(); g && dragging_) g->heroDragEnd(panel);
+    dragging_ = false;
+    return true;
+}

@@ -1,0 +1,150 @@
+#include <algorithm>
+
+#include "engine/node.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "run/hero_drag.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+float screenConstOf(float width, float height) { return (width / 1280.0f) / (height / 720.0f); }
+
+Tools& mainGame::tools() const {
+    if (!Tools::tools) throw DataFault("the run controller needs the service object \"tools\"");
+    return *Tools::tools;
+}
+
+void mainGame::awake() {
+    // Not seeded from the clock in the engine source's place: the engine source already is, in
+    // the client, and tests and the headless driver stay reproducible.
+    randomBase.reseed(static_cast<uint64_t>(world().random().nextU32()) << 32 | world().random().nextU32());
+    engine::Node& root = node();
+    auto weakNode = [&](const char* path) { return engine::Weak<engine::Node>(root.find(path)); };
+    canvas = &root;
+    // The world-space parents are siblings of the canvas under the run's root.
+    engine::Node* runRoot = root.parent() ? root.parent() : &root;
+    soliderParent = runRoot->find("soliderParent");
+    selfPosParent = runRoot->find("selfPosParent");
+    roomNode = weakNode("roomNode");
+    nextButtonNode = weakNode("nextButton");
+    pauseButton = weakNode("pauseButton");
+    for (int i = 0; i < 3; ++i) soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
+    for (int i = 0; i < 3; ++i)
+        if (engine::Node* h = dragHandle(i).get())
+            if (auto* d = h->getComponent<heroDragHandle>()) d->mg = this;
+    if (auto* n = root.find("top/waveText")) waveText = n->getComponent<engine::Label>();
+    if (auto* n = root.find("top/coinText")) coinText = n->getComponent<engine::Label>();
+    if (auto* n = root.find("top/talentText")) talentText = n->getComponent<engine::Label>();
+}
+
+void mainGame::update() { updateGameSpeed(); }
+
+// ---------------------------------------------------------------- pools
+
+void mainGame::initRandomPool() {
+    const Tools& t = tools();
+    potionPool.clear();
+    for (auto& [id, p] : t.potionConfig)
+        if (p.price > 0) potionPool.push_back(id);
+    for (auto& q : equipPool) q.clear();
+    for (auto& [id, e] : t.equipConfig) {
+        if (e.price <= 0 || e.quality < 0 || e.quality > 4) continue;
+        if (e.fetter == 9 && hardChoose <= 10) continue;
+        if (e.fetter == 10 && hardChoose <= 20) continue;
+        equipPool[static_cast<size_t>(e.quality)].push_back(id);
+    }
+}
+
+void mainGame::initNewRunPools(const std::vector<std::vector<int>>& unlockBless, bool unlockEvilEnergy) {
+    const Tools& t = tools();
+    const constMeta& c = t.constConfig[0];
+
+    commonList.clear();
+    for (int id : c.commonStagePool) {
+        commonList.push_back(id);
+        commonList.push_back(id);
+    }
+    RandomSortList(commonList);
+    eliteList = c.eliteStagePool;
+    RandomSortList(eliteList);
+    bossList = c.bossStagePool;
+    RandomSortList(bossList);
+
+    // Blessings: an achievement may swap a blessing for another ({old, new}) or add one ({id}).
+    // The difficulty gate reads the record of the configuration key, not of its replacement.
+    blessPool.clear();
+    for (auto& [key, b] : t.blessConfig) {
+        if (b.price < 1) continue;
+        int candidate = key;
+        for (auto& entry : unlockBless)
+            if (entry.size() == 2 && entry[0] == key) {
+                candidate = entry[1];
+                break;
+            }
+        bool allowed = (b.fetterTag != 9 && b.fetterTag != 10) || (b.fetterTag == 9 && hardChoose > 10) ||
+                       (b.fetterTag == 10 && hardChoose > 20);
+        if (allowed) blessPool.push_back(candidate);
+    }
+    for (auto& entry : unlockBless)
+        if (entry.size() == 1) blessPool.push_back(entry[0]);
+    RandomSortList(blessPool);
+
+    evilEnergyPool.clear();
+    for (auto& [key, e] : t.evilEnergyConfig)
+        if (e.id >= 0 || unlockEvilEnergy) evilEnergyPool.push_back(key);
+    RandomSortList(evilEnergyPool);
+
+    // Events, with slot machines (−1), prize wheels (−2) and event 1000 mixed in. The share
+    // arithmetic is single precision on purpose: the counts depend on it.
+    eventPool.clear();
+    int n = 0;
+    for (auto& [key, e] : t.eventConfig)
+        if (e.id <= 999) {
+            eventPool.push_back(key);
+            ++n;
+        }
+    const float h = getHardData(26);
+    auto m12 = curEffect.find(12.0f);
+    const float m = m12 == curEffect.end() ? 0.0f : m12->second;
+    const float denominator = 0.7f - h - 0.2f * m;
+    if (!(denominator > 0.0f))
+        throw DataFault("the event pool needs 0.7 - difficulty modifier 26 - 0.2 x run modifier 12 > 0");
+    const float G = static_cast<float>(n) / denominator;
+    const float games = G * (0.15f + 0.1f * m);
+    for (int i = 0; static_cast<float>(i) < games; ++i) eventPool.push_back(-1);
+    for (int i = 0; static_cast<float>(i) < games; ++i) eventPool.push_back(-2);
+    const float specials = G * h;
+    for (int i = 0; static_cast<float>(i) < specials; ++i) eventPool.push_back(1000);
+    RandomSortList(eventPool);
+}
+
+void mainGame::drawSeeds() {
+    engine::Random& r = world().random();
+    for (int& s : seed) s = r.range(0, 100000000);
+    reseedRandomBase();
+}
+
+float mainGame::getHardData(int targetHard) const {
+    if (hardChoose < targetHard) return 0;
+    const auto& data = tools().constConfig[0].hardStepData;
+    if (targetHard < 1 || targetHard > static_cast<int>(data.size()))
+        throw DataFault("hardStepData has no modifier " + std::to_string(targetHard));
+    return data[static_cast<size_t>(targetHard - 1)];
+}
+
+// ---------------------------------------------------------------- game speed
+
+void mainGame::updateGameSpeed() {
+    float& timeScale = world().time.timeScale;
+    if (timeScale == 0) return;  // paused
+    if (!inBattle) {
+        timeScale = 1;
+        return;
+    }
+    // Past 30 s a battle speeds up by a tenth per second, up to three times; the same factor
+    // raises damage, so long fights end.
+    battleCount += world().time.deltaTime;
+    if (battleCount > 30) battleCountDamageAdd += world().time.deltaTime * 0.1f;
+    if (gameSpeed < 0) gameSpeed = 0;
+    timeScale = gameSpeed * (1 + std::min(battleCountDamageAdd, 2.0f));
+}

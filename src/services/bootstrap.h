@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+class Tools;
+struct DataProblem;
+
+// Puts the service object into a world: registers the game's behaviour types with the world's
+// templates and instantiates "prefab/tools" (the tips container and the black cover included).
+// Tables are not loaded yet: call Tools::initData.
+Tools& createTools(engine::World& world);
+
+// Checks a whole assets folder: every table (all problems, not just the first), the sprite
+// atlases and the sounds the tables name. Returns the problems, one line of text each.
+std::vector<std::string> validateAssets(const std::string& assetsDir);

@@ -1,0 +1,106 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/config.h"
+#include "engine/atlas.h"
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/templates.h"
+
+namespace engine {
+class Node;
+class Image;
+class Label;
+class SaveStore;
+class Settings;
+}  // namespace engine
+
+using DelegateDone = std::function<void()>;
+using askCallback = std::function<void(engine::Node&)>;
+
+// The service object of a world: the configuration tables, text lookup, sounds, templates,
+// dialogs, tips, bubbles, the black screen transition and the pause counter. It is a component on
+// the scene object "tools"; `Tools::tools` points at the one of the world running on this thread.
+class Tools : public engine::Component, public ConfigTables {
+public:
+    static thread_local Tools* tools;
+
+    Tools();
+    ~Tools() override;
+    const char* typeName() const override { return "Tools"; }
+    bool wantsUpdate() const override { return false; }
+    void awake() override;
+
+    // --- start-up
+    // Language, the sixteen tables, sprite atlases, camera size, sounds, then (online flavours)
+    // the online services. Throws DataFault when the packaged tables are broken.
+    void initData();
+    void loadAllJson();
+    std::optional<std::string> getJsonFile(const std::string& path) const;
+    void loadAllSprite();
+    void loadAllAudio();
+
+    // --- text
+    std::string language = "sch";
+    std::string getLocalString(const std::string& key, const std::vector<std::string>* zhuanyiKey = nullptr,
+                               const std::vector<std::string>* zhuanyiText = nullptr) const;
+    std::string getLocalString(const std::string& key, const std::vector<std::string>& zhuanyiKey,
+                               const std::vector<std::string>& zhuanyiText) const {
+        return getLocalString(key, &zhuanyiKey, &zhuanyiText);
+    }
+    static std::string changeString(std::string ori, const std::vector<std::string>& key,
+                                    const std::vector<std::string>& num);
+    void changeTextMeshOutLine(engine::Label& mr) const;
+    void changeGrid(engine::Image& mr, float cutWidth, float gridWidth) const;
+
+    // --- sound
+    std::map<std::string, engine::AudioClip> audioLoad;
+    std::map<std::string, bool> audioPlaying;
+    void playAudio(const std::string& key, float volume = 1.0f);
+
+    // --- sprites
+    engine::SpriteAtlas iconImage;
+    engine::SpriteAtlas equipImage;
+
+    // --- templates and objects
+    std::shared_ptr<const engine::TemplateNode> loadResource(const std::string& path) const;
+    std::shared_ptr<const engine::TemplateNode> loadTemplate(const std::string& path) const;
+    engine::Node& setAObject(const engine::TemplateNode& t, engine::Node& parent, float x, float y);
+
+    // --- dialogs, tips, bubbles, fades
+    engine::Node& setAAsk(engine::Node& t, const std::string& des, const std::vector<std::string>& answer,
+                          const std::vector<askCallback>& callback);
+    engine::Weak<engine::Node> tipsContainer;
+    engine::Weak<engine::Image> black;
+    void showTips(const std::string& s);
+    engine::Node& showBubble(const std::string& dialog, engine::Node& parent, float time, bool mirror);
+    void loadBlack(float cantTouchTimeBefore, float cantTouchTimeAfter, DelegateDone callback,
+                   DelegateDone allEndCallback = nullptr, bool justChangeLight = false, bool justChangeBlack = false);
+
+    // --- pause counter
+    float pauseNum = 0;
+    void changePause(float num);
+
+    // --- integer-list helpers
+    std::optional<std::vector<int>> MyRandom(const std::vector<int>& nums, int count);
+    static int getIndex(int num, const std::vector<int>& arr);
+
+    // The profile store and build settings, owned by the application (absent in bare tests).
+    engine::SaveStore* store = nullptr;
+    const engine::Settings* settings = nullptr;
+    // Start of the online services in the online build flavours (0, 1, 2); wired by the online-services
+    // module when it exists, empty until then.
+    std::function<void(Tools&)> startOnlineServices;
+
+    // Profile "sfxVolume" (1 when there is no store or no value yet).
+    float sfxVolume() const;
+
+private:
+    Tools* previous_ = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// A world with the service object and the shipped tables loaded, for tests of the game folders.
+#include <cmath>
+#include <string>
+
+#include "engine/node.h"
+#include "engine/world.h"
+#include "run/main_game.h"
+#include "services/bootstrap.h"
+#include "services/tools.h"
+
+struct GameFixture {
+    explicit GameFixture(std::string assets = THREEFOLD_SOURCE_DIR "/assets", uint64_t seed = 1)
+        : world(assets, seed), tools(createTools(world)) {
+        tools.initData();
+    }
+
+    // Whole 1/60 s frames covering the given real seconds.
+    void advance(float seconds) {
+        int n = static_cast<int>(std::lround(seconds * 60.0f));
+        for (int i = 0; i < n; ++i) world.step(1.0f / 60.0f);
+    }
+
+    // A run controller from the "mainGame" template, as the home screen makes it.
+    mainGame& runController() {
+        engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
+        return *run.find("Canvas")->getComponent<mainGame>();
+    }
+
+    engine::World world;
+    Tools& tools;
+};

@@ -1,0 +1,46 @@
+#include "support/test_world.h"
+
+#include <cmath>
+
+#include "engine/ui.h"
+#include "engine/widgets.h"
+
+TestWorld::TestWorld(std::filesystem::path assetsRoot, uint64_t seed) : world(std::move(assetsRoot), seed) {}
+
+void TestWorld::advance(float seconds) { frames(static_cast<int>(std::lround(seconds / frameSeconds))); }
+
+void TestWorld::frames(int n) {
+    for (int i = 0; i < n; ++i) world.step(frameSeconds);
+}
+
+engine::Node& TestWorld::canvas() {
+    if (engine::Node* c = world.find("Canvas"); c && c->getComponent<engine::Canvas>()) return *c;
+    engine::Node& c = world.createNode("Canvas");
+    c.addComponent<engine::Canvas>();
+    engine::RectData& r = c.rect();
+    r.sizeDelta = {world.screenWidth, world.screenHeight};
+    r.anchoredPosition = {world.screenWidth / 2, world.screenHeight / 2};
+    return c;
+}
+
+engine::Vec2 TestWorld::centreOf(const engine::Node& n) { return engine::screenRect(n).centre(); }
+
+bool TestWorld::click(std::string_view path) {
+    engine::Node* n = node(path);
+    if (!n) return false;
+    world.input().click(centreOf(*n));
+    world.step(frameSeconds);
+    return true;
+}
+
+void TestWorld::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+    world.input().pointerDown(from);
+    world.step(frameSeconds);
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        world.input().pointerMove(from + (to - from) * t);
+        world.step(frameSeconds);
+    }
+    world.input().pointerUp(to);
+    world.step(frameSeconds);
+}
