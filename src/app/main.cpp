@@ -3,9 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "engine/save_store.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
@@ -19,12 +22,28 @@ struct Options {
     uint64_t seed = 1;
     bool headless = false;
     int frames = 0;
+    std::string save;  // profile file; empty: no profile for headless runs
 };
+
+// Opens the profile named on the command line under the build's store password. A file that
+// will not open is moved aside by the store; the player reads why here.
+std::optional<engine::SaveStore> openProfile(const std::string& path, const engine::Settings& settings) {
+    auto opened = engine::SaveStore::open(path, settings.storePassword());
+    if (opened.outcome.kind == engine::SaveOpenOutcome::Kind::MovedAside)
+        std::fprintf(stderr, "%s\n", opened.outcome.message.c_str());
+    return std::move(opened.store);
+}
 
 // Builds a world, loads everything, and steps it at fixed 1/60 s frames.
 int runHeadless(const Options& o, Clock::time_point processStart) {
+    engine::Settings settings = engine::Settings::load(std::filesystem::path(o.data) / "settings.json");
+    settings.applyEnvironment();
+    std::optional<engine::SaveStore> profile;
+    if (!o.save.empty()) profile = openProfile(o.save, settings);
     engine::World world(o.data, o.seed);
     Tools& tools = createTools(world);
+    tools.settings = &settings;
+    if (profile) tools.store = &*profile;
     tools.initData();
     auto ready = Clock::now();
     double startupMs = std::chrono::duration<double, std::milli>(ready - processStart).count();
@@ -55,6 +74,7 @@ int main(int argc, char** argv) {
     app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds)")->capture_default_str();
     app.add_option("--seed", o.seed, "seed of the engine's random source (headless runs)")->capture_default_str();
     app.add_flag("--headless", o.headless, "run without a window at fixed 1/60 s frames");
+    app.add_option("--save", o.save, "profile file to open (default for play: " + engine::defaultSavePath().string() + ")");
     app.add_option("--frames", o.frames, "frames to run with --headless")->check(CLI::NonNegativeNumber);
 
     auto* validate = app.add_subcommand("validate-data", "check every table of the assets folder and report every problem");

@@ -11,8 +11,8 @@ using engine::Weak;
 using Log = std::vector<std::string>;
 
 TEST(Handles, ReadEmptyOnlyAfterTheEndOfFrame) {
+    Log log;  // outlives the world, whose end runs onDestroy
     TestWorld t;
-    Log log;
     Node& n = t.world.createNode("unit");
     Node& child = t.world.createNode("shadow", &n);
     Weak<Node> node(&n);
@@ -49,8 +49,8 @@ TEST(Handles, SlotReuseNeverRevivesAnOldHandle) {
 }
 
 TEST(Destroy, OnDestroyRunsAtTheEndOfTheFrameChildrenFirst) {
+    Log log;  // outlives the world, whose end runs onDestroy
     TestWorld t;
-    Log log;
     Node& parent = t.world.createNode("parent");
     Node& child = t.world.createNode("child", &parent);
     Node& grandchild = t.world.createNode("grandchild", &child);
@@ -72,8 +72,8 @@ TEST(Destroy, OnDestroyRunsAtTheEndOfTheFrameChildrenFirst) {
 }
 
 TEST(Destroy, ComponentDestroyedDuringUpdateFinishesItsCallAndNeverRunsAgain) {
+    Log log;  // outlives the world, whose end runs onDestroy
     TestWorld t;
-    Log log;
     Node& n = t.world.createNode("n");
     Script* later = nullptr;
     std::string seenAfterSelfDestroy;
@@ -98,8 +98,8 @@ TEST(Destroy, ComponentDestroyedDuringUpdateFinishesItsCallAndNeverRunsAgain) {
 }
 
 TEST(Destroy, DestroyingAndSpawningInsideOnDestroyIsSafe) {
+    Log log;  // outlives the world, whose end runs onDestroy
     TestWorld t;
-    Log log;
     Node& unit = t.world.createNode("unit");
     Node& body = t.world.createNode("body", &unit);
     Node& other = t.world.createNode("other");
@@ -126,8 +126,8 @@ TEST(Destroy, DestroyingAndSpawningInsideOnDestroyIsSafe) {
 }
 
 TEST(UpdateOrder, CreationOrderAndLateJoinersStartOnTheNextFrame) {
+    Log log;  // outlives the world, whose end runs onDestroy
     TestWorld t;
-    Log log;
     Node& x = t.world.createNode("x");
     Node& y = t.world.createNode("y");
     addScript(x, "a", log, [&](Script& s) {
@@ -150,8 +150,8 @@ TEST(UpdateOrder, CreationOrderAndLateJoinersStartOnTheNextFrame) {
 }
 
 TEST(UpdateOrder, TemplateAwakeRunsOnceTheWholeTreeExists) {
+    Log log;  // outlives the world, whose end runs onDestroy
     TestWorld t;
-    Log log;
     std::string found;
     t.world.templates().registerType("FindsButton", [&](Node& n, const engine::Json&) -> engine::Component& {
         return addScript(n, "panel", log, [&](Script& s) {
