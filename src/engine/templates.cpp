@@ -128,6 +128,15 @@ Color TemplateFields::color(const char* key, Color fallback) const {
 }
 
 TemplateNode Templates::parse(const Json& j, const std::string& where) {
+    try {
+        return parseNode(j, where);
+    } catch (const Json::exception& e) {
+        // A member of the wrong type ("name": 5): the JSON library's message does not say where.
+        fail(where, e.what());
+    }
+}
+
+TemplateNode Templates::parseNode(const Json& j, const std::string& where) {
     if (!j.is_object()) fail(where, "a template node must be an object");
     TemplateNode t;
     static const char* known[] = {"name", "tag", "layer", "active", "pos", "scale", "rot", "rect", "components", "children"};

@@ -85,6 +85,7 @@ public:
     Node& instantiate(const TemplateNode& t, Node& parent);
 
 private:
+    static TemplateNode parseNode(const Json& j, const std::string& where);
     Node& build(const TemplateNode& t, Node& parent, std::vector<Component*>& made);
     const Resources& resources_;
     struct Factory {

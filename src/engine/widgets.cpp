@@ -1,8 +1,9 @@
 #include "engine/widgets.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <initializer_list>
 #include <utility>
 
@@ -16,8 +17,12 @@ namespace engine {
 
 namespace {
 
-float axisOf(Vec2 v, int i) { return i == 0 ? v.x : v.y; }
-float axisOf(Vec3 v, int i) { return i == 0 ? v.x : v.y; }
+float axisOf(Vec2 v, int i) {
+    return i == 0 ? v.x : v.y;
+}
+float axisOf(Vec3 v, int i) {
+    return i == 0 ? v.x : v.y;
+}
 
 Label* labelAt(Node& from, const std::string& path) {
     if (path.empty()) return nullptr;
@@ -26,7 +31,9 @@ Label* labelAt(Node& from, const std::string& path) {
 }
 
 // UTF-8: a character starts at every byte that is not a continuation byte (10xxxxxx).
-bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+bool startsCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
 size_t characterCount(std::string_view s) {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), startsCharacter));
@@ -82,16 +89,26 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(lerp(minValue, maxValue, std::clamp(t, 0.0f, 1.0f))); }
+void Slider::setNormalizedValue(float t) {
+    setValue(lerp(minValue, maxValue, std::clamp(t, 0.0f, 1.0f)));
+}
 
 void Slider::setFromPointer(Vec2 p) {
     ScreenRect r = screenRect(node());
     float t = 0;
     switch (direction) {
-        case Direction::LeftToRight: t = r.w > 0 ? (p.x - r.x) / r.w : 0; break;
-        case Direction::RightToLeft: t = r.w > 0 ? 1 - (p.x - r.x) / r.w : 0; break;
-        case Direction::BottomToTop: t = r.h > 0 ? (p.y - r.y) / r.h : 0; break;
-        case Direction::TopToBottom: t = r.h > 0 ? 1 - (p.y - r.y) / r.h : 0; break;
+        case Direction::LeftToRight:
+            t = r.w > 0 ? (p.x - r.x) / r.w : 0;
+            break;
+        case Direction::RightToLeft:
+            t = r.w > 0 ? 1 - (p.x - r.x) / r.w : 0;
+            break;
+        case Direction::BottomToTop:
+            t = r.h > 0 ? (p.y - r.y) / r.h : 0;
+            break;
+        case Direction::TopToBottom:
+            t = r.h > 0 ? 1 - (p.y - r.y) / r.h : 0;
+            break;
     }
     setNormalizedValue(t);
 }
@@ -131,7 +148,8 @@ void Dropdown::setValue(int index) {
 
 const std::string& Dropdown::selectedText() const {
     static const std::string none;
-    return value_ >= 0 && static_cast<size_t>(value_) < options.size() ? options[static_cast<size_t>(value_)] : none;
+    return value_ >= 0 && static_cast<size_t>(value_) < options.size() ? options[static_cast<size_t>(value_)]
+                                                                       : none;
 }
 
 void Dropdown::addOptions(const std::vector<std::string>& more) {
@@ -295,7 +313,8 @@ void ScrollView::scrollBy(Vec2 pixels) {
         float s = std::fabs(axisOf(scale, i));
         float by = s > 0 ? axisOf(pixels, i) / s : 0;
         float lo = a.viewMin - std::max(a.range, 0.0f), hi = a.viewMin;
-        float target = a.range > 0 ? std::clamp(a.contentMin + by, lo, hi) : (i == 0 ? a.viewMin : a.viewMin - a.range);
+        float target =
+            a.range > 0 ? std::clamp(a.contentMin + by, lo, hi) : (i == 0 ? a.viewMin : a.viewMin - a.range);
         moveContent(i, target - a.contentMin);
     }
     if (normalizedPosition() != before) onValueChanged.invoke("scroll listener", normalizedPosition());
@@ -319,11 +338,13 @@ LayoutGroup::Area LayoutGroup::area() const {
     const RectData* r = node().rectData();
     Vec2 size = node().rectSize();
     Vec2 pv = r ? r->pivot : Vec2{0.5f, 0.5f};
-    return {-pv.x * size.x + padding.left, (1 - pv.x) * size.x - padding.right, (1 - pv.y) * size.y - padding.top,
-            -pv.y * size.y + padding.bottom};
+    return {-pv.x * size.x + padding.left, (1 - pv.x) * size.x - padding.right,
+            (1 - pv.y) * size.y - padding.top, -pv.y * size.y + padding.bottom};
 }
 
-void LayoutGroup::fit(bool width, float size) { setRectSize(node(), width ? 0 : 1, size); }
+void LayoutGroup::fit(bool width, float size) {
+    setRectSize(node(), width ? 0 : 1, size);
+}
 
 Vec2 LayoutGroup::alignment() const {
     auto i = static_cast<int>(childAlignment);
@@ -407,7 +428,9 @@ void SpriteRig::play(const std::string& name) {
     if (history_.size() > historyLimit) history_.pop_front();
 }
 
-void SpriteRig::update() { time_ += world().time.deltaTime * speed; }
+void SpriteRig::update() {
+    time_ += world().time.deltaTime * speed;
+}
 
 // ---------------------------------------------------------------- AudioSource
 
@@ -455,7 +478,8 @@ void AudioSource::stop() {
 namespace {
 
 template <class E>
-E choice(const TemplateFields& f, const char* key, E fallback, std::initializer_list<std::pair<const char*, E>> names) {
+E choice(const TemplateFields& f, const char* key, E fallback,
+         std::initializer_list<std::pair<const char*, E>> names) {
     const Json* j = f.find(key);
     if (!j) return fallback;
     std::string all;
@@ -473,7 +497,8 @@ Padding padding(const TemplateFields& f) {
         float p = j->get<float>();
         return {p, p, p, p};
     }
-    if (!j->is_array() || j->size() != 4) f.fail("\"padding\" must be a number or [left, right, top, bottom]");
+    if (!j->is_array() || j->size() != 4)
+        f.fail("\"padding\" must be a number or [left, right, top, bottom]");
     for (auto& v : *j)
         if (!v.is_number()) f.fail("\"padding\" must hold numbers");
     return {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>()};
@@ -483,121 +508,149 @@ void readLayout(LayoutGroup& g, const TemplateFields& f) {
     using A = ChildAlignment;
     g.padding = padding(f);
     g.childAlignment = choice(f, "childAlignment", A::UpperLeft,
-                              {{"upperLeft", A::UpperLeft}, {"upperCenter", A::UpperCenter}, {"upperRight", A::UpperRight},
-                               {"middleLeft", A::MiddleLeft}, {"middleCenter", A::MiddleCenter}, {"middleRight", A::MiddleRight},
-                               {"lowerLeft", A::LowerLeft}, {"lowerCenter", A::LowerCenter}, {"lowerRight", A::LowerRight}});
+                              {{"upperLeft", A::UpperLeft},
+                               {"upperCenter", A::UpperCenter},
+                               {"upperRight", A::UpperRight},
+                               {"middleLeft", A::MiddleLeft},
+                               {"middleCenter", A::MiddleCenter},
+                               {"middleRight", A::MiddleRight},
+                               {"lowerLeft", A::LowerLeft},
+                               {"lowerCenter", A::LowerCenter},
+                               {"lowerRight", A::LowerRight}});
     g.fitContent = f.get("fitContent", false);
 }
 
-std::string whereOf(const char* type, const Node& n) { return std::string(type) + " of " + n.name; }
+std::string whereOf(const char* type, const Node& n) {
+    return std::string(type) + " of " + n.name;
+}
+
+Component& makeSlider(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("Slider", n));
+    auto& c = n.addComponent<Slider>();
+    c.minValue = f.get("min", 0.0f);
+    c.maxValue = f.get("max", 1.0f);
+    c.wholeNumbers = f.get("wholeNumbers", false);
+    c.interactable = f.get("interactable", true);
+    using D = Slider::Direction;
+    c.direction = choice(f, "direction", D::LeftToRight,
+                         {{"leftToRight", D::LeftToRight},
+                          {"rightToLeft", D::RightToLeft},
+                          {"bottomToTop", D::BottomToTop},
+                          {"topToBottom", D::TopToBottom}});
+    c.setValueWithoutNotify(f.get("value", c.minValue));
+    return c;
+}
+
+Component& makeDropdown(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("Dropdown", n));
+    auto& c = n.addComponent<Dropdown>();
+    c.options = f.get("options", std::vector<std::string>{});
+    c.captionPath = f.get("caption", std::string());
+    c.interactable = f.get("interactable", true);
+    c.setValueWithoutNotify(f.get("value", 0));
+    return c;
+}
+
+Component& makeTextInput(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("TextInput", n));
+    auto& c = n.addComponent<TextInput>();
+    c.placeholder = f.get("placeholder", std::string());
+    c.characterLimit = f.get("characterLimit", 0);
+    c.labelPath = f.get("label", std::string());
+    c.interactable = f.get("interactable", true);
+    c.setTextWithoutNotify(f.get("text", std::string()));
+    return c;
+}
+
+Component& makeScrollView(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("ScrollView", n));
+    auto& c = n.addComponent<ScrollView>();
+    c.contentPath = f.get("content", c.contentPath);
+    c.vertical = f.get("vertical", true);
+    c.horizontal = f.get("horizontal", false);
+    c.scrollSensitivity = f.get("sensitivity", c.scrollSensitivity);
+    return c;
+}
+
+Component& makeHorizontalLayout(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("HorizontalLayout", n));
+    auto& c = n.addComponent<HorizontalLayout>();
+    readLayout(c, f);
+    c.spacing = f.get("spacing", 0.0f);
+    return c;
+}
+
+Component& makeVerticalLayout(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("VerticalLayout", n));
+    auto& c = n.addComponent<VerticalLayout>();
+    readLayout(c, f);
+    c.spacing = f.get("spacing", 0.0f);
+    return c;
+}
+
+Component& makeGridLayout(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("GridLayout", n));
+    auto& c = n.addComponent<GridLayout>();
+    readLayout(c, f);
+    c.cellSize = f.vec2("cellSize", c.cellSize);
+    c.spacing = f.vec2("spacing", {});
+    c.columns = f.get("columns", 0);
+    return c;
+}
+
+Component& makeSpriteRenderer(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("SpriteRenderer", n));
+    auto& c = n.addComponent<SpriteRenderer>();
+    c.sprite = f.get("sprite", std::string());
+    c.color = f.color("color", c.color);
+    c.flipX = f.get("flipX", false);
+    c.flipY = f.get("flipY", false);
+    c.sortingOrder = f.get("sortingOrder", 0);
+    return c;
+}
+
+Component& makeSpriteRig(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("SpriteRig", n));
+    auto& c = n.addComponent<SpriteRig>();
+    c.speed = f.get("speed", 1.0f);
+    c.flipX = f.get("flipX", false);
+    c.color = f.color("color", c.color);
+    c.sortingOrder = f.get("sortingOrder", 0);
+    c.parts = f.get("parts", std::map<std::string, std::vector<std::string>>{});
+    if (auto anim = f.get("animation", std::string()); !anim.empty()) c.play(anim);
+    return c;
+}
+
+Component& makeAudioSource(Node& n, const Json& d) {
+    TemplateFields f(d, whereOf("AudioSource", n));
+    auto& c = n.addComponent<AudioSource>();
+    c.clip = f.get("clip", std::string());
+    c.volume = f.get("volume", 1.0f);
+    c.loop = f.get("loop", false);
+    c.playOnAwake = f.get("playOnAwake", false);
+    return c;
+}
 
 }  // namespace
 
 void registerWidgetTypes(Templates& t) {
-    t.registerType("Slider", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("Slider", n));
-        auto& c = n.addComponent<Slider>();
-        c.minValue = f.get("min", 0.0f);
-        c.maxValue = f.get("max", 1.0f);
-        c.wholeNumbers = f.get("wholeNumbers", false);
-        c.interactable = f.get("interactable", true);
-        using D = Slider::Direction;
-        c.direction = choice(f, "direction", D::LeftToRight,
-                             {{"leftToRight", D::LeftToRight}, {"rightToLeft", D::RightToLeft},
-                              {"bottomToTop", D::BottomToTop}, {"topToBottom", D::TopToBottom}});
-        c.setValueWithoutNotify(f.get("value", c.minValue));
-        return c;
-    }, {"min", "max", "value", "wholeNumbers", "interactable", "direction"});
-
-    t.registerType("Dropdown", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("Dropdown", n));
-        auto& c = n.addComponent<Dropdown>();
-        c.options = f.get("options", std::vector<std::string>{});
-        c.captionPath = f.get("caption", std::string());
-        c.interactable = f.get("interactable", true);
-        c.setValueWithoutNotify(f.get("value", 0));
-        return c;
-    }, {"options", "value", "caption", "interactable"});
-
-    t.registerType("TextInput", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("TextInput", n));
-        auto& c = n.addComponent<TextInput>();
-        c.placeholder = f.get("placeholder", std::string());
-        c.characterLimit = f.get("characterLimit", 0);
-        c.labelPath = f.get("label", std::string());
-        c.interactable = f.get("interactable", true);
-        c.setTextWithoutNotify(f.get("text", std::string()));
-        return c;
-    }, {"text", "placeholder", "characterLimit", "label", "interactable"});
-
-    t.registerType("ScrollView", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("ScrollView", n));
-        auto& c = n.addComponent<ScrollView>();
-        c.contentPath = f.get("content", c.contentPath);
-        c.vertical = f.get("vertical", true);
-        c.horizontal = f.get("horizontal", false);
-        c.scrollSensitivity = f.get("sensitivity", c.scrollSensitivity);
-        return c;
-    }, {"content", "vertical", "horizontal", "sensitivity"});
-
-    t.registerType("HorizontalLayout", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("HorizontalLayout", n));
-        auto& c = n.addComponent<HorizontalLayout>();
-        readLayout(c, f);
-        c.spacing = f.get("spacing", 0.0f);
-        return c;
-    }, {"spacing", "padding", "childAlignment", "fitContent"});
-
-    t.registerType("VerticalLayout", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("VerticalLayout", n));
-        auto& c = n.addComponent<VerticalLayout>();
-        readLayout(c, f);
-        c.spacing = f.get("spacing", 0.0f);
-        return c;
-    }, {"spacing", "padding", "childAlignment", "fitContent"});
-
-    t.registerType("GridLayout", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("GridLayout", n));
-        auto& c = n.addComponent<GridLayout>();
-        readLayout(c, f);
-        c.cellSize = f.vec2("cellSize", c.cellSize);
-        c.spacing = f.vec2("spacing", {});
-        c.columns = f.get("columns", 0);
-        return c;
-    }, {"cellSize", "spacing", "columns", "padding", "childAlignment", "fitContent"});
-
-    t.registerType("SpriteRenderer", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("SpriteRenderer", n));
-        auto& c = n.addComponent<SpriteRenderer>();
-        c.sprite = f.get("sprite", std::string());
-        c.color = f.color("color", c.color);
-        c.flipX = f.get("flipX", false);
-        c.flipY = f.get("flipY", false);
-        c.sortingOrder = f.get("sortingOrder", 0);
-        return c;
-    }, {"sprite", "color", "flipX", "flipY", "sortingOrder"});
-
-    t.registerType("SpriteRig", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("SpriteRig", n));
-        auto& c = n.addComponent<SpriteRig>();
-        c.speed = f.get("speed", 1.0f);
-        c.flipX = f.get("flipX", false);
-        c.color = f.color("color", c.color);
-        c.sortingOrder = f.get("sortingOrder", 0);
-        c.parts = f.get("parts", std::map<std::string, std::vector<std::string>>{});
-        if (auto anim = f.get("animation", std::string()); !anim.empty()) c.play(anim);
-        return c;
-    }, {"animation", "speed", "flipX", "color", "sortingOrder", "parts"});
-
-    t.registerType("AudioSource", [](Node& n, const Json& d) -> Component& {
-        TemplateFields f(d, whereOf("AudioSource", n));
-        auto& c = n.addComponent<AudioSource>();
-        c.clip = f.get("clip", std::string());
-        c.volume = f.get("volume", 1.0f);
-        c.loop = f.get("loop", false);
-        c.playOnAwake = f.get("playOnAwake", false);
-        return c;
-    }, {"clip", "volume", "loop", "playOnAwake"});
+    t.registerType("Slider", makeSlider,
+                   {"min", "max", "value", "wholeNumbers", "interactable", "direction"});
+    t.registerType("Dropdown", makeDropdown, {"options", "value", "caption", "interactable"});
+    t.registerType("TextInput", makeTextInput,
+                   {"text", "placeholder", "characterLimit", "label", "interactable"});
+    t.registerType("ScrollView", makeScrollView, {"content", "vertical", "horizontal", "sensitivity"});
+    t.registerType("HorizontalLayout", makeHorizontalLayout,
+                   {"spacing", "padding", "childAlignment", "fitContent"});
+    t.registerType("VerticalLayout", makeVerticalLayout,
+                   {"spacing", "padding", "childAlignment", "fitContent"});
+    t.registerType("GridLayout", makeGridLayout,
+                   {"cellSize", "spacing", "columns", "padding", "childAlignment", "fitContent"});
+    t.registerType("SpriteRenderer", makeSpriteRenderer,
+                   {"sprite", "color", "flipX", "flipY", "sortingOrder"});
+    t.registerType("SpriteRig", makeSpriteRig,
+                   {"animation", "speed", "flipX", "color", "sortingOrder", "parts"});
+    t.registerType("AudioSource", makeAudioSource, {"clip", "volume", "loop", "playOnAwake"});
 }
 
 }  // namespace engine

@@ -199,7 +199,15 @@ private:
 };
 
 enum class ChildAlignment {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct Padding {
@@ -288,7 +296,9 @@ public:
     const std::deque<std::string>& history() const { return history_; }
     static constexpr size_t historyLimit = 64;
 
-    void setParts(const std::string& slot, std::vector<std::string> sprites) { parts[slot] = std::move(sprites); }
+    void setParts(const std::string& slot, std::vector<std::string> sprites) {
+        parts[slot] = std::move(sprites);
+    }
     void rebuild() { ++rebuilds_; }
     int rebuildCount() const { return rebuilds_; }
     // The front end (or an animation's data) reports that the current animation reached an event.

@@ -66,7 +66,7 @@ TEST(Destroy, OnDestroyRunsAtTheEndOfTheFrameChildrenFirst) {
     log.clear();
 
     t.frames(1);
-    Log expected{"parent.update", "child.update", "grandchild.update", "killer.update",
+    Log expected{"parent.update",      "child.update",  "grandchild.update", "killer.update",
                  "grandchild.destroy", "child.destroy", "parent.destroy"};
     EXPECT_EQ(log, expected);
 }
@@ -107,13 +107,14 @@ TEST(Destroy, DestroyingAndSpawningInsideOnDestroyIsSafe) {
     addScript(body, "body", log, [&](Script& s) {
         s.onDestroyed = [&](Script& self) {
             engine::World& w = self.world();
-            w.destroy(&other);               // another tree, queued from inside the flush
-            w.destroy(&self.node());         // already going: nothing happens twice
-            addScript(w.createNode("remains"), "remains", log);        // outlives the unit
-            addScript(w.createNode("spark", &unit), "spark", log);     // under the dying parent: goes too
+            w.destroy(&other);                                   // another tree, queued from inside the flush
+            w.destroy(&self.node());                             // already going: nothing happens twice
+            addScript(w.createNode("remains"), "remains", log);  // outlives the unit
+            addScript(w.createNode("spark", &unit), "spark", log);  // under the dying parent: goes too
         };
     });
     t.world.destroy(&unit);
+    addScript(unit, "added", log);  // to a node on its way out: goes with it, never runs
     t.frames(1);
 
     EXPECT_EQ(t.node("unit"), nullptr);
@@ -123,6 +124,7 @@ TEST(Destroy, DestroyingAndSpawningInsideOnDestroyIsSafe) {
     EXPECT_EQ(countOf(log, "spark.destroy"), 1u);
     EXPECT_EQ(countOf(log, "other.destroy"), 1u);
     EXPECT_EQ(countOf(log, "remains.destroy"), 0u);
+    EXPECT_EQ(countOf(log, "added.update"), 0u);
 }
 
 TEST(UpdateOrder, CreationOrderAndLateJoinersStartOnTheNextFrame) {
@@ -139,8 +141,8 @@ TEST(UpdateOrder, CreationOrderAndLateJoinersStartOnTheNextFrame) {
     addScript(x, "c", log);  // on the first node, but made last: updates last
 
     t.frames(1);
-    Log frame1{"a.awake", "b.awake", "c.awake", "a.start", "a.update", "late.awake",
-               "b.start", "b.update", "c.start", "c.update"};
+    Log frame1{"a.awake",    "b.awake", "c.awake",  "a.start", "a.update",
+               "late.awake", "b.start", "b.update", "c.start", "c.update"};
     EXPECT_EQ(log, frame1);
 
     log.clear();

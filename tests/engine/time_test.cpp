@@ -37,7 +37,8 @@ TEST(Time, FixedStepsComeFromAnAccumulator) {
         Log log;
         TestWorld t;
         int steps = 0;
-        addScript(t.world.createNode("physics"), "p", log, [&](Script& s) { s.onFixed = [&](Script&) { ++steps; }; });
+        addScript(t.world.createNode("physics"), "p", log,
+                  [&](Script& s) { s.onFixed = [&](Script&) { ++steps; }; });
         t.world.time.timeScale = 0;
         t.frames(1);  // starts the behaviour without a step
         t.world.time.timeScale = c.timeScale;
@@ -189,19 +190,39 @@ TEST(Tweens, ReachExactlyTheEndValueAndCompleteOnce) {
          [&](TweenScene& s) -> engine::Tween& { return s.tweens().moveLocal(s.held, end, 0.3f); },
          [](TweenScene& s) { return s.held.localPosition(); }, end},
         {"move anchored",
-         [&](TweenScene& s) -> engine::Tween& { return s.tweens().moveAnchored(s.panel, {end.x, end.y}, 0.3f); },
-         [](TweenScene& s) { return Vec3{s.panel.rect().anchoredPosition.x, s.panel.rect().anchoredPosition.y, 0}; },
+         [&](TweenScene& s) -> engine::Tween& {
+             return s.tweens().moveAnchored(s.panel, {end.x, end.y}, 0.3f);
+         },
+         [](TweenScene& s) {
+             return Vec3{s.panel.rect().anchoredPosition.x, s.panel.rect().anchoredPosition.y, 0};
+         },
          {end.x, end.y, 0}},
         {"scale", [&](TweenScene& s) -> engine::Tween& { return s.tweens().scale(s.panel, end, 0.3f); },
          [](TweenScene& s) { return s.panel.localScale; }, end},
-        {"rotate", [](TweenScene& s) -> engine::Tween& { return s.tweens().rotate(s.panel, 0.7f, 0.3f); },
-         [](TweenScene& s) { return Vec3{0, 0, s.panel.localRotation}; }, {0, 0, 0.7f}},
-        {"fade image", [](TweenScene& s) -> engine::Tween& { return s.tweens().fade(s.image, 0.2f, 0.3f); },
-         [](TweenScene& s) { return Vec3{s.image.color.a, 0, 0}; }, {0.2f, 0, 0}},
-        {"fade label", [](TweenScene& s) -> engine::Tween& { return s.tweens().fade(s.label, 0.15f, 0.3f); },
-         [](TweenScene& s) { return Vec3{s.label.color.a, 0, 0}; }, {0.15f, 0, 0}},
-        {"fade group", [](TweenScene& s) -> engine::Tween& { return s.tweens().fade(s.group, 0.05f, 0.3f); },
-         [](TweenScene& s) { return Vec3{s.group.alpha, 0, 0}; }, {0.05f, 0, 0}},
+        {"rotate",
+         [](TweenScene& s) -> engine::Tween& { return s.tweens().rotate(s.panel, 0.7f, 0.3f); },
+         [](TweenScene& s) {
+             return Vec3{0, 0, s.panel.localRotation};
+         },
+         {0, 0, 0.7f}},
+        {"fade image",
+         [](TweenScene& s) -> engine::Tween& { return s.tweens().fade(s.image, 0.2f, 0.3f); },
+         [](TweenScene& s) {
+             return Vec3{s.image.color.a, 0, 0};
+         },
+         {0.2f, 0, 0}},
+        {"fade label",
+         [](TweenScene& s) -> engine::Tween& { return s.tweens().fade(s.label, 0.15f, 0.3f); },
+         [](TweenScene& s) {
+             return Vec3{s.label.color.a, 0, 0};
+         },
+         {0.15f, 0, 0}},
+        {"fade group",
+         [](TweenScene& s) -> engine::Tween& { return s.tweens().fade(s.group, 0.05f, 0.3f); },
+         [](TweenScene& s) {
+             return Vec3{s.group.alpha, 0, 0};
+         },
+         {0.05f, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +252,8 @@ TEST(Tweens, KilledWithTheirTargetWithoutCompletion) {
 
 TEST(Tweens, EveryEaseStartsAtZeroAndEndsAtOne) {
     using E = engine::Ease;
-    for (E e : {E::Linear, E::InQuad, E::OutQuad, E::InOutQuad, E::OutBack, E::InBack, E::OutCubic, E::InCubic}) {
+    for (E e :
+         {E::Linear, E::InQuad, E::OutQuad, E::InOutQuad, E::OutBack, E::InBack, E::OutCubic, E::InCubic}) {
         SCOPED_TRACE(static_cast<int>(e));
         EXPECT_NEAR(engine::applyEase(e, 0), 0.0f, 1e-6f);
         EXPECT_NEAR(engine::applyEase(e, 1), 1.0f, 1e-6f);

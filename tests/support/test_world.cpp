@@ -7,7 +7,9 @@
 
 TestWorld::TestWorld(std::filesystem::path assetsRoot, uint64_t seed) : world(std::move(assetsRoot), seed) {}
 
-void TestWorld::advance(float seconds) { frames(static_cast<int>(std::lround(seconds / frameSeconds))); }
+void TestWorld::advance(float seconds) {
+    frames(static_cast<int>(std::lround(seconds / frameSeconds)));
+}
 
 void TestWorld::frames(int n) {
     for (int i = 0; i < n; ++i) world.step(frameSeconds);
@@ -23,7 +25,9 @@ engine::Node& TestWorld::canvas() {
     return c;
 }
 
-engine::Vec2 TestWorld::centreOf(const engine::Node& n) { return engine::screenRect(n).centre(); }
+engine::Vec2 TestWorld::centreOf(const engine::Node& n) {
+    return engine::screenRect(n).centre();
+}
 
 bool TestWorld::click(std::string_view path) {
     engine::Node* n = node(path);

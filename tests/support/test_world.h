@@ -11,7 +11,7 @@
 struct TestWorld {
     static constexpr float frameSeconds = 1.0f / 60.0f;
 
-    // The shipped assets unless a tests' own folder is given.
+    // The shipped assets unless a test gives its own folder.
     explicit TestWorld(std::filesystem::path assetsRoot = THREEFOLD_SOURCE_DIR "/assets", uint64_t seed = 1);
 
     engine::World world;
