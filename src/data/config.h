@@ -208,40 +208,31 @@ struct ConfigTables {
     // Calls f on every holder in load order (the loader and the checks walk them this way).
     template <class F>
     void forEachTable(F&& f) {
-        f(constConfig);
-        f(localConfig);
-        f(equipConfig);
-        f(fetterConfig);
-        f(stageConfig);
-        f(enemyConfig);
-        f(skillConfig);
-        f(blessConfig);
-        f(evilEnergyConfig);
-        f(potionConfig);
-        f(eventConfig);
-        f(heroConfig);
-        f(treeConfig);
-        f(achieveConfig);
-        f(lightConfig);
-        f(guideConfig);
+        walk(*this, f);
     }
     template <class F>
     void forEachTable(F&& f) const {
-        f(constConfig);
-        f(localConfig);
-        f(equipConfig);
-        f(fetterConfig);
-        f(stageConfig);
-        f(enemyConfig);
-        f(skillConfig);
-        f(blessConfig);
-        f(evilEnergyConfig);
-        f(potionConfig);
-        f(eventConfig);
-        f(heroConfig);
-        f(treeConfig);
-        f(achieveConfig);
-        f(lightConfig);
-        f(guideConfig);
+        walk(*this, f);
+    }
+
+private:
+    template <class Self, class F>
+    static void walk(Self& t, F& f) {
+        f(t.constConfig);
+        f(t.localConfig);
+        f(t.equipConfig);
+        f(t.fetterConfig);
+        f(t.stageConfig);
+        f(t.enemyConfig);
+        f(t.skillConfig);
+        f(t.blessConfig);
+        f(t.evilEnergyConfig);
+        f(t.potionConfig);
+        f(t.eventConfig);
+        f(t.heroConfig);
+        f(t.treeConfig);
+        f(t.achieveConfig);
+        f(t.lightConfig);
+        f(t.guideConfig);
     }
 };

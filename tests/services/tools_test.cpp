@@ -8,6 +8,7 @@
 #include "engine/save_store.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "services/local_label.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -258,4 +259,21 @@ TEST(Sound, VolumeIsTheProfileSfxVolumeTimesTheCall) {
     EXPECT_EQ(rec.played[1].volume, 0.25f);
     g.tools.store = nullptr;
     std::filesystem::remove_all(dir);
+}
+
+TEST(TextLookup, LocalLabelShowsItsKeyInTheLanguage) {
+    GameFixture g;
+    g.tools.localConfig.insert("greet", text("greet", "第{0}层", "Floor {0}"));
+    g.tools.language = "en";
+    engine::Node& n = g.world.createNode("label");
+    auto& label = n.addComponent<engine::Label>();
+    auto& local = n.addComponent<localLabel>();  // awake runs on add, before the key is set
+    local.key = "greet";
+    local.setLocal();
+    EXPECT_EQ(label.text, "Floor {0}");
+    local.setLocal({"{0}"}, {"3"});
+    EXPECT_EQ(label.text, "Floor 3");
+    g.tools.language = "sch";
+    local.setLocal({"{0}"}, {"3"});
+    EXPECT_EQ(label.text, "第3层");
 }
