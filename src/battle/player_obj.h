@@ -1,27 +1,156 @@
 #pragma once
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/object.h"
 
+namespace engine {
+class Node;
+class SpriteRig;
+}  // namespace engine
 class mainGame;
+class buff;
 
 // Unit states, in the order of their stored values.
 enum class PlayerState : int { idle = 0, run = 1, attack = 2, death = 3, skill = 4, stun = 5, dying = 6 };
 
-// A fighter of a battle: heroes, enemies, summons and the hidden party unit. The battle core
-// grows this class; the run controller only needs who the unit is and whether it is alive.
+// A fighter of a battle: heroes, enemies, summons and the hidden party unit. Heroes derive from it;
+// everything else is this class. Fields keep the order and names the rest of the game uses.
 class PlayerObj : public engine::Component {
-public:
+  public:
     const char* typeName() const override { return "PlayerObj"; }
+
+    // What a damage computation hands to changeBlood.
+    struct damageReturn {
+        int damageType = 0;
+        int damageNum = 0;
+        bool crit = false;
+        bool miss = false;
+    };
 
     int id = 0;
     engine::Weak<mainGame> mg;
     int index = 0;
+    engine::Weak<engine::SpriteRig> _spriteRig;
+    std::vector<std::array<int, 2>> skills;  // {skill id, level}
+    std::vector<int> passiveSkills;
+    std::vector<int> skillCastIndexArray;  // indices into skills whose cooldown ran out, oldest first
+    int attackId = 0;
+    float _charMS = 2;
+    std::vector<float> skillCD;
+    std::vector<float> skillCDNow;  // negative: ready and queued
+    float attackCDNow = 0;
+    int weaponType = 0;
+    engine::Weak<PlayerObj> targetBase;
     bool isSelf = false;
     bool inBattle = false;
-    PlayerState _currentState = PlayerState::idle;
-    std::array<int, 8> attribute{};
+    float attackDistance = 0;
+    float scaleBase = 1;
+    int machineLevel = 0;
+    // 0 attack, 1 defence, 2 skill power, 3 attack speed %, 4 cooldown speed %, 5 crit %, 6 dodge %,
+    // 7 crit damage %.
+    std::array<int, 8> attribute{0, 0, 0, 0, 0, 5, 5, 200};
     std::array<int, 8> attributeAddEternal{};
+    std::array<float, 2> damageRatio{};  // [0] outgoing, [1] incoming
+    float damageMaxRatio = 0;
+    std::array<float, 2> typeGetDamageRatio{};  // incoming: [0] common attack, [1] skill
+    float skillGetDamageRatio = 0;
+    float beatbackRatio = 0;
+    float bulletSkyRatio = 0;
+    PlayerState _currentState = PlayerState::idle;
+    bool canBeTargeted = true;
+    engine::Vec3 _goalPos{};
+    engine::Weak<engine::Node> bloodBarNode;
+    engine::Weak<PlayerObj> summoner;
+    bool taunted = false;
+    bool freezed = false;
+    bool invincible = false;
+    bool cantControled = false;
+    bool silenced = false;
+    float backDamage = 0;
+    bool attackTrueDamage = false;
+    bool skillTrueDamage = false;
+    bool attackBulletPass = false;
+    float allSuckRatio = 0;
+    std::array<float, 2> kuangRatio{};  // frenzy at zero HP: [0] attack-speed points, [1] move-speed factor
+    float secondCount = 1;
+    float moveSpeedAdd = 0;
+    int bloodNow = 0;
+    int bloodMax = 0;
+    bool average = false;
+    engine::Weak<engine::Node> yongwarning;
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    // --- preparing for a battle
+    void resetPlayerObj(mainGame* _mg, bool _isSelf, int _id, int _index,
+                        const std::vector<std::vector<int>>* attrChange, int _bloodMax,
+                        std::optional<std::array<float, 2>> _bloodChange, PlayerObj* _summoner);
+    void startBattlePlayer(bool triggerPassive);
+    // The first status of that type on the unit, in component order.
+    buff* checkBuff(int type) const;
+
+    // --- behaviour
+    void renewTargetBase();
+    void SetMovePos(engine::Vec3 pos);
+    void DoMove();
+    void renewMovePos();
+
+    // --- damage, healing and death
+    damageReturn countDamage(int damageType, float ratio, PlayerObj* caster, PlayerObj* receiver,
+                             int skillId);
+    // type: 0 damage, 1 heal, 2 set HP, 3 direct loss, -1 redraw only.
+    void changeBlood(int type, int num, PlayerObj* damageOri, int damageType, bool damageEvent, bool crit,
+                     bool miss);
+    void showMoveText(int type, const std::string& text);
+    void goDie(PlayerObj* killer, bool adv, bool trigPassive);
+    void reborn(int blood, bool wudi);
+
+    // --- skills and statuses (skill and status modules); virtual so a test can stand in a caster
+    virtual void castSkill(int skillIndex, const std::array<int, 2>* castSkillId, PlayerObj* targetExchange,
+                           float extraFactor, bool onlyCastEffect);
+    virtual void triggerPassiveSkill(int triggerType, PlayerObj* targetExchange, float factor);
+    buff* getABuff(PlayerObj* caster, int type, std::vector<float> factor, float time);
+
+    // --- helpers shared by the battle rules
+    bool isDead() const { return _currentState == PlayerState::death; }
+    // Dead or waiting out of play: neither acts nor can be chosen.
+    bool outOfPlay() const {
+        return _currentState == PlayerState::death || _currentState == PlayerState::dying;
+    }
+    bool checkCanBeTargeted(const PlayerObj& e) const { return !e.outOfPlay() && e.canBeTargeted; }
+    // Missing-HP fraction; frenzy grows with it.
+    float missingBlood() const;
+    // Seconds between common attacks, with frenzy.
+    float attackInterval() const;
+    float distanceTo(const PlayerObj& other) const;
+    void faceTo(float x);
+    void playAnimation(std::string_view name);
+    // Redraws the HP bar and the shield part of it.
+    void renewBloodBar();
+    // Alpha of every sprite of the unit, at once or over some seconds.
+    void fadeSprites(float alpha, float seconds);
+
+  private:
+    mainGame* game() const;
+    engine::Node* bloodBarAnchor();
+    void setSpritesAlpha(float alpha);
+    void stepSpriteFade(float dt);
+    void damageKind(int num, PlayerObj* damageOri, int damageType, bool damageEvent, bool crit, bool miss);
+
+    engine::Weak<engine::Node> bloodBarAnchor_;
+    // A running fade of the sprites: from, to, seconds so far and in all.
+    float spriteAlpha_ = 1, spriteAlphaFrom_ = 1, spriteAlphaTarget_ = 1, spriteFadeTime_ = 0,
+          spriteFadeSeconds_ = 0;
 };
+
+// Plays an animation unless it is already the current one: the unit step asks for "idle" or "run"
+// every frame, and restarting would hold the clip on its first frame.
+void playUnitAnimation(engine::SpriteRig& rig, std::string_view name);

@@ -432,6 +432,20 @@ void SpriteRig::update() {
     time_ += world().time.deltaTime * speed;
 }
 
+void SpriteRig::setFloat(std::string_view name, float value) {
+    // Units set their parameters every frame: only the first set of a name may allocate.
+    if (auto it = parameters_.find(name); it != parameters_.end()) {
+        it->second = value;
+        return;
+    }
+    parameters_.emplace(std::string(name), value);
+}
+
+float SpriteRig::getFloat(std::string_view name, float fallback) const {
+    auto it = parameters_.find(name);
+    return it == parameters_.end() ? fallback : it->second;
+}
+
 // ---------------------------------------------------------------- AudioSource
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> c) {

@@ -304,10 +304,15 @@ public:
     // The front end (or an animation's data) reports that the current animation reached an event.
     void fireEvent(const std::string& event) const { animationEvents.invoke("animation event", event); }
 
+    // Animator parameters the clips read (units set "attackSpeed" for their attack and skill clips).
+    void setFloat(std::string_view name, float value);
+    float getFloat(std::string_view name, float fallback = 0) const;
+
     void update() override;
     const char* typeName() const override { return "SpriteRig"; }
 
 private:
+    std::map<std::string, float, std::less<>> parameters_;
     std::string animation_;
     float time_ = 0;
     std::deque<std::string> history_;

@@ -90,6 +90,9 @@ public:
     // --- interface nodes used by the rules of this folder
     engine::Weak<engine::Node> canvas, soliderParent, selfPosParent, roomNode, nextButtonNode, pauseButton;
     std::array<engine::Weak<engine::Node>, 3> soliderMessageNode;  // hero panels
+    // Battle layers: HP bars and floating texts on the canvas; projectiles and enemies in the world.
+    engine::Weak<engine::Node> bloodBarParent, moveTextParent, bulletParent, enemyParent;
+    std::array<engine::Weak<engine::Node>, 3> showHeadModel;  // frozen copies of the heroes in their panels
     engine::Weak<engine::Label> waveText, coinText, talentText, gameSpeedButtonText;
 
     // --- run state and start
@@ -126,6 +129,23 @@ public:
     void renewEquip(int index);
     void recheckFetter(solider& s);
     void renewProfessionIcon(int index);
+
+    // --- enemies and the hero panel copies
+    // One enemy of the running battle from a stage row {enemy id, x offset}; it becomes the last
+    // entry of enemyGroup and waits for startBattlePlayer.
+    PlayerObj& setAEnemy(const std::vector<float>& enemyM, int step, float bloodRatio, PlayerObj* summoner);
+    void changeHeadShow(int index);
+
+    // --- seams of the battle-end, statistics, blessing, curse and talent modules
+    void endStage(bool win);
+    int endStageCalls = 0;     // endStage calls of this run
+    bool endStageWin = false;  // outcome of the last one
+    void changeBattleData(int index, int type, int num);
+    // effectFactor of the owned blessing of that effect type, or nullptr.
+    const std::vector<float>* getBlessData(int type) const;
+    void doBless(int type);
+    void getARandomEvilEnergy(bool canRe);
+    float getAllTalentSkillData(int talentSkillType) const;
 
     Tools& tools() const;
 

@@ -25,6 +25,12 @@ void mainGame::awake() {
     engine::Node* runRoot = root.parent() ? root.parent() : &root;
     soliderParent = runRoot->find("soliderParent");
     selfPosParent = runRoot->find("selfPosParent");
+    enemyParent = runRoot->find("enemyParent");
+    bulletParent = runRoot->find("bulletParent");
+    bloodBarParent = weakNode("bloodBarParent");
+    moveTextParent = weakNode("moveTextParent");
+    for (int i = 0; i < 3; ++i)
+        showHeadModel[static_cast<size_t>(i)] = runRoot->find(("soliderParent/showHeadModel" + std::to_string(i)).c_str());
     roomNode = weakNode("roomNode");
     nextButtonNode = weakNode("nextButton");
     pauseButton = weakNode("pauseButton");

@@ -1,5 +1,6 @@
 #include "services/game_types.h"
 
+#include "battle/player_obj.h"
 #include "engine/json.h"
 #include "engine/node.h"
 #include "engine/templates.h"
@@ -15,6 +16,7 @@ void registerGameTypes(engine::Templates& t) {
         c.key = d.value("key", std::string());
         return c;
     });
+    t.registerType("PlayerObj", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<PlayerObj>(); }, {});
     t.registerType("mainGame", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<mainGame>(); });
     t.registerType("heroDragHandle", [](engine::Node& n, const engine::Json& d) -> engine::Component& {
         auto& c = n.addComponent<heroDragHandle>();

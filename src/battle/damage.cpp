@@ -1,0 +1,469 @@
+// Damage, healing and death: every HP change of a unit goes through changeBlood.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/buff.h"
+#include "battle/player_obj.h"
+#include "engine/node.h"
+#include "engine/save_store.h"
+#include "engine/settings.h"
+#include "engine/ui.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "home/rewarded_ad.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+namespace {
+
+// A run modifier without inserting it: a missing key is 0.
+float curEffectOf(const mainGame& m, int key) {
+    auto it = m.curEffect.find(static_cast<float>(key));
+    return it == m.curEffect.end() ? 0.0f : it->second;
+}
+
+// Talent and difficulty modifiers by battle category: common, elite, boss or final.
+int byCategory(int roomType, int common, int elite, int boss) {
+    switch (roomType) {
+        case 0:
+            return common;
+        case 1:
+            return elite;
+        case 2:
+        case 3:
+            return boss;
+        default:
+            return 0;
+    }
+}
+
+Tools& tools() {
+    if (!Tools::tools) throw DataFault("the battle needs the service object \"tools\"");
+    return *Tools::tools;
+}
+
+void loseBattle(mainGame& m) {
+    // Losing the final battle still counts as a win unless difficulty modifier 20 is on.
+    if (m.battleRoomTypeNow != 3)
+        m.endStage(false);
+    else
+        m.endStage(m.getHardData(20) == 0);
+}
+
+void offerReborn(mainGame& m) {
+    engine::Node* parent = m.canvas.get();
+    if (!parent) {
+        loseBattle(m);
+        return;
+    }
+    Tools& t = tools();
+    m.world().time.timeScale = 0;
+    engine::Weak<mainGame> game(&m);
+    auto saveReborned = [game] {
+        if (mainGame* g = game.get()) g->haveReborned = true;
+        if (Tools::tools && Tools::tools->store) Tools::tools->store->save("haveReborned", true);
+    };
+    askCallback yes = [game, saveReborned](engine::Node& dialog) {
+        mainGame* g = game.get();
+        if (!g) return;
+        engine::Weak<engine::Node> asked(&dialog);
+        ShowExpressRewardAd(g->sc, [game, asked, saveReborned] {
+            mainGame* g = game.get();
+            if (!g) return;
+            g->inBattle = true;
+            for (size_t i = 0; i < 3 && i < g->soliderGroup.size(); ++i)
+                if (solider* s = g->soliderGroup[i].get()) s->reborn(s->bloodMax, true);
+            if (engine::Node* d = asked.get()) g->world().destroy(d);
+            saveReborned();
+            g->world().time.timeScale = 1;
+        });
+    };
+    askCallback no = [game, saveReborned](engine::Node& dialog) {
+        mainGame* g = game.get();
+        if (!g) return;
+        saveReborned();
+        g->world().destroy(&dialog);
+        loseBattle(*g);
+        g->inBattle = true;
+        g->world().time.timeScale = 1;
+    };
+    t.setAAsk(*parent, t.getLocalString("adsToReborn"), {t.getLocalString("yes"), t.getLocalString("no")},
+              {yes, no});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- damage computation
+
+PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, PlayerObj* caster,
+                                               PlayerObj* receiver, int /*skillId*/) {
+    damageReturn r;
+    r.damageType = damageType;
+    if (!caster || !receiver) return r;
+    mainGame* m = caster->game();
+    engine::Random& random = world().random();
+    int n = 0;
+    float t = 0;
+    if (damageType == 1) {
+        // Skill damage: 1 % less per point of defence, at most 85 % less; no crit, no dodge.
+        const auto power = static_cast<float>(caster->attribute[2]);
+        const float base =
+            caster->skillTrueDamage
+                ? power
+                : (1 - std::min(0.01f * static_cast<float>(receiver->attribute[1]), 0.85f)) * power;
+        n = static_cast<int>(base * ratio);
+        if (caster->isSelf && m) n = static_cast<int>((curEffectOf(*m, 18) + 1) * static_cast<float>(n));
+        t = receiver->typeGetDamageRatio[1];
+    } else {
+        if (caster->attackTrueDamage) {
+            n = std::max(2, static_cast<int>(static_cast<float>(caster->attribute[0]) * ratio));
+        } else {
+            const auto A = static_cast<float>(caster->attribute[0]);
+            const auto D = static_cast<float>(receiver->attribute[1]);
+            // Against heavy armour an attack still scratches: 15 % of it, the ratio aside.
+            if (0.85f * A <= D) {
+                const float scratch = 0.15f * A;
+                n = scratch > 1 ? static_cast<int>(scratch) : 1;
+            } else {
+                n = static_cast<int>((A - D) * ratio);
+            }
+            const int critRoll = random.range(0, 100);
+            if (critRoll < caster->attribute[5]) {
+                n = static_cast<int>(static_cast<float>(caster->attribute[7]) / 100 * static_cast<float>(n));
+                r.crit = true;
+                caster->triggerPassiveSkill(9, receiver, static_cast<float>(n));
+            }
+            const int dodgeRoll = random.range(0, 100);
+            if (dodgeRoll < receiver->attribute[6]) {
+                n = 0;
+                r.miss = true;
+            }
+        }
+        if (caster->isSelf && m) n = static_cast<int>((curEffectOf(*m, 17) + 1) * static_cast<float>(n));
+        t = receiver->typeGetDamageRatio[0];
+    }
+    int a = std::max(0, static_cast<int>((t + 1) * static_cast<float>(n)));
+    if (m) {
+        if (int talent = byCategory(m->battleRoomTypeNow, 12, 13, 14)) {
+            const float v = m->getAllTalentSkillData(talent);
+            if (v > 0) a = static_cast<int>((caster->isSelf ? 1 + v : 1 - v) * static_cast<float>(a));
+        }
+        if (!caster->isSelf)
+            if (int hard = byCategory(m->battleRoomTypeNow, 8, 9, 10))
+                a = static_cast<int>((1 + m->getHardData(hard)) * static_cast<float>(a));
+    }
+    // The outgoing factor counts in whole steps: 0.5 adds nothing, 1 doubles.
+    r.damageNum = a * static_cast<int>(1 + caster->damageRatio[0]);
+    return r;
+}
+
+// ---------------------------------------------------------------- HP change
+
+void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageType, bool damageEvent,
+                            bool crit, bool miss) {
+    if (isDead()) return;
+    mainGame* m = game();
+    switch (type) {
+        case 0:
+            damageKind(num, damageOri, damageType, damageEvent, crit, miss);
+            break;
+        case 1: {
+            if (m) {
+                const float t8 = m->getAllTalentSkillData(8);
+                if (t8 > 0) num = static_cast<int>((t8 + 1) * static_cast<float>(num));
+            }
+            bloodNow = std::min(bloodMax, bloodNow + num);
+            triggerPassiveSkill(19, nullptr, 0);
+            showMoveText(2, std::to_string(num));
+            if (m && !m->inBattle && num > 0) tools().playAudio("heal");
+            break;
+        }
+        case 2:
+            // How a saved dead hero comes back: dead, with no death routine behind it.
+            bloodNow = num;
+            if (num <= 0) {
+                inBattle = false;
+                _currentState = PlayerState::death;
+                playAnimation("death");
+                fadeSprites(0, 0);
+            }
+            break;
+        case 3:
+            if (num >= 1) {
+                bloodNow -= num;
+                showMoveText(0, std::to_string(num));
+                if (!inBattle) tools().playAudio("damage");
+            }
+            break;
+        default:
+            break;
+    }
+    if (type != 2 && bloodNow <= 0) {
+        bloodNow = 0;
+        triggerPassiveSkill(5, nullptr, 0);  // a passive may still save the unit here
+        if (bloodNow == 0) goDie(damageOri, true, true);
+    }
+    renewBloodBar();
+}
+
+void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool damageEvent, bool crit,
+                           bool miss) {
+    if (invincible) return;
+    mainGame* m = game();
+    engine::World& w = world();
+    if (damageEvent) {
+        if (damageOri && damageOri->beatbackRatio > 0 && !checkBuff(23) && !checkBuff(12)) {
+            const int r = w.random().range(0, 100);
+            if (damageOri->beatbackRatio > static_cast<float>(r)) {
+                const engine::Vec3 at = node().position();
+                const float away = damageOri->node().position().x >= at.x ? -1.0f : 1.0f;
+                w.tweens().move(node(), {at.x + away, at.y, at.z}, 0.2f);
+            }
+        }
+        // Electrification: every hit also shocks, once per status, in component order.
+        for (size_t i = 0; i < node().components().size(); ++i) {
+            auto* b = dynamic_cast<buff*>(node().components()[i].get());
+            if (!b || b->destroyPending() || b->type != 9) continue;
+            const int shock = b->factor.empty() ? 0 : static_cast<int>(b->factor[0]);
+            changeBlood(0, shock, nullptr, 1, false, false, false);
+            if (engine::Node* parent = m ? m->bulletParent.get() : nullptr) {
+                const engine::Vec3 at = node().position();
+                engine::Node& gfx =
+                    tools().setAObject(*tools().loadTemplate("electric/Electric_07"), *parent, at.x, at.y);
+                engine::Node* g = &gfx;
+                w.after(g, 0.3f, [&w, g] { w.destroy(g); });
+            }
+        }
+    }
+    if (buff* reflect = checkBuff(16)) {
+        reflect->changeMemory(-1);
+        showMoveText(5, tools().getLocalString("reflect"));
+        triggerPassiveSkill(25, damageOri, static_cast<float>(num));
+        return;
+    }
+    if (average && damageEvent && m) {
+        // Shared out evenly among the living units of the side, this one included; no further sharing.
+        std::vector<PlayerObj*> sharing;
+        auto collect = [&](auto& list) {
+            for (auto& h : list)
+                if (PlayerObj* u = h.get(); u && !u->outOfPlay()) sharing.push_back(u);
+        };
+        if (isSelf)
+            collect(m->soliderGroup);
+        else
+            collect(m->enemyGroup);
+        if (sharing.empty()) return;
+        const int s = num / static_cast<int>(sharing.size());
+        for (PlayerObj* u : sharing) u->changeBlood(0, s, damageOri, 2, false, false, false);
+        return;
+    }
+    if (miss) {
+        showMoveText(5, tools().getLocalString("miss"));
+        return;
+    }
+
+    buff* shield = checkBuff(21);
+    int dealt = 0;
+    if (isSelf) {
+        const float e19 = m ? curEffectOf(*m, 19) : 0;
+        const float e21 = m ? curEffectOf(*m, 21) : 0;
+        const float e22 = m ? curEffectOf(*m, 22) : 0;
+        if (bloodNow <= static_cast<int>((1 - e19) * static_cast<float>(num)) && damageType == 1 && e22 > 0) {
+            // The last-chance block: a spell that would kill is stopped, a limited number of times.
+            showMoveText(5, tools().getLocalString("magicInvincible"));
+            m->curEffect[22.0f] -= 1;
+        } else {
+            const int r = world().random().range(0, 100);
+            if (damageType == 0 && e21 > static_cast<float>(r)) {
+                showMoveText(5, tools().getLocalString("parry"));
+            } else {
+                const float overtime = m ? m->battleCountDamageAdd : 0;
+                const float taken =
+                    1 - e19 + damageRatio[1] + skillGetDamageRatio * static_cast<float>(skills.size());
+                dealt = std::max(1, static_cast<int>((1 + overtime) * (taken * static_cast<float>(num))));
+                if (shield) {
+                    const float S = shield->memory;
+                    if (S >= static_cast<float>(dealt)) {
+                        shield->changeMemory(-static_cast<float>(dealt));
+                    } else {
+                        bloodNow -= dealt - static_cast<int>(S);
+                        shield->changeMemory(-S);
+                    }
+                    triggerPassiveSkill(24, nullptr, 0);
+                } else {
+                    bloodNow -= dealt;
+                }
+            }
+        }
+    } else {
+        const float overtime = m ? m->battleCountDamageAdd : 0;
+        dealt = static_cast<int>((damageRatio[1] + 1) * static_cast<float>(num) * (overtime + 1));
+        // Bosses can be made to lose at most a share of their max HP to one hit.
+        if (damageMaxRatio > 0 && damageMaxRatio * static_cast<float>(bloodMax) < static_cast<float>(dealt))
+            dealt = static_cast<int>(damageMaxRatio * static_cast<float>(bloodMax));
+        dealt = std::max(1, dealt);
+        if (shield) {
+            const float S = shield->memory;
+            if (S >= static_cast<float>(dealt)) {
+                shield->changeMemory(-static_cast<float>(dealt));
+            } else {
+                bloodNow -= dealt - static_cast<int>(S);
+                shield->changeMemory(-S);
+            }
+        } else {
+            bloodNow -= dealt;
+        }
+    }
+
+    if (damageEvent) {
+        if (damageOri) {
+            damageOri->triggerPassiveSkill(10, this, static_cast<float>(dealt));
+            if (backDamage > 0)
+                damageOri->changeBlood(0, static_cast<int>(backDamage * static_cast<float>(dealt)), this, 2,
+                                       false, false, false);
+            if (damageOri->allSuckRatio > 0)
+                damageOri->changeBlood(1,
+                                       static_cast<int>(damageOri->allSuckRatio * static_cast<float>(dealt)),
+                                       nullptr, 2, false, false, false);
+        }
+        if (isSelf && m) m->changeBattleData(index, 3, dealt);
+        triggerPassiveSkill(6, damageOri, 0);
+    }
+    // Common attacks and side damage show their number only when critical; skills always do.
+    if (dealt != 0) {
+        if (damageType == 0 || damageType == 2) {
+            if (crit) showMoveText(3, std::to_string(dealt));
+        } else {
+            showMoveText(1, std::to_string(dealt));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- floating text
+
+void PlayerObj::showMoveText(int type, const std::string& text) {
+    engine::SpriteRig* rig = _spriteRig.get();
+    if (!rig || !rig->node().activeInHierarchy()) return;
+    mainGame* m = game();
+    engine::Node* parent = m ? m->moveTextParent.get() : nullptr;
+    if (!parent) return;
+    engine::World& w = world();
+    const float dx = w.random().rangeFloat(-0.3f, 0.3f);
+    const float dy = w.random().rangeFloat(-0.3f, 0.3f);
+    const engine::Vec3 at = node().position() + engine::Vec3{dx, 1 + dy, 0};
+    const engine::Vec2 screen = w.worldToScreen(at);
+    engine::Node& moving = w.templates().instantiate(*tools().loadTemplate("moveText"), *parent);
+    moving.setPosition({screen.x, screen.y, 0});
+    if (engine::Node* t = moving.find("text"))
+        if (auto* label = t->getComponent<engine::Label>()) {
+            label->text = text;
+            switch (type) {
+                case 1:
+                    label->color = {0, 1, 1, 1};
+                    break;
+                case 2:
+                    label->color = {0, 1, 0, 1};
+                    break;
+                case 3:
+                    label->color = {1, 1, 0, 1};
+                    break;
+                default:
+                    label->color = {1, 1, 1, 1};
+                    break;
+            }
+        }
+    if (type == 3) {
+        moving.localScale = {1.2f, 1.2f, 1.2f};
+        if (engine::Node* icon = moving.find("icon")) icon->setActive(true);
+    }
+    w.tweens().move(moving, {screen.x, screen.y + 50, 0}, 0.5f);
+    engine::Node* n = &moving;
+    w.after(n, 0.5f, [&w, n] { w.destroy(n); });
+}
+
+// ---------------------------------------------------------------- death
+
+void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
+    if (isDead()) return;
+    mainGame* m = game();
+    engine::World& w = world();
+    if (engine::Node* y = yongwarning.get()) w.destroy(y);
+    if (inBattle && trigPassive) triggerPassiveSkill(18, nullptr, 0);
+    _currentState = PlayerState::death;
+    playAnimation("death");
+    if (inBattle) {
+        bool frozen = false;
+        for (auto& c : node().components())
+            if (auto* b = dynamic_cast<buff*>(c.get()); b && !b->destroyPending()) {
+                frozen = frozen || b->type == 5;
+                w.destroy(b);
+            }
+        if (frozen && trigPassive && m)
+            if (solider* party = m->noname.get()) party->triggerPassiveSkill(20, nullptr, 0);
+    }
+    if (m && isSelf) {
+        m->doBless(101);
+        if (m->getHardData(29) > 0) m->getARandomEvilEnergy(true);
+        bool allDead = true;
+        for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
+            if (solider* s = m->soliderGroup[i].get(); s && !s->isDead()) allDead = false;
+        if (allDead) {
+            m->inBattle = false;
+            const engine::Settings* settings = Tools::tools ? Tools::tools->settings : nullptr;
+            const bool noAds = settings && settings->packageType() == 3;
+            if (m->haveReborned || !adv || noAds)
+                loseBattle(*m);
+            else
+                offerReborn(*m);
+        }
+        // The hero's fetter visuals go with the hero module's fetter effects.
+    } else if (m) {
+        if (inBattle && trigPassive) {
+            for (size_t i = 0; i < m->soliderGroup.size(); ++i)
+                if (solider* s = m->soliderGroup[i].get()) s->triggerPassiveSkill(3, nullptr, 0);
+            if (solider* party = m->noname.get()) party->triggerPassiveSkill(3, nullptr, 0);
+        }
+        // A unit waiting to come back (dying) keeps the battle going.
+        bool allDead = true;
+        for (auto& h : m->enemyGroup)
+            if (PlayerObj* e = h.get(); e && !e->isDead()) allDead = false;
+        if (allDead) m->endStage(true);
+        if (trigPassive && killer && killer->isSelf && killer->index <= 2 && inBattle) {
+            killer->triggerPassiveSkill(21, nullptr, 0);
+            if (killer->index >= 0) {
+                const int quality = tools().enemyConfig[id].warningQuality;
+                const size_t g = quality == 2 ? 1 : quality == 3 ? 2 : 0;
+                m->battleKillCount[killer->id][g] += 1;
+            }
+        }
+    }
+    fadeSprites(0, 1);
+    inBattle = false;
+}
+
+// ---------------------------------------------------------------- rebirth
+
+void PlayerObj::reborn(int blood, bool wudi) {
+    // A dying unit comes back this way only at the end of its waiting-rebirth status.
+    if (!outOfPlay()) return;
+    const PlayerState was = _currentState;
+    fadeSprites(1, 1);
+    mainGame* m = game();
+    if (isSelf && m) {
+        const engine::Vec3 at = node().position();
+        node().setPosition({m->soliderBaseX(index), at.y, 0});
+    }
+    world().after(this, 1.0f, [this, was, blood, wudi] {
+        if (_currentState != was) return;
+        mainGame* g = game();
+        _currentState = PlayerState::idle;
+        inBattle = g && g->inBattle;
+        playAnimation("idle");
+        changeBlood(1, blood, nullptr, 2, false, false, false);
+        if (g && isSelf && index >= 0 && index <= 2)
+            if (auto* s = dynamic_cast<solider*>(this)) g->recheckFetter(*s);
+        if (wudi && g) getABuff(g->noname.get(), 6, {}, 3);
+    });
+}

@@ -1,0 +1,137 @@
+// Enemies of a battle, and the frozen hero copies of the panels.
+#include <fmt/format.h>
+
+#include "battle/player_obj.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+PlayerObj& mainGame::setAEnemy(const std::vector<float>& enemyM, int step, float bloodRatio,
+                               PlayerObj* summoner) {
+    Tools& t = tools();
+    if (enemyM.size() < 2) throw DataFault("an enemy row needs {enemy id, x offset}");
+    const int enemyId = static_cast<int>(enemyM[0]);
+    const enemyMeta& meta = t.enemyConfig[enemyId];
+    const auto& ratios = t.constConfig[0].stepEnemyAttrRatio;
+    if (step < 1 || step > static_cast<int>(ratios.size()) ||
+        ratios[static_cast<size_t>(step - 1)].size() < 9)
+        throw DataFault(fmt::format("stepEnemyAttrRatio has no row of 9 factors for step {}", step));
+    const std::vector<float>& row = ratios[static_cast<size_t>(step - 1)];
+    engine::Node* parent = enemyParent.get();
+    if (!parent) throw DataFault("the run controller has no enemyParent");
+
+    const engine::Vec3 anchor = parent->position();
+    engine::Node& unitNode =
+        t.setAObject(*t.loadTemplate("enemyControl"), *parent, anchor.x + enemyM[1], anchor.y);
+    auto* enemy = unitNode.getComponent<PlayerObj>();
+    if (!enemy) throw DataFault("prefab/enemyControl has no PlayerObj");
+    engine::Node& visual =
+        world().templates().instantiate(*t.loadResource("KORU/KORU_Units/" + meta.prefab), unitNode);
+    visual.setPosition(unitNode.position());
+    enemy->_spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
+    enemyGroup.push_back(enemy);
+
+    enemy->skills.clear();
+    for (int s : meta.skill) enemy->skills.push_back({s, 0});
+    // The final enemy takes every class's difficulty extras while modifier 30 is on.
+    const bool finalExtras = enemyId == 10000 && getHardData(30) > 0;
+    if (const float v = getHardData(23); v != 0 && (meta.type == 2 || meta.type == 4 || finalExtras))
+        enemy->skills.push_back({static_cast<int>(v), 0});
+    enemy->passiveSkills = meta.passiveSkill;
+    const std::pair<int, int> passiveByType[] = {{21, 0}, {22, 1}, {24, 3}, {25, 5}};
+    for (auto [modifier, type] : passiveByType)
+        if (const float v = getHardData(modifier); v != 0 && (meta.type == type || finalExtras))
+            enemy->passiveSkills.push_back(static_cast<int>(v));
+    enemy->attackId = meta.attack;
+    unitNode.localScale = {meta.scale, meta.scale, 0};
+
+    const float d = battleRoomTypeNow == 0                             ? getHardData(16)
+                    : battleRoomTypeNow == 1                           ? getHardData(17)
+                    : battleRoomTypeNow == 2 || battleRoomTypeNow == 3 ? getHardData(18)
+                                                                       : 0.0f;
+    int H = static_cast<int>((1 + d) * (row[0] * static_cast<float>(meta.bloodMax)));
+    if (hardChoose == 0) H = H / 2;  // the lowest difficulty halves every enemy
+    enemy->resetPlayerObj(this, false, enemyId, static_cast<int>(enemyGroup.size()) - 1, &meta.attr, H,
+                          std::array<float, 2>{bloodRatio, 0}, summoner);
+    // After the reset, so the first attack timer used the unscaled attack speed.
+    for (size_t k = 0; k < 8; ++k)
+        enemy->attribute[k] = static_cast<int>(row[k + 1] * static_cast<float>(enemy->attribute[k]));
+    enemy->attackDistance = meta.atkDistance + world().random().value();
+    if (engine::SpriteRig* rig = enemy->_spriteRig.get()) enemy->scaleBase = rig->node().localScale.y;
+
+    for (int id : blessBag)
+        if (const blessMeta& b = t.blessConfig[id]; b.effectType == -2 && !b.effectFactor.empty())
+            enemy->passiveSkills.push_back(static_cast<int>(b.effectFactor[0]));
+    if (!zhuge)
+        for (int id : evilEnergy)
+            if (const evilEnergyMeta& e = t.evilEnergyConfig[id];
+                e.effectType == 2 && !e.effectFactor.empty())
+                enemy->passiveSkills.push_back(static_cast<int>(e.effectFactor[0]));
+    enemy->isSelf = false;
+    return *enemy;
+}
+
+namespace {
+
+// A still copy of a visual: nodes, transforms and sprites; the animation is not carried over.
+void copyLook(const engine::Node& from, engine::Node& to) {
+    to.tag = from.tag;
+    to.setActive(from.activeSelf());
+    to.setLocalPosition(from.localPosition());
+    to.localScale = from.localScale;
+    to.localRotation = from.localRotation;
+    if (auto* s = from.getComponent<engine::SpriteRenderer>()) {
+        auto& c = to.addComponent<engine::SpriteRenderer>();
+        c.sprite = s->sprite;
+        c.color = s->color;
+        c.flipX = s->flipX;
+        c.flipY = s->flipY;
+        c.sortingOrder = s->sortingOrder;
+    }
+    for (auto& ch : from.children())
+        if (!ch->destroyPending()) copyLook(*ch, to.world().createNode(ch->name, &to));
+}
+
+void setLayer(engine::Node& n, int layer) {
+    n.layer = layer;
+    for (auto& ch : n.children()) setLayer(*ch, layer);
+}
+
+}  // namespace
+
+void mainGame::changeHeadShow(int index) {
+    if (index < 0 || index > 2 || static_cast<size_t>(index) >= soliderGroup.size()) return;
+    solider* hero = soliderGroup[static_cast<size_t>(index)].get();
+    engine::SpriteRig* rig = hero ? hero->_spriteRig.get() : nullptr;
+    engine::Node* unitRoot = rig ? rig->node().find("UnitRoot") : nullptr;
+    engine::Node* parent = soliderParent.get();
+    if (!unitRoot || !parent) return;
+    engine::World& w = world();
+    auto& slot = showHeadModel[static_cast<size_t>(index)];
+    if (engine::Node* old = slot.get()) w.destroy(old);
+
+    engine::Node& copy = w.createNode(unitRoot->name, parent);
+    copyLook(*unitRoot, copy);
+    // The fetter flames stay on the battlefield.
+    if (engine::Node* body = copy.find("Root/BodySet/P_Body"))
+        for (auto& ch : body->children())
+            if (ch->name == "Fire_26(Clone)") w.destroy(ch.get());
+    static constexpr int panelLayers[3] = {3, 7, 8};
+    setLayer(copy, panelLayers[index]);
+    std::vector<engine::SpriteRenderer*> sprites;
+    copy.getComponentsInChildren(sprites);
+    for (auto* s : sprites) s->color.a = 1;
+    // The panel shows the first idle pose, standing still.
+    auto& still = copy.addComponent<engine::SpriteRig>();
+    still.parts = rig->parts;
+    still.flipX = rig->flipX;
+    still.sortingOrder = rig->sortingOrder;
+    still.play("idle");
+    still.speed = 0;
+    copy.setPosition({soliderBaseX(index), -23.86f, 0});
+    copy.localScale = {-2, 2, 0};
+    slot = &copy;
+}

@@ -1,0 +1,72 @@
+#include "battle/main_player.h"
+
+#include <string>
+
+#include "battle/player_obj.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "services/tools.h"
+
+void mainPlayer::awake() {
+    engine::SpriteRig* rig = node().getComponent<engine::SpriteRig>();
+    _spriteRig = rig;
+    if (rig) {
+        rig->speed = 2;
+        rig->node().localScale = {2, 2, 0};
+        scaleBase = rig->node().localScale.y;
+    }
+    drawWaitTime();
+}
+
+void mainPlayer::drawWaitTime() {
+    waitTime = static_cast<float>(world().random().range(2000, 4000)) / 1000;
+}
+
+void mainPlayer::update() {
+    engine::World& w = world();
+    const float dt = w.time.deltaTime;
+    engine::SpriteRig* rig = _spriteRig.get();
+    engine::Node& self = node();
+    if (state == 1) {
+        const engine::Vec3 pos = self.position();
+        const float dx = _goalPos.x - pos.x, dy = _goalPos.y - pos.y;
+        if (dx * dx + dy * dy < 0.1f) {
+            if (rig) playUnitAnimation(*rig, "idle");
+            state = 0;
+            drawWaitTime();
+        } else {
+            const engine::Vec3 diff = _goalPos - pos;
+            const float len = diff.length();
+            const engine::Vec3 dir{diff.x / len, diff.y / len, diff.z / len};
+            self.setPosition(pos + dir * 2.0f * dt);
+            if (rig) {
+                if (dir.x > 0)
+                    rig->node().localScale = {-scaleBase, scaleBase, 1};
+                else if (dir.x < 0)
+                    rig->node().localScale = {scaleBase, scaleBase, 1};
+            }
+        }
+    } else if (state == 0) {
+        idleCount += dt;
+        if (idleCount >= waitTime && !bubble_) {
+            idleCount = 0;
+            const int x = w.random().range(-450, 450);
+            _goalPos = {static_cast<float>(x) / 100, self.position().y, 0};
+            state = 1;
+            if (rig) playUnitAnimation(*rig, "run");
+            const int talk = w.random().range(0, 100);
+            if (talk < 30 && Tools::tools)
+                if (engine::Node* parent = bubbleParent.get()) {
+                    const int line = w.random().range(1, 4);
+                    const std::string text =
+                        Tools::tools->getLocalString("heroLines" + std::to_string(line) + std::to_string(id));
+                    bubble_ = &Tools::tools->showBubble(text, *parent, 3, false);
+                }
+        }
+    }
+    if (engine::Node* b = bubble_.get()) {
+        const engine::Vec2 at = w.worldToScreen(self.position() + engine::Vec3{0, 1.5f, 0});
+        b->setPosition({at.x, at.y, 0});
+    }
+}

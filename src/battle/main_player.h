@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+class Node;
+class SpriteRig;
+}  // namespace engine
+class systemControl;
+
+// A hero figure strolling on the home screen: it idles a few seconds, walks to a random spot and
+// now and then says a line in a speech bubble.
+class mainPlayer : public engine::Component {
+  public:
+    const char* typeName() const override { return "mainPlayer"; }
+    void awake() override;
+    void update() override;
+
+    systemControl* sc = nullptr;
+    // Where the speech bubbles go: the home controller's bubble parent.
+    engine::Weak<engine::Node> bubbleParent;
+    int id = 0;
+    engine::Weak<engine::SpriteRig> _spriteRig;
+    float scaleBase = 1;
+    int state = 0;  // 0 idle, 1 walking
+    float waitTime = 0;
+    float idleCount = 0;
+    engine::Vec3 _goalPos{};
+
+  private:
+    void drawWaitTime();
+    engine::Weak<engine::Node> bubble_;
+};

@@ -1,0 +1,62 @@
+#include "battle/battle_fixture.h"
+
+#include "engine/json.h"
+#include "engine/ui.h"
+
+BattleFixture::BattleFixture(uint64_t seed)
+    : GameFixture(THREEFOLD_SOURCE_DIR "/assets", seed), mg(runController()) {
+    // Enemies made by setAEnemy are fighters too.
+    world.templates().registerType(
+        "PlayerObj",
+        [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<Enemy>(); },
+        {});
+}
+
+namespace {
+template <class T>
+T& makeUnit(GameFixture& g, engine::Node& parent, const std::string& name, const std::string& look, float x) {
+    engine::Node& n = g.world.createNode(name, &parent);
+    engine::Node& visual =
+        g.world.templates().instantiate(*g.tools.loadResource("KORU/KORU_Units/" + look), n);
+    g.world.createNode("bloodBar", &n).setLocalPosition({0, 1.2f, 0});
+    n.setPosition({x, parent.position().y, 0});
+    T& unit = n.addComponent<T>();
+    unit._spriteRig = visual.getComponent<engine::SpriteRig>();
+    unit.attackId = 1;
+    unit.attackDistance = 1.2f;
+    return unit;
+}
+}  // namespace
+
+Hero& BattleFixture::hero(float x, std::vector<std::vector<int>> attr, int blood) {
+    const int i = static_cast<int>(mg.soliderGroup.size());
+    Hero& h = makeUnit<Hero>(*this, *mg.soliderParent, "solider" + std::to_string(i), "hero_knight", x);
+    h.resetPlayerObj(&mg, true, 1000 + i, i, &attr, blood, std::nullopt, nullptr);
+    mg.soliderGroup.push_back(&h);
+    return h;
+}
+
+Enemy& BattleFixture::enemy(float x, std::vector<std::vector<int>> attr, int blood) {
+    const int i = static_cast<int>(mg.enemyGroup.size());
+    Enemy& e = makeUnit<Enemy>(*this, *mg.enemyParent, "enemy" + std::to_string(i), "enemy/slime", x);
+    e.resetPlayerObj(&mg, false, 0, i, &attr, blood, std::nullopt, nullptr);
+    mg.enemyGroup.push_back(&e);
+    return e;
+}
+
+buff& BattleFixture::status(PlayerObj& unit, int type, float memory, std::vector<float> factor) {
+    buff& b = unit.node().addComponent<buff>();
+    b.mg = &mg;
+    b.type = type;
+    b.memory = memory;
+    b.factor = std::move(factor);
+    return b;
+}
+
+std::vector<std::string> BattleFixture::movingTexts() const {
+    std::vector<std::string> out;
+    for (auto& n : mg.moveTextParent->children())
+        if (!n->destroyPending())
+            if (engine::Node* t = n->find("text")) out.push_back(t->getComponent<engine::Label>()->text);
+    return out;
+}
