@@ -188,12 +188,12 @@ void World::step(float dt) {
     time.unscaledTime += dt;
 
     // 1. Completions posted by worker threads (network answers).
-    std::deque<std::function<void()>> posted;
     {
         std::lock_guard lock(postedMutex_);
-        posted.swap(posted_);
+        running_.swap(posted_);
     }
-    for (auto& fn : posted) guarded("posted completion", fn);
+    for (auto& fn : running_) guarded("posted completion", fn);
+    running_.clear();
     // 2. Pointer input queued by the front end.
     input_.dispatch();
     // 3. Physics: fixed steps from the accumulator, trigger contacts after each.

@@ -119,7 +119,8 @@ private:
     std::vector<Weak<Component>> destroyComponents_;
 
     std::mutex postedMutex_;
-    std::deque<std::function<void()>> posted_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;  // swapped with posted_ each frame: no allocation
 };
 
 }  // namespace engine
