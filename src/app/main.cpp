@@ -2,10 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <fmt/format.h>
 
+#include "client/client.h"
+#include "client/preview_scene.h"
 #include "engine/log.h"
 #include "engine/save_store.h"
 #include "engine/settings.h"
@@ -23,6 +26,12 @@ struct Options {
     bool headless = false;
     int frames = 0;
     std::string save;  // profile file; empty: no profile for headless runs
+    bool seedGiven = false;
+    // The window
+    std::string screenshot;
+    float after = 1;
+    bool stats = false;
+    bool fullscreen = false;
 };
 
 // Opens the profile named on the command line under the build's store password. A file that
@@ -53,6 +62,51 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
     return 0;
 }
 
+// Opens the window on the preview scene. Without a display it says so and runs headless instead.
+int runWindow(Options& o, Clock::time_point processStart) {
+    std::string problem = client::displayProblem();
+    if (!problem.empty() && !o.screenshot.empty()) {
+        // A screenshot needs no display: the dummy driver draws it in memory.
+        std::printf("No display found: %s; drawing the screenshot offscreen\n", problem.c_str());
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        problem = client::displayProblem();
+    }
+    auto headlessInstead = [&](const std::string& why) {
+        std::printf("No display found: %s. Running headless instead (--headless --frames %d).\n", why.c_str(), o.frames > 0 ? o.frames : 600);
+        if (o.frames <= 0) o.frames = 600;
+        return runHeadless(o, processStart);
+    };
+    if (!problem.empty()) return headlessInstead(problem);
+
+    engine::Settings settings = engine::Settings::load(std::filesystem::path(o.data) / "settings.json");
+    settings.applyEnvironment();
+    // Play opens the player's profile; a screenshot run touches no profile unless one is named.
+    std::optional<engine::SaveStore> profile;
+    if (!o.save.empty()) profile = openProfile(o.save, settings);
+    else if (o.screenshot.empty()) profile = openProfile(engine::defaultSavePath().string(), settings);
+    // Screenshots stay reproducible; play draws its cosmetics from the clock unless a seed is named.
+    uint64_t seed = o.seedGiven || !o.screenshot.empty()
+                        ? o.seed
+                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    engine::World world(o.data, seed);
+    Tools& tools = createTools(world);
+    tools.settings = &settings;
+    if (profile) tools.store = &*profile;
+    tools.initData();
+    client::buildPreviewScene(world, tools);
+
+    client::RunOptions ro;
+    ro.screenshot = o.screenshot;
+    ro.after = o.after;
+    ro.stats = o.stats;
+    ro.fullscreen = o.fullscreen;
+    try {
+        return client::runWindowed(world, &tools, ro);
+    } catch (const client::NoDisplay& e) {
+        return headlessInstead(e.what());
+    }
+}
+
 int runValidate(const Options& o) {
     auto problems = validateAssets(o.data);
     for (auto& p : problems) std::printf("%s\n", p.c_str());
@@ -72,15 +126,20 @@ int main(int argc, char** argv) {
     CLI::App app{"Threefold: a roguelike auto-battler of three heroes"};
     app.set_version_flag("--version", "threefold 1.0");
     app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds)")->capture_default_str();
-    app.add_option("--seed", o.seed, "seed of the engine's random source (headless runs)")->capture_default_str();
+    auto* seed = app.add_option("--seed", o.seed, "seed of the engine's random source (default for play: the clock)")->capture_default_str();
     app.add_flag("--headless", o.headless, "run without a window at fixed 1/60 s frames");
     app.add_option("--save", o.save, "profile file to open (default for play: " + engine::defaultSavePath().string() + ")");
     app.add_option("--frames", o.frames, "frames to run with --headless")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", o.screenshot, "write a PNG of the 1280x720 screen after --after seconds of game time, then exit");
+    app.add_option("--after", o.after, "seconds of game time before the screenshot")->capture_default_str()->check(CLI::NonNegativeNumber);
+    app.add_flag("--stats", o.stats, "print the median and 99th percentile of update and render CPU time per frame at exit");
+    app.add_flag("--fullscreen", o.fullscreen, "open the window fullscreen (F11 toggles)");
 
     auto* validate = app.add_subcommand("validate-data", "check every table of the assets folder and report every problem");
     validate->add_option("--data", o.data, "assets folder to check");
 
     CLI11_PARSE(app, argc, argv);
+    o.seedGiven = seed->count() > 0;
 
     try {
         if (!std::filesystem::is_directory(o.data)) {
@@ -89,9 +148,7 @@ int main(int argc, char** argv) {
         }
         if (*validate) return runValidate(o);
         if (o.headless) return runHeadless(o, processStart);
-        std::printf("The window client is not part of this build yet. Try:\n"
-                    "  threefold --headless --frames 600\n  threefold validate-data\n");
-        return 0;
+        return runWindow(o, processStart);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

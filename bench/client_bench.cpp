@@ -1,0 +1,97 @@
+// Frame cost of the SDL front end: drawing the preview scene and a busy battle-sized scene
+// (300 world sprites, 12 unit rigs, 30 labels) onto the logical screen. Runs on the dummy video
+// driver (the software renderer) unless SDL_VIDEODRIVER names another, e.g. offscreen for GL.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fmt/format.h>
+#include <memory>
+
+#include "client/client.h"
+#include "client/preview_scene.h"
+#include "client/renderer.h"
+#include "engine/ui.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "services/bootstrap.h"
+#include "services/tools.h"
+
+namespace {
+
+struct Scene {
+    engine::World world{THREEFOLD_SOURCE_DIR "/assets", 1};
+    Tools& tools = createTools(world);
+    std::unique_ptr<client::ClientWindow> window;
+
+    Scene() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        tools.initData();
+        client::buildPreviewScene(world, tools);
+        client::WindowOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        window = std::make_unique<client::ClientWindow>(world, &tools, o);
+    }
+
+    void addCrowd() {
+        const char* icons[] = {"icon/coin", "icon/gem", "icon/talent", "equip/sword", "equip/shield"};
+        for (int i = 0; i < 300; ++i) {
+            engine::Node& n = world.createNode("sprite");
+            n.addComponent<engine::SpriteRenderer>().sprite = icons[i % 5];
+            n.setPosition({-9.0f + 0.06f * static_cast<float>(i), -4.0f + 0.025f * static_cast<float>(i), 0});
+        }
+        const char* bodies[][2] = {{"goblin_body", "goblin_head"}, {"skeleton_body", "skeleton_head"}, {"orc_body", "orc_head"}};
+        for (int i = 0; i < 12; ++i) {
+            engine::Node& n = world.createNode("rig");
+            auto& rig = n.addComponent<engine::SpriteRig>();
+            rig.parts["body"] = {bodies[i % 3][0], bodies[i % 3][1]};
+            rig.play(i % 2 ? "run" : "idle");
+            n.setPosition({-7.5f + 1.3f * static_cast<float>(i), 1.0f, 0});
+            n.localScale = {1.6f, 1.6f, 1};
+        }
+        engine::Node& canvas = world.createNode("benchCanvas");
+        canvas.addComponent<engine::Canvas>().sortingOrder = 20;
+        canvas.rect().sizeDelta = {1280, 720};
+        canvas.rect().anchoredPosition = {640, 360};
+        for (int i = 0; i < 30; ++i) {
+            engine::Node& n = world.createNode("label", &canvas);
+            n.rect().sizeDelta = {200, 32};
+            n.rect().anchoredPosition = {-500.0f + 200.0f * static_cast<float>(i % 6), -250.0f + 80.0f * static_cast<float>(i / 6)};
+            auto& l = n.addComponent<engine::Label>();
+            l.text = fmt::format("<color=#f7c948>{}</color> 伤害", 100 + i);
+            l.fontSize = 32;
+            l.outlineWidth = i % 2 ? 0.12f : 0;
+        }
+    }
+};
+
+void frames(benchmark::State& state, Scene& s) {
+    for (auto _ : state) {
+        s.world.step(1.0f / 60.0f);
+        s.window->render();
+    }
+    state.SetLabel(s.window->rendererName());
+    const auto& c = s.window->renderer().counts();
+    state.counters["sprites"] = c.sprites;
+    state.counters["rigParts"] = c.rigParts;
+    state.counters["images"] = c.images;
+    state.counters["labels"] = c.labels;
+}
+
+void BM_RenderPreview(benchmark::State& state) {
+    Scene s;
+    frames(state, s);
+}
+BENCHMARK(BM_RenderPreview)->Unit(benchmark::kMillisecond);
+
+void BM_RenderBusyScene(benchmark::State& state) {
+    Scene s;
+    s.addCrowd();
+    frames(state, s);
+}
+BENCHMARK(BM_RenderBusyScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,130 @@
+#pragma once
+// The SDL2 window of the game: a 1280 × 720 logical screen (the world's screen size) drawn into
+// a texture and letterboxed into any window size with nearest-neighbour scaling; the mouse and
+// keys turned into world input; screenshots of the logical screen.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "client/letterbox.h"
+#include "client/text_cache.h"
+#include "engine/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+class Tools;
+namespace engine {
+class World;
+}
+
+namespace client {
+
+class Renderer;
+class SpriteLibrary;
+class SpriteTextures;
+
+// The window cannot open: no display, or SDL's video will not start. The message says why.
+struct NoDisplay : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Why no window can open here, or "" when one can (a display is named, or SDL_VIDEODRIVER is
+// dummy or offscreen, which draw without one). Checks that SDL's video starts.
+std::string displayProblem();
+
+struct WindowOptions {
+    int width = 1280, height = 720;  // window size (the logical screen is the world's)
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;  // tests draw without showing the window
+    std::string fontDir = defaultFontDir;
+};
+
+class ClientWindow {
+public:
+    // Draws `world`; the sprites of `tools` ("icon/…", "equip/…") when given. Throws NoDisplay.
+    ClientWindow(engine::World& world, Tools* tools, const WindowOptions& options = {});
+    ~ClientWindow();
+    ClientWindow(const ClientWindow&) = delete;
+    ClientWindow& operator=(const ClientWindow&) = delete;
+
+    // Handles the pending events; false once the window was closed (or a close was requested).
+    bool pumpEvents();
+    void handleEvent(const SDL_Event& e);
+    void requestClose() { closing_ = true; }
+    bool closing() const { return closing_; }
+
+    // Draws the world onto the logical screen, then the logical screen into the window.
+    void render();
+    void present();
+
+    // Where the logical screen sits in the window's pixels, and a window point (SDL's mouse
+    // coordinates) on the logical screen (y up).
+    PixelRect letterboxRect() const;
+    engine::Vec2 windowToLogical(float x, float y) const;
+    void toggleFullscreen();
+    bool fullscreen() const;
+
+    // The logical screen as last rendered: 0xRRGGBBAA, row 0 at the top.
+    std::vector<uint32_t> readLogical();
+    // Writes the logical screen as a PNG; false with the reason in error.
+    bool savePng(const std::string& path, std::string* error = nullptr);
+
+    // Esc: the back action. Unset, or answering false, closes the window.
+    std::function<bool()> onBack;
+    // Space: the "next" action. Unset: clickNextButton.
+    std::function<void()> onNext;
+
+    Renderer& renderer() { return *renderer_; }
+    SpriteLibrary& sprites() { return *library_; }
+    SpriteTextures& textures() { return *textures_; }
+    TextCache& text() { return *text_; }
+    SDL_Renderer* sdlRenderer() { return sdl_; }
+    SDL_Window* sdlWindow() { return window_; }
+    std::string rendererName() const;
+    bool vsync() const { return vsync_; }
+    int refreshRate() const;
+    int logicalWidth() const { return logicalW_; }
+    int logicalHeight() const { return logicalH_; }
+
+private:
+    engine::World& world_;
+    int logicalW_, logicalH_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Texture* screen_ = nullptr;  // the logical screen
+    std::unique_ptr<SpriteLibrary> library_;
+    std::unique_ptr<SpriteTextures> textures_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<Renderer> renderer_;
+    bool videoStarted_ = false;
+    bool closing_ = false;
+    bool vsync_ = false;
+};
+
+// Clicks the first active, interactable node named "nextButton" (the run screen's) through the
+// input queue, so a cover over it stops the click as it would stop the mouse. False: none.
+bool clickNextButton(engine::World& world);
+
+struct RunOptions {
+    std::string screenshot;  // PNG to write after `after` seconds of game time, then exit
+    float after = 1;
+    bool stats = false;       // print update and render CPU time per frame at exit
+    bool fullscreen = false;
+    std::string fontDir = defaultFontDir;
+};
+
+// Runs the window until it closes (or the screenshot is taken). Screenshot runs step exactly
+// 1/60 s per frame without waiting, so the same seed gives the same picture. Throws NoDisplay.
+// Returns the exit code.
+int runWindowed(engine::World& world, Tools* tools, const RunOptions& options);
+
+// Median and percentile of a list of samples (q in 0..1, nearest rank); 0 for none.
+double percentile(std::vector<double> samples, double q);
+
+}  // namespace client

@@ -1,0 +1,109 @@
+#include "client/sprite_library.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <fmt/format.h>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "services/tools.h"
+
+namespace client {
+
+void SpriteLibrary::useTools(const Tools& tools) {
+    addAtlas("icon", tools.iconImage);
+    addAtlas("equip", tools.equipImage);
+}
+
+const engine::SpriteAtlas* SpriteLibrary::atlas(std::string_view name) {
+    if (auto it = aliases_.find(name); it != aliases_.end()) return it->second;
+    if (name == "units") {
+        const engine::SpriteAtlas* units = atlas(unitsAtlasPath);
+        if (units) aliases_["units"] = units;
+        return units;
+    }
+    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
+    std::unique_ptr<engine::SpriteAtlas> made;
+    if (auto text = resources_.text(name)) {
+        try {
+            made = std::make_unique<engine::SpriteAtlas>(engine::SpriteAtlas::parse(std::string(name), *text));
+        } catch (const std::exception& e) {
+            engine::logWarning(fmt::format("sprite atlas \"{}\" will not load: {}", name, e.what()));
+        }
+    }
+    auto* raw = made.get();
+    loaded_.emplace(std::string(name), std::move(made));
+    return raw;
+}
+
+const engine::Sprite* SpriteLibrary::find(std::string_view name) {
+    size_t slash = name.rfind('/');
+    std::string_view atlasName = slash == std::string_view::npos ? std::string_view("units") : name.substr(0, slash);
+    std::string_view spriteName = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const engine::SpriteAtlas* a = atlas(atlasName);
+    const engine::Sprite* s = a ? a->find(std::string(spriteName)) : nullptr;
+    if (!s && !reported_.contains(name)) {
+        reported_.emplace(name);
+        engine::logWarning(fmt::format("sprite \"{}\" has no art{}", name, a ? "" : " (its atlas is missing)"));
+    }
+    return s;
+}
+
+SDL_Texture* makeSpriteTexture(SDL_Renderer* renderer, const engine::Sprite& sprite, int x, int y, int w, int h) {
+    if (w == 0) w = sprite.width, h = sprite.height, x = 0, y = 0;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > sprite.width || y + h > sprite.height) return nullptr;
+    // ARGB8888: the format every renderer takes and the software renderer blends fastest (its
+    // fast blitters do not cover RGBA8888), so the atlas's 0xRRGGBBAA turns to 0xAARRGGBB here.
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            uint32_t p = sprite.pixels[static_cast<size_t>((y + row) * sprite.width + x + col)];
+            argb[static_cast<size_t>(row * w + col)] = p >> 8 | p << 24;
+        }
+    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+SpriteTextures::~SpriteTextures() { clear(); }
+
+void SpriteTextures::clear() {
+    for (auto& [name, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+}
+
+const SpriteTextures::Entry* SpriteTextures::get(std::string_view name) {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) {
+        Entry e;
+        if (const engine::Sprite* s = library_.find(name)) {
+            // Unit parts are mostly empty cells: drawing only the visible box saves most of the
+            // blending the software renderer would spend on clear pixels.
+            int x0 = s->width, y0 = s->height, x1 = -1, y1 = -1;
+            for (int y = 0; y < s->height; ++y)
+                for (int x = 0; x < s->width; ++x)
+                    if (s->pixels[static_cast<size_t>(y * s->width + x)] & 0xff) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    }
+            e.width = s->width;
+            e.height = s->height;
+            if (x1 >= 0) {
+                e.top = y0;
+                e.trimX = x0, e.trimY = y0, e.trimW = x1 - x0 + 1, e.trimH = y1 - y0 + 1;
+                e.texture = makeSpriteTexture(renderer_, *s, x0, y0, e.trimW, e.trimH);
+            } else {
+                e.top = s->height;  // a blank sprite draws nothing
+            }
+        }
+        it = entries_.emplace(std::string(name), e).first;
+    }
+    return it->second.texture ? &it->second : nullptr;
+}
+
+}  // namespace client

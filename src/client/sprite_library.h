@@ -1,0 +1,82 @@
+#pragma once
+// Sprites by name, and their textures. A name is "atlas/sprite": "icon/…" and "equip/…" are the
+// service object's atlases, "units/…" the unit part atlas, any other atlas is loaded from its
+// resource path ("KORU/KORU_Sprites/units/hero_body"). A bare name is a unit part ("hero_body").
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/atlas.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+class Tools;
+namespace engine {
+class Resources;
+}
+
+namespace client {
+
+inline constexpr const char* unitsAtlasPath = "KORU/KORU_Sprites/units";
+
+class SpriteLibrary {
+public:
+    explicit SpriteLibrary(const engine::Resources& resources) : resources_(resources) {}
+
+    // An atlas under a short name; the library does not own it (it must outlive the library).
+    void addAtlas(const std::string& alias, const engine::SpriteAtlas& atlas) { aliases_[alias] = &atlas; }
+    // "icon" and "equip" from the service object.
+    void useTools(const Tools& tools);
+
+    // Nothing for an unknown atlas or sprite (logged once per name).
+    const engine::Sprite* find(std::string_view name);
+    // An atlas by short name or resource path, loaded on first use; nothing when it will not load.
+    const engine::SpriteAtlas* atlas(std::string_view name);
+
+private:
+    const engine::Resources& resources_;
+    std::map<std::string, const engine::SpriteAtlas*, std::less<>> aliases_;
+    std::map<std::string, std::unique_ptr<engine::SpriteAtlas>, std::less<>> loaded_;  // null: failed
+    std::set<std::string, std::less<>> reported_;
+};
+
+// One texture per sprite, made on first use, nearest-neighbour, alpha-blended.
+class SpriteTextures {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int top = 0;  // first row with a visible pixel
+        // The texture holds only the visible pixels: this rectangle of the sprite.
+        int trimX = 0, trimY = 0, trimW = 0, trimH = 0;
+    };
+    SpriteTextures(SDL_Renderer* renderer, SpriteLibrary& library) : renderer_(renderer), library_(library) {}
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // Nothing for a sprite that does not exist.
+    const Entry* get(std::string_view name);
+    // Forgets every texture (after the atlases were reloaded).
+    void clear();
+    size_t size() const { return entries_.size(); }
+    SpriteLibrary& library() { return library_; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    SDL_Renderer* renderer_;
+    SpriteLibrary& library_;
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;  // texture null: missing
+};
+
+// A texture of sprite pixels (0xRRGGBBAA, row 0 at the top) in the given rectangle of the
+// sprite (all of it when w is 0), nearest-neighbour and blended.
+SDL_Texture* makeSpriteTexture(SDL_Renderer* renderer, const engine::Sprite& sprite, int x = 0, int y = 0, int w = 0, int h = 0);
+
+}  // namespace client
