@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <array>
 #include <optional>
 #include <fmt/format.h>
 
 #include "client/client.h"
 #include "client/preview_scene.h"
+#include "data/config_loader.h"
+#include "data/coverage.h"
+#include "run/battle_command.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/save_store.h"
 #include "engine/settings.h"
 #include "engine/world.h"
@@ -107,15 +112,45 @@ int runWindow(Options& o, Clock::time_point processStart) {
     }
 }
 
-int runValidate(const Options& o) {
+// "1000,1001,1002" → three ids; anything else → nothing.
+std::optional<std::array<int, 3>> parseTeam(const std::string& text) {
+    std::array<int, 3> ids{};
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        size_t end = text.find(',', start);
+        if ((i < 2) != (end != std::string::npos)) return std::nullopt;
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        try {
+            size_t used = 0;
+            ids[static_cast<size_t>(i)] = std::stoi(part, &used);
+            if (used != part.size()) return std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        start = end + 1;
+    }
+    return ids;
+}
+
+int runValidate(const Options& o, bool coverage) {
     auto problems = validateAssets(o.data);
     for (auto& p : problems) std::printf("%s\n", p.c_str());
+    int status = 0;
     if (problems.empty()) {
         std::printf("%s: all tables, atlases and sounds are valid\n", o.data.c_str());
-        return 0;
+    } else {
+        std::printf("%zu problem(s) found\n", problems.size());
+        status = 1;
     }
-    std::printf("%zu problem(s) found\n", problems.size());
-    return 1;
+    if (coverage) {
+        // Which mechanics the content uses; a code no record uses is a mechanic players never meet.
+        ConfigTables tables;
+        std::vector<DataProblem> ignored;  // already reported above
+        loadAllTables(engine::Resources(o.data), tables, ignored);
+        for (auto& line : coverageReport(tables)) std::printf("%s\n", line.c_str());
+        if (!contentCoverage(tables).complete()) status = 1;
+    }
+    return status;
 }
 
 }  // namespace
@@ -137,6 +172,17 @@ int main(int argc, char** argv) {
 
     auto* validate = app.add_subcommand("validate-data", "check every table of the assets folder and report every problem");
     validate->add_option("--data", o.data, "assets folder to check");
+    BattleCommandOptions battle;
+    std::string team = "1000,1001,1002";
+    auto* battleCmd = app.add_subcommand("battle", "fight one battle of a new run headless and print its summary");
+    battleCmd->add_option("--team", team, "three hero ids in display order")->capture_default_str();
+    battleCmd->add_option("--hard", battle.hard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
+    battleCmd->add_option("--seed", battle.seed, "seed of the engine's random source")->capture_default_str();
+    battleCmd->add_option("--stage", battle.stage, "stage id (default: the first common stage of the run)");
+    battleCmd->add_flag("--log", battle.log, "print the battle log, one line per event, before the summary");
+    battleCmd->add_option("--data", o.data, "assets folder to load");
+    bool coverage = false;
+    validate->add_flag("--coverage", coverage, "also list which effect kinds, statuses, target modes, triggers, costs, rewards and item types the content uses");
 
     CLI11_PARSE(app, argc, argv);
     o.seedGiven = seed->count() > 0;
@@ -146,7 +192,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "error: the assets folder \"%s\" does not exist (use --data DIR)\n", o.data.c_str());
             return 2;
         }
-        if (*validate) return runValidate(o);
+        if (*validate) return runValidate(o, coverage);
+        if (*battleCmd) {
+            auto ids = parseTeam(team);
+            if (!ids) {
+                std::fprintf(stderr, "error: --team needs three hero ids separated by commas, e.g. 1000,1001,1002\n");
+                return 2;
+            }
+            battle.team = *ids;
+            battle.data = o.data;
+            return runBattleCommand(battle);
+        }
         if (o.headless) return runHeadless(o, processStart);
         return runWindow(o, processStart);
     } catch (const std::exception& e) {

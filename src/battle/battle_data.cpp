@@ -1,4 +1,10 @@
 #include "run/main_game.h"
 
-// The battle statistics panel comes with the statistics module; nothing is counted until then.
-void mainGame::changeBattleData(int /*index*/, int /*type*/, int /*num*/) {}
+// Counted per hero from the battle start on; summoned allies and the party unit are not counted.
+// Drawing the statistics panel comes with the statistics module.
+void mainGame::changeBattleData(int index, int type, int num) {
+    if (index < 0 || index > 2 || type < 0 || type > 3) return;
+    battleData[static_cast<size_t>(index)][static_cast<size_t>(type)] += num;
+}
+
+void mainGame::resetBattleData() { battleData = {}; }

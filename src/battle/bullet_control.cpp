@@ -52,7 +52,9 @@ void bulletControl::initBullet(mainGame* _gc, const std::string& _tag, int _type
 
     moveSpeed = _moveSpeed;
     lifeTime = _lifeTime;
-    if (type == 3) moveSpeed = _moveSpeed == 0 ? 0 : engine::distance(startPos, targetPos) / lifeTime;
+    // A timed flight without a lifetime has no arrival time to fly to: it stays where it is.
+    if (type == 3)
+        moveSpeed = _moveSpeed == 0 || lifeTime <= 0 ? 0 : engine::distance(startPos, targetPos) / lifeTime;
     if (type == 6) {
         float d = engine::distance(targetPos, self.position().xy());
         self.localScale = {d / 3, d, 0};

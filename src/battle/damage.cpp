@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "home/rewarded_ad.h"
 #include "items/solider.h"
+#include "run/battle_log.h"
 #include "run/main_game.h"
 #include "services/tools.h"
 
@@ -164,6 +165,7 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
 void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageType, bool damageEvent,
                             bool crit, bool miss) {
     if (isDead()) return;
+    BattleLog::Hp logged(*this, type, num, damageOri, damageType, crit, miss);
     mainGame* m = game();
     switch (type) {
         case 0:
@@ -200,6 +202,7 @@ void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageT
         default:
             break;
     }
+    logged.done();
     if (type != 2 && bloodNow <= 0) {
         bloodNow = 0;
         triggerPassiveSkill(5, nullptr, 0);  // a passive may still save the unit here
@@ -278,6 +281,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
             const int r = world().random().range(0, 100);
             if (damageType == 0 && e21 > static_cast<float>(r)) {
                 showMoveText(5, tools().getLocalString("parry"));
+                BattleLog::parried(*this);
             } else {
                 const float overtime = m ? m->battleCountDamageAdd : 0;
                 const float taken =
@@ -387,6 +391,7 @@ void PlayerObj::showMoveText(int type, const std::string& text) {
 
 void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
     if (isDead()) return;
+    BattleLog::died(*this, killer);
     mainGame* m = game();
     engine::World& w = world();
     if (engine::Node* y = yongwarning.get()) w.destroy(y);

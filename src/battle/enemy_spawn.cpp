@@ -6,6 +6,7 @@
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/solider.h"
+#include "run/battle_log.h"
 #include "run/main_game.h"
 #include "services/tools.h"
 
@@ -71,6 +72,7 @@ PlayerObj& mainGame::setAEnemy(const std::vector<float>& enemyM, int step, float
                 e.effectType == 2 && !e.effectFactor.empty())
                 enemy->passiveSkills.push_back(static_cast<int>(e.effectFactor[0]));
     enemy->isSelf = false;
+    BattleLog::spawned(*enemy);
     return *enemy;
 }
 

@@ -52,22 +52,26 @@ MixerAudio::~MixerAudio() {
 }
 
 Mix_Chunk* MixerAudio::chunkOf(const engine::AudioClip& clip) {
-    if (!open_ || clip.samples.empty()) return nullptr;
+    if (!open_) return nullptr;
     auto it = chunks_.find(clip.name);
     if (it != chunks_.end()) return it->second.chunk;
+    // A clip described at start-up is rendered here, once, on its first play.
+    std::vector<int16_t> scratch;
+    const std::vector<int16_t>& samples = engine::clipSamples(clip, scratch);
+    if (samples.empty()) return nullptr;
     Chunk c;
-    size_t bytes = clip.samples.size() * sizeof(int16_t);
+    size_t bytes = samples.size() * sizeof(int16_t);
     SDL_AudioCVT cvt;
     int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, static_cast<Uint8>(channels_), frequency_);
     if (need < 0) {
         engine::logWarning(fmt::format("sound \"{}\" will not convert to the device ({})", clip.name, SDL_GetError()));
     } else if (need == 0) {
         c.pcm.resize(bytes);
-        std::memcpy(c.pcm.data(), clip.samples.data(), bytes);
+        std::memcpy(c.pcm.data(), samples.data(), bytes);
     } else {
         cvt.len = static_cast<int>(bytes);
         std::vector<uint8_t> work(bytes * static_cast<size_t>(cvt.len_mult));
-        std::memcpy(work.data(), clip.samples.data(), bytes);
+        std::memcpy(work.data(), samples.data(), bytes);
         cvt.buf = work.data();
         if (SDL_ConvertAudio(&cvt) == 0) c.pcm.assign(work.begin(), work.begin() + cvt.len_cvt);
     }

@@ -13,7 +13,10 @@
 
 namespace {
 
-using engine::Json;
+// Records are read from a sorted-map document: the insertion-ordered one compares every new
+// member with all earlier ones, which is quadratic on the large text table. File order is kept
+// separately, from the parser's events (the order of the table's own members is all that matters).
+using Json = nlohmann::json;
 
 // What a JSON value is, for "found ..." in a message.
 std::string describe(const Json& j) {
@@ -155,55 +158,71 @@ std::optional<int> parseIntKey(const std::string& name) {
     return value;
 }
 
-// Parses the whole text. nlohmann keeps the last of two equal member names without a word, so a
-// parser callback watches the names of the table object and of each record for repeats.
-std::optional<Json> parseDocument(std::string_view text, Reporter& reporter) {
-    // One entry per open object or list; lists carry no names.
-    std::vector<std::optional<std::set<std::string>>> open;
-    std::string recordKey;
-    auto watch = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                open.emplace_back(std::set<std::string>{});
-                break;
-            case Json::parse_event_t::array_start:
-                open.emplace_back(std::nullopt);
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!open.empty()) open.pop_back();
-                break;
-            case Json::parse_event_t::key: {
-                if (open.empty() || !open.back()) break;
-                const auto& name = parsed.get_ref<const std::string&>();
-                bool repeated = !open.back()->insert(name).second;
-                if (open.size() == 1) {
-                    recordKey = name;
-                    if (repeated) {
-                        reporter.report(name, "", "the record appears twice; the later one is kept");
-                    }
-                } else if (open.size() == 2 && open.front() && repeated) {
-                    reporter.report(recordKey, name, "the field appears twice; the later value is kept");
-                }
-                break;
-            }
-            default:
-                break;
+// Watches the member names while the text is read: nlohmann keeps the last of two equal member
+// names without a word, and the table's own member order is the file order the pools rely on.
+// A plain SAX pass, because the library's callback parser rescans the table object at the end
+// of every record, which is quadratic on the large text table.
+class KeyWatcher : public nlohmann::json_sax<Json> {
+public:
+    KeyWatcher(Reporter& reporter, std::vector<std::string>& order) : reporter_(reporter), order_(order) {}
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        open_.emplace_back(std::set<std::string>{});
+        return true;
+    }
+    bool end_object() override { return pop(); }
+    bool start_array(std::size_t) override {
+        open_.emplace_back(std::nullopt);
+        return true;
+    }
+    bool end_array() override { return pop(); }
+    bool key(string_t& name) override {
+        if (open_.empty() || !open_.back()) return true;
+        bool repeated = !open_.back()->insert(name).second;
+        if (open_.size() == 1) {
+            recordKey_ = name;
+            if (repeated)
+                reporter_.report(name, "", "the record appears twice; the later one is kept");
+            else
+                order_.push_back(name);
+        } else if (open_.size() == 2 && open_.front() && repeated) {
+            reporter_.report(recordKey_, name, "the field appears twice; the later value is kept");
         }
         return true;
-    };
-    try {
-        return Json::parse(text.begin(), text.end(), watch);
-    } catch (const Json::exception& e) {
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         // Drop the library's "[json.exception.parse_error.101] " tag; keep its line and column.
         std::string what = e.what();
         if (!what.empty() && what.front() == '[') {
             auto close = what.find("] ");
             if (close != std::string::npos) what = what.substr(close + 2);
         }
-        reporter.report("", "", "malformed JSON: " + what);
-        return std::nullopt;
+        reporter_.report("", "", "malformed JSON: " + what);
+        return false;
     }
+
+private:
+    bool pop() {
+        if (!open_.empty()) open_.pop_back();
+        return true;
+    }
+    Reporter& reporter_;
+    std::vector<std::string>& order_;
+    // One entry per open object or list; lists carry no names.
+    std::vector<std::optional<std::set<std::string>>> open_;
+    std::string recordKey_;
+};
+
+std::optional<Json> parseDocument(std::string_view text, Reporter& reporter, std::vector<std::string>& order) {
+    KeyWatcher watcher(reporter, order);
+    if (!Json::sax_parse(text.begin(), text.end(), &watcher)) return std::nullopt;
+    return Json::parse(text.begin(), text.end());
 }
 
 }  // namespace
@@ -229,13 +248,17 @@ Table<K, V> loadTable(std::string_view text, const std::string& resource,
                       std::vector<DataProblem>& problems) {
     Table<K, V> table(resource);
     Reporter reporter(resource + ".json", problems);
-    std::optional<Json> doc = parseDocument(text, reporter);
+    std::vector<std::string> order;
+    std::optional<Json> doc = parseDocument(text, reporter, order);
     if (!doc) return table;
     if (!doc->is_object()) {
         reporter.report("", "", "expected an object of records, found " + describe(*doc));
         return table;
     }
-    for (const auto& [name, value] : doc->items()) {
+    for (const std::string& name : order) {
+        auto found = doc->find(name);
+        if (found == doc->end()) continue;
+        const Json& value = *found;
         K key{};
         if constexpr (std::is_same_v<K, int>) {
             auto parsed = parseIntKey(name);

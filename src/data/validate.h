@@ -9,3 +9,13 @@
 
 // Appends one problem per structural fault, naming the table file, record and field.
 void checkStructure(const ConfigTables& tables, std::vector<DataProblem>& problems);
+
+// The content checks, run after checkStructure: every id a record names exists and is of the kind
+// its reader expects (a passive where passives are read, an active skill in a skill list), every
+// text a rule or a record shows exists in all four languages with only the placeholders its rule
+// fills, and the constraints the rules rely on hold (pool sizes, the event-pool share, tutorial
+// steps that can be left, family ids with the level in the last digit, ...). One problem per fault.
+void checkContent(const ConfigTables& tables, std::vector<DataProblem>& problems);
+
+// checkStructure followed by checkContent: what validate-data and start-up run.
+std::vector<DataProblem> validateTables(const ConfigTables& tables);

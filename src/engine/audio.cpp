@@ -15,7 +15,7 @@ namespace engine {
 //   "attack": 0.005, "release": 0.03, "duty": 0.5, "volume": 1}]}
 // Waves: square, triangle, saw, sine, noise. Rest notes have freq 0.
 namespace {
-AudioClip synthesize(const std::string& name, const std::string& description) {
+AudioClip synthesize(const std::string& name, const std::string& description, bool render) {
     Json d = Json::parse(description, nullptr, false);
     auto bad = [&](const std::string& what) { return std::runtime_error("sound \"" + name + "\": " + what); };
     if (d.is_discarded() || !d.is_object()) throw bad("not a JSON object");
@@ -36,7 +36,7 @@ AudioClip synthesize(const std::string& name, const std::string& description) {
         float f0 = n.value("freq", 0.0f), f1 = n.value("toFreq", f0);
         float attack = n.value("attack", 0.005f), release = n.value("release", 0.02f);
         float duty = n.value("duty", 0.5f), vol = n.value("volume", 1.0f) * master;
-        auto count = static_cast<size_t>(length * rate);
+        auto count = render ? static_cast<size_t>(length * rate) : 0;
         float phase = 0;
         for (size_t i = 0; i < count; ++i) {
             float t = static_cast<float>(i) / rate;
@@ -60,17 +60,34 @@ AudioClip synthesize(const std::string& name, const std::string& description) {
         }
         clip.length += length;
     }
+    if (!render) clip.description = description;
     return clip;
 }
 }  // namespace
 
-AudioClip synthesizeClip(const std::string& name, const std::string& description) {
+namespace {
+AudioClip readClip(const std::string& name, const std::string& description, bool render) {
     try {
-        return synthesize(name, description);
+        return synthesize(name, description, render);
     } catch (const Json::exception& e) {
         // A member of the wrong type ("freq": "high"): the JSON library's message does not name the clip.
         throw std::runtime_error("sound \"" + name + "\": " + e.what());
     }
+}
+}  // namespace
+
+AudioClip synthesizeClip(const std::string& name, const std::string& description) {
+    return readClip(name, description, true);
+}
+
+AudioClip describeClip(const std::string& name, const std::string& description) {
+    return readClip(name, description, false);
+}
+
+const std::vector<int16_t>& clipSamples(const AudioClip& clip, std::vector<int16_t>& scratch) {
+    if (!clip.samples.empty() || clip.description.empty()) return clip.samples;
+    scratch = synthesizeClip(clip.name, clip.description).samples;
+    return scratch;
 }
 
 }  // namespace engine

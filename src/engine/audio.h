@@ -12,6 +12,8 @@ struct AudioClip {
     float length = 0;  // seconds
     int sampleRate = 44100;
     std::vector<int16_t> samples;
+    // Set when the clip was only described: the samples are made when it is first played.
+    std::string description;
 };
 
 // The sound device. The client plays through SDL_mixer; headless runs and tests use the recorder.
@@ -43,5 +45,10 @@ public:
 // Turns a sound description (synthesis parameters as JSON text) into a clip.
 // Throws std::runtime_error naming the clip when the description is malformed.
 AudioClip synthesizeClip(const std::string& name, const std::string& description);
+// Checks a description and measures the clip without making its samples (start-up stays fast;
+// long music is rendered only when something plays it).
+AudioClip describeClip(const std::string& name, const std::string& description);
+// The clip's samples, rendered into scratch when the clip was only described.
+const std::vector<int16_t>& clipSamples(const AudioClip& clip, std::vector<int16_t>& scratch);
 
 }  // namespace engine

@@ -1,7 +1,32 @@
-#include "run/main_game.h"
+// Talent skills: each hero record lists rows {talent type, value at level 0, at level 1, …}.
+#include <string>
 
-// The sum of the three heroes' talent skill values of a type. Talent skills come with the hero
-// module; until then no hero has one, so every sum is 0.
-float mainGame::getAllTalentSkillData(int /*talentSkillType*/) const {
-    return 0;
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+float solider::getTalentSkillData(int talentSkillType) const {
+    if (talentSkillId < 0) return -1;  // not set up as a hero: no talents
+    if (!Tools::tools) throw DataFault("talents need the service object \"tools\"");
+    const heroMeta& meta = Tools::tools->heroConfig[talentSkillId];
+    for (const auto& row : meta.effect) {
+        if (row.empty() || row[0] != static_cast<float>(talentSkillType)) continue;
+        const size_t at = static_cast<size_t>(talentSkillLevel) + 1;
+        if (talentSkillLevel < 0 || at >= row.size())
+            throw DataFault("hero " + std::to_string(talentSkillId) + ": talent " + std::to_string(talentSkillType) +
+                            " has no value for level " + std::to_string(talentSkillLevel));
+        return row[at];
+    }
+    return -1;
+}
+
+// The sum over the three heroes; a hero without that talent adds nothing.
+float mainGame::getAllTalentSkillData(int talentSkillType) const {
+    float sum = 0;
+    for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+        if (const solider* s = soliderGroup[i].get()) {
+            const float v = s->getTalentSkillData(talentSkillType);
+            if (v != -1) sum += v;
+        }
+    return sum;
 }

@@ -1,8 +1,122 @@
-#include "run/main_game.h"
+// The end of a battle: summons and battle-only skills and statuses go, the win is counted, the
+// heroes grow, the room's follow-up runs and the reward is paid.
+#include <algorithm>
+#include <string>
+#include <vector>
 
-// Rewards, clean-up and the room follow-up come with the battle-end module. Until then the call is
-// only counted, so that when a battle ends can already be seen.
+#include "battle/buff.h"
+#include "engine/node.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/battle_log.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
 void mainGame::endStage(bool win) {
     ++endStageCalls;
     endStageWin = win;
+    // Once per battle: the call while it runs, or the won final battle after the last hero fell
+    // (the death routine has already left the battle then).
+    const bool closing = inBattle || (win && battleRoomTypeNow == 3);
+    if (battleLog && (closing || !win)) battleLog->battleEnd(*this, win);
+    if (closing) {
+        engine::World& w = world();
+        Tools& t = tools();
+        for (size_t i = soliderGroup.size(); i-- > 3;) {
+            if (solider* ally = soliderGroup[i].get(); ally && !ally->isDead()) ally->goDie(nullptr, true, false);
+            soliderGroup.erase(soliderGroup.begin() + static_cast<long>(i));
+        }
+        if (solider* party = noname.get()) {
+            party->passiveSkills.clear();
+            party->inBattle = false;
+            party->skills.clear();
+            party->skillCD.clear();
+            party->skillCDNow.clear();
+        }
+        battleCount = 0;
+        battleCountDamageAdd = 0;
+
+        if (win) {
+            if (battleRoomTypeNow >= 0) battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, 2))] += 1;
+            const std::vector<float>* b112 = getBlessData(112);
+            const std::vector<float>* b115 = getBlessData(115);
+            int shieldLeft = 0;
+            bool fetter0 = false;
+            const float t9 = getAllTalentSkillData(9), t10 = getAllTalentSkillData(10), t11 = getAllTalentSkillData(11),
+                        t23 = getAllTalentSkillData(23);
+            for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
+                solider* s = soliderGroup[i].get();
+                if (!s) continue;
+                if (!s->isDead()) {
+                    s->inBattle = false;
+                    const engine::Vec3 at = s->node().position();
+                    s->SetMovePos({soliderBaseX(static_cast<int>(i)), at.y, 0});
+                }
+                if (engine::Node* marker = s->yongwarning.get()) w.destroy(marker);
+                for (size_t c = 0; c < s->node().components().size(); ++c) {
+                    auto* b = dynamic_cast<buff*>(s->node().components()[c].get());
+                    if (!b || b->destroyPending()) continue;
+                    if (b112 && b->type == 21) shieldLeft += static_cast<int>(b->memory);
+                    if (b115 && b->type == 21) {
+                        // Shields carry over into the next battle, cut to the blessing's size.
+                        const float keep = b115->empty() ? -1.0f : (*b115)[0];
+                        if (keep != -1 && b->memory > keep) b->changeMemory(keep - b->memory);
+                        continue;
+                    }
+                    w.destroy(b);
+                }
+                s->passiveSkills.clear();
+                if (t9 > 0) s->attributeAddEternal[1] += static_cast<int>(t9);
+                if (t10 > 0) s->attributeAddEternal[0] += static_cast<int>(t10);
+                if (t11 > 0) s->attributeAddEternal[2] += static_cast<int>(t11);
+                if (t23 > 0) {
+                    if (s->isDead())
+                        s->reborn(static_cast<int>(t23), false);
+                    else
+                        s->changeBlood(1, static_cast<int>(t23), nullptr, 2, false, false, false);
+                }
+                fetter0 = fetter0 || std::any_of(s->fetter.begin(), s->fetter.end(), [](const auto& e) { return e[0] == 0; });
+                s->recheckFetter();
+            }
+            // The blessing pays its own amount once, however much shield was left.
+            if (shieldLeft > 0 && b112 && !b112->empty()) changeCoin(1, static_cast<int>((*b112)[0]));
+            if (BattleCompleteCall) BattleCompleteCall();
+            if (battleRoomTypeNow == 1) {
+                changeCoin(1, missionNum * 10);
+                changeTalent(1, 1);
+                if (fetter0) doBless(110);
+            } else if (stepNum >= 1) {
+                // A battle outside any room entry (stepNum 0) has no reward row.
+                const auto& rows = t.constConfig[0].stepEnemyAttrRatio;
+                const size_t row = static_cast<size_t>(stepNum - 1);
+                if (row >= rows.size() || rows[row].size() < 11)
+                    throw DataFault("stepEnemyAttrRatio has no reward for step " + std::to_string(stepNum));
+                changeCoin(1, static_cast<int>(rows[row][9]));
+                changeTalent(1, static_cast<int>(rows[row][10]));
+            }
+            for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+                if (solider* s = soliderGroup[i].get(); s && !s->isDead() && (s->profession == 1 || s->profession == -1)) {
+                    changeCoin(1, missionNum, s->bloodBarNode.get());
+                    doWinkEffect("professionIcon1", s->node());
+                }
+            doBless(107);
+            if (const std::vector<float>* b122 = getBlessData(122); b122 && !b122->empty() && !evilEnergy.empty())
+                for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+                    if (solider* s = soliderGroup[i].get())
+                        s->changeBlood(1, static_cast<int>((*b122)[0] * static_cast<float>(evilEnergy.size())), nullptr, 2,
+                                       false, false, false);
+        }
+
+        if (engine::Node* bullets = bulletParent.get())
+            for (auto& c : bullets->children()) w.destroy(c.get());
+        inBattle = false;
+        battleRoomTypeNow = -1;
+        for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+            if (solider* s = soliderGroup[i].get(); s && s->isDead() && (s->profession == 2 || s->profession == -1)) {
+                s->reborn(10, false);
+                doWinkEffect("professionIcon2", s->node());
+            }
+        // Which potions may be drunk now comes with the potion bar.
+    }
+    if (!win) missionComplete(false, false);
 }

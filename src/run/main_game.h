@@ -18,6 +18,7 @@ class PlayerObj;
 class solider;
 class Tools;
 class systemControl;
+struct evilEnergyMeta;
 
 using BattleComplete = std::function<void()>;
 using noFactorCall = std::function<void()>;
@@ -145,7 +146,57 @@ public:
     const std::vector<float>* getBlessData(int type) const;
     void doBless(int type);
     void getARandomEvilEnergy(bool canRe);
+    // The last owned curse of that effect type, or nullptr.
+    const evilEnergyMeta* getEvilEnergyData(int effectType) const;
     float getAllTalentSkillData(int talentSkillType) const;
+
+    // --- potion bar (seam of the potion module)
+    // Energy of potion slot `index`: type 2 sets it to num, 1 adds num (at most 100), 0 takes num
+    // away (not below 0); an empty slot is left alone.
+    void changeMagicEnergy(int type, int index, int num);
+
+    // --- run start, room entry, battle start and end, coins and talent points, feedback effects
+    //     (run/run_start.cpp, run/room_entry.cpp, run/battle_start.cpp, run/battle_end.cpp,
+    //     items/coins.cpp, run/feedback_effects.cpp, run/run_snapshot.cpp)
+    // A new run of the three hero ids at the difficulty (resuming comes with the snapshot module).
+    void initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose, bool loadSave);
+    // Enters a room of the road map's type list (0..8); callBack runs after a won battle, or at
+    // once for a room without one.
+    void setANewBattle(int roomType, BattleComplete callBack, bool loadSave);
+    // The next button's action in a battle room: enemies, start-of-battle effects, units started.
+    void beginBattle();
+    // The entry record of the room being played; callBack becomes BattleCompleteCall at full black.
+    struct RoomEntry {
+        int roomType = -1;
+        BattleComplete callBack;
+        int stageId = 0;
+    } roomEntry;
+    // kind 0 spend, 1 gain, 2 set, 3 take (may go below 0), 4 take (not below 0); 1 for a spend
+    // that went through, else 0. A gain's icons fly from rePos when given.
+    int changeCoin(int type, int num, engine::Node* rePos = nullptr);
+    int changeTalent(int type, int num);
+    // Flying icons: type 0 coins, 1 talent points; callBack runs as each one arrives.
+    void getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos = nullptr);
+    // Flashes an icon-atlas sprite over a unit.
+    void doWinkEffect(const std::string& icon, engine::Node& target);
+    void missionComplete(bool win, bool hades);
+    // The snapshot of a room entry, the flush of the per-room counters and the run record.
+    void saveRunData();
+    void flushRoomCounters();
+    void renewMissionPointData(const std::string& coinData, const std::string& gemData, const std::string& passCoin,
+                               const std::string& roadMap);
+    // The start-of-battle skills of blessings and of curses.
+    void blessBattleStart();
+    void evilEnergyBattleStart();
+    // Battle statistics per hero: [0] attack damage dealt, [1] skill damage dealt, [2] healing given,
+    // [3] damage taken.
+    std::array<std::array<int, 4>, 3> battleData{};
+    void resetBattleData();
+    // While the tutorial runs the battles are the fixed tutorial stages.
+    bool guideRunning() const;
+    engine::Weak<engine::Node> warningParent, battleScene, enemyTips, coinImage, talentImage;
+    // The battle's event log, or nullptr (nothing is logged, nothing allocated).
+    class BattleLog* battleLog = nullptr;
 
     Tools& tools() const;
 

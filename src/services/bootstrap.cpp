@@ -27,6 +27,7 @@ std::vector<std::string> validateAssets(const std::string& assetsDir) {
     std::vector<DataProblem> problems;
     loadAllTables(res, tables, problems);
     checkStructure(tables, problems);
+    checkContent(tables, problems);
     for (auto& p : problems) out.push_back(p.text());
 
     for (const char* atlas : {"icon/icon", "KORU/KORU_Sprites/equip"}) {
@@ -50,7 +51,7 @@ std::vector<std::string> validateAssets(const std::string& assetsDir) {
                 continue;
             }
             try {
-                engine::synthesizeClip(n, *text);
+                engine::describeClip(n, *text);
             } catch (const std::exception& e) {
                 out.push_back(name + ".json: " + e.what());
             }

@@ -28,11 +28,14 @@ void Tools::awake() {
 
 // ---------------------------------------------------------------- start-up
 
-void Tools::initData() {
+void Tools::initData(const ConfigTables* parsed) {
     // The saved language wins; a fresh profile starts in the build's base language.
     language = "sch";
     if (store && store->exists("language")) language = store->load<std::string>("language");
-    loadAllJson();
+    if (parsed)
+        static_cast<ConfigTables&>(*this) = *parsed;
+    else
+        loadAllJson();
     loadAllSprite();
     engine::World& w = world();
     float screenConst = (w.screenWidth / 1280.0f) / (w.screenHeight / 720.0f);
@@ -70,7 +73,7 @@ void Tools::loadAllAudio() {
         std::string res = "voice/" + n;
         auto text = world().resources().text(res);
         if (!text) throw DataFault(fmt::format("sound \"{}\" is missing", res));
-        audioLoad[n] = engine::synthesizeClip(n, *text);
+        audioLoad[n] = engine::describeClip(n, *text);
         audioPlaying[n] = false;
     }
 }

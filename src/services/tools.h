@@ -39,8 +39,10 @@ public:
 
     // --- start-up
     // Language, the sixteen tables, sprite atlases, camera size, sounds, then (online flavours)
-    // the online services. Throws DataFault when the packaged tables are broken.
-    void initData();
+    // the online services. Throws DataFault when the packaged tables are broken. Worlds that run
+    // side by side (tests, the balance simulator) may hand in tables already parsed: they are
+    // copied instead of read again.
+    void initData(const ConfigTables* parsed = nullptr);
     void loadAllJson();
     std::optional<std::string> getJsonFile(const std::string& path) const;
     void loadAllSprite();

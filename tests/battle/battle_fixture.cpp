@@ -1,14 +1,20 @@
 #include "battle/battle_fixture.h"
 
+#include <type_traits>
+
 #include "engine/json.h"
+#include "engine/physics.h"
 #include "engine/ui.h"
 
 BattleFixture::BattleFixture(uint64_t seed)
     : GameFixture(THREEFOLD_SOURCE_DIR "/assets", seed), mg(runController()) {
-    // Enemies made by setAEnemy are fighters too.
+    // Enemies made by setAEnemy and summoned allies are fighters too.
     world.templates().registerType(
         "PlayerObj",
         [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<Enemy>(); },
+        {});
+    world.templates().registerType(
+        "solider", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<Hero>(); },
         {});
 }
 
@@ -20,6 +26,11 @@ T& makeUnit(GameFixture& g, engine::Node& parent, const std::string& name, const
         g.world.templates().instantiate(*g.tools.loadResource("KORU/KORU_Units/" + look), n);
     g.world.createNode("bloodBar", &n).setLocalPosition({0, 1.2f, 0});
     n.setPosition({x, parent.position().y, 0});
+    // Projectiles find units by tag and trigger contact, as with the spawner's enemies.
+    n.tag = std::is_base_of_v<solider, T> ? "self" : "enemy";
+    auto& body = n.addComponent<engine::Collider>();
+    body.radius = 0.45f;
+    body.offset = {0, 0.5f};
     T& unit = n.addComponent<T>();
     unit._spriteRig = visual.getComponent<engine::SpriteRig>();
     unit.attackId = 1;
@@ -51,6 +62,15 @@ buff& BattleFixture::status(PlayerObj& unit, int type, float memory, std::vector
     b.memory = memory;
     b.factor = std::move(factor);
     return b;
+}
+
+skillMeta& BattleFixture::skill(int id, std::vector<std::vector<float>> effectData, int triggerType) {
+    skillMeta m;
+    m.id = id;
+    m.triggerType = triggerType;
+    m.action = triggerType == 0 ? "skill" : "idle";
+    m.effectData = std::move(effectData);
+    return tools.skillConfig.insert(id, std::move(m));
 }
 
 std::vector<std::string> BattleFixture::movingTexts() const {

@@ -1,7 +1,11 @@
 #pragma once
 // A world with the service object and the shipped tables loaded, for tests of the game folders.
 #include <cmath>
+#include <map>
 #include <string>
+
+#include "data/config_loader.h"
+#include "engine/resources.h"
 
 #include "engine/node.h"
 #include "engine/world.h"
@@ -12,7 +16,20 @@
 struct GameFixture {
     explicit GameFixture(std::string assets = THREEFOLD_SOURCE_DIR "/assets", uint64_t seed = 1)
         : world(assets, seed), tools(createTools(world)) {
-        tools.initData();
+        tools.initData(&parsedTables(assets));
+    }
+
+    // The shipped tables, parsed once per test process and per assets folder: parsing them under
+    // the sanitizers costs far more than copying.
+    static const ConfigTables& parsedTables(const std::string& assets) {
+        static std::map<std::string, ConfigTables> cache;
+        auto it = cache.find(assets);
+        if (it == cache.end()) {
+            ConfigTables t;
+            loadAllTablesOrThrow(engine::Resources(assets), t);
+            it = cache.emplace(assets, std::move(t)).first;
+        }
+        return it->second;
     }
 
     // Whole 1/60 s frames covering the given real seconds.

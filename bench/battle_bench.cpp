@@ -1,0 +1,184 @@
+// A boss battle of three geared heroes at fixed 1/60 s frames, from the begin-battle action to the
+// battle's end. The set-up (world, tables, run, room entry) is not timed. Heap allocations are
+// counted by replacing the global operator new, to show the unit step's steady state allocates
+// nothing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "battle/bullet_control.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/bootstrap.h"
+#include "services/tools.h"
+
+namespace {
+long allocations = 0;  // single-threaded benchmark: a plain counter
+}  // namespace
+
+// Out of line, so that the compiler does not pair this malloc with the free below as a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float frameSeconds = 1.0f / 60.0f;
+constexpr int frameCap = 60 * 60 * 10;
+
+// The world up to the moment the player presses next in the boss room.
+struct BossBattle {
+    engine::World world;
+    Tools& tools;
+    mainGame* mg = nullptr;
+
+    BossBattle(int hard, bool geared) : world(THREEFOLD_SOURCE_DIR "/assets", 1), tools(createTools(world)) {
+        tools.initData();
+        engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
+        mg = run.find("Canvas")->getComponent<mainGame>();
+        mg->initGame(nullptr, {1000, 1001, 1002}, hard, false);
+        if (geared) gear();
+        mg->bossList.insert(mg->bossList.begin(), tools.constConfig[0].bossStagePool.at(0));
+        mg->setANewBattle(4, nullptr, false);
+        engine::Node* next = mg->nextButtonNode.get();
+        for (int i = 0; i < frameCap && !next->activeSelf(); ++i) world.step(frameSeconds);
+    }
+
+    // Every slot of every hero holds a shop item of that slot's position, at its first level.
+    void gear() {
+        for (int slot = 0; slot < 4; ++slot) {
+            std::vector<int> fits;
+            for (auto& [id, e] : tools.equipConfig)
+                if (e.price > 0 && e.position == slot) fits.push_back(id);
+            if (fits.empty()) continue;
+            for (size_t i = 0; i < 3; ++i)
+                mg->soliderGroup[i]->changeSoliderEquip(slot, fits[(i * 3 + static_cast<size_t>(slot)) % fits.size()], 0);
+        }
+    }
+
+    void begin() { mg->nextButtonNode->getComponent<engine::Button>()->onClick.invoke("bench"); }
+    bool over(int ends) const { return mg->endStageCalls != ends || !mg->inBattle; }
+};
+
+struct Tally {
+    int frames = 0, projectiles = 0, summons = 0;
+    long allocations = 0;
+    double gameSeconds = 0;
+};
+
+Tally fight(BossBattle& b) {
+    Tally t;
+    const double start = b.world.time.time;
+    const int ends = b.mg->endStageCalls;
+    const size_t enemies = b.mg->enemyGroup.size();
+    size_t allies = 3;
+    std::vector<bulletControl*> seen, now;
+    b.begin();
+    const long allocationsBefore = allocations;
+    while (!b.over(ends) && t.frames < frameCap) {
+        b.world.step(frameSeconds);
+        ++t.frames;
+        now.clear();
+        b.mg->bulletParent->getComponentsInChildren(now);
+        for (bulletControl* p : now)
+            if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p), ++t.projectiles;
+        allies = std::max(allies, b.mg->soliderGroup.size());
+    }
+    t.allocations = allocations - allocationsBefore;
+    t.summons = static_cast<int>(allies - 3 + (b.mg->enemyGroup.size() - enemies));
+    t.gameSeconds = b.world.time.time - start;
+    return t;
+}
+
+void BM_BossBattle(benchmark::State& state) {
+    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+    const int hard = static_cast<int>(state.range(0));
+    const bool geared = state.range(1) != 0;
+    Tally last;
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<BossBattle>(hard, geared);
+        state.ResumeTiming();
+        last = fight(*b);
+        frames += last.frames;
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    if (last.frames >= frameCap) state.SkipWithError("the battle did not end within the frame cap");
+    state.counters["game_s"] = last.gameSeconds;
+    state.counters["frames"] = last.frames;
+    state.counters["projectiles"] = last.projectiles;
+    state.counters["summons"] = last.summons;
+    state.counters["allocs_per_frame"] = static_cast<double>(last.allocations) / std::max(1, last.frames);
+    // Real-time seconds of 1/60 s frames per wall second: how many times faster than real time.
+    // (Past 30 s the battle's own overtime makes a frame more than 1/60 s of game time.)
+    state.counters["x_realtime"] = benchmark::Counter(frames / 60, benchmark::Counter::kIsRate);
+    state.counters["us_per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+// {difficulty, heroes geared}
+BENCHMARK(BM_BossBattle)->Args({0, 1})->Args({10, 1})->Args({20, 1})->Args({0, 0})->Args({20, 0})->Unit(benchmark::kMillisecond);
+
+// The unit step in its steady state: every unit of the boss battle (heroes, party unit, enemies)
+// runs its frame step (timers, target rule, walking, the hero's physics step) with reach and
+// cooldowns made long, so that nothing but walking and counting happens. The engine's own frame
+// work (waits, tweens, trigger contacts) is left out. Reports heap allocations per unit step.
+void BM_UnitStep(benchmark::State& state) {
+    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+    constexpr int steps = 40;  // 0.5 s to 1.2 s into the battle: the sides have not met
+    long counted = 0, unitSteps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<BossBattle>(0, true);
+        b->begin();
+        std::vector<PlayerObj*> units;
+        for (auto& e : b->mg->enemyGroup) units.push_back(e.get());
+        for (auto& h : b->mg->soliderGroup) units.push_back(h.get());
+        units.push_back(b->mg->noname.get());
+        for (PlayerObj* u : units) {
+            u->attackDistance = 1;
+            for (float& cd : u->skillCDNow) cd = 1000;
+        }
+        // The enemies to the right edge of the field: some seconds of walking before they meet.
+        for (auto& e : b->mg->enemyGroup) {
+            const engine::Vec3 at = e->node().position();
+            e->node().setPosition({at.x + 8, at.y, at.z});
+        }
+        for (int i = 0; i < 30; ++i) b->world.step(frameSeconds);
+        b->world.time.deltaTime = frameSeconds;
+        state.ResumeTiming();
+        const long before = allocations;
+        for (int i = 0; i < steps; ++i)
+            for (PlayerObj* u : units) {
+                u->update();
+                u->fixedUpdate();
+            }
+        counted += allocations - before;
+        unitSteps += steps * static_cast<long>(units.size());
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_unit_step"] = static_cast<double>(counted) / static_cast<double>(unitSteps);
+    state.counters["ns_per_unit_step"] = benchmark::Counter(static_cast<double>(unitSteps),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UnitStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,309 @@
+// The effect kinds of a skill row, applied to one target at a time (the summons are in
+// skill_summons.cpp). e4, e5, … are the row's elements 4, 5, …
+#include <algorithm>
+#include <cmath>
+
+#include "battle/buff.h"
+#include "battle/skill_cast.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+namespace {
+
+int toInt(float v) { return static_cast<int>(v); }
+
+void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int mode, float e5) {
+    mainGame* m = caster.mg.get();
+    switch (mode) {
+        case 0:
+        case 1: {
+            const PlayerObj::damageReturn r = caster.countDamage(mode, e5, &caster, &target, cast.skill[0]);
+            // A cast handed an exchange unit (a passive answering a hit) must not start another round
+            // of thorns, life steal and hit triggers.
+            target.changeBlood(0, r.damageNum, &caster, mode, !cast.hasExchange, r.crit, r.miss);
+            if (caster.isSelf && m) m->changeBattleData(caster.index, mode, r.damageNum);
+            if (!r.miss && cast.commonAttack()) caster.triggerPassiveSkill(12, &target, 0);
+            if (mode == 1) caster.triggerPassiveSkill(23, &target, 0);
+            break;
+        }
+        case 2:
+            target.changeBlood(0, toInt(e5 * static_cast<float>(target.bloodMax)), &caster, 2, true, false, false);
+            break;
+        case 3:
+            target.changeBlood(0, toInt(e5), &caster, 2, false, false, false);
+            break;
+        case 4:
+            target.changeBlood(0, toInt(e5 * static_cast<float>(caster.bloodMax)), &caster, 2, true, false, false);
+            break;
+        case 5:
+            if (m) target.changeBlood(3, toInt(e5 * static_cast<float>(m->coinNum)), &caster, 2, false, false, false);
+            break;
+        default:
+            break;
+    }
+    const int id = cast.skill[0];
+    if (skillOfFetter(id, 0)) caster.triggerPassiveSkill(2, &target, 0);
+    if (skillOfFetter(id, 2)) caster.triggerPassiveSkill(7, &target, 0);
+    if (skillOfFetter(id, 7)) caster.triggerPassiveSkill(15, &target, 0);
+}
+
+void status(const castContext& cast, PlayerObj& caster, PlayerObj& target, const std::vector<float>& row) {
+    target.getABuff(&caster, toInt(rowAt(row, 4)), {rowAt(row, 6), rowAt(row, 7)}, rowAt(row, 5));
+    const int id = cast.skill[0];
+    if (skillOfFetter(id, 1)) caster.triggerPassiveSkill(4, &target, 0);
+    if (skillOfFetter(id, 6)) caster.triggerPassiveSkill(14, &target, 0);
+    if (skillOfFetter(id, 3)) caster.triggerPassiveSkill(8, &target, 0);
+}
+
+void chanceCast(const castContext& cast, PlayerObj& caster, int mode, float e5, float chance) {
+    const int roll = caster.world().random().range(0, 100);
+    if (!(static_cast<float>(roll) < chance)) return;
+    switch (mode) {
+        case 0: {
+            const std::array<int, 2> entry{toInt(e5), cast.skill[1]};
+            caster.castSkill(-1, &entry, nullptr, -1, false);
+            break;
+        }
+        case 1:
+            // The skill fires at its next chance, like one whose cooldown ran out.
+            for (size_t i = 0; i < caster.skills.size(); ++i)
+                if (caster.skills[i][0] / 10 == toInt(e5)) {
+                    caster.skillCastIndexArray.push_back(static_cast<int>(i));
+                    break;
+                }
+            break;
+        case 2: {
+            const int key = randomFetterKey(caster.world());
+            const std::array<int, 2> entry{skillTools().fetterConfig[key].skillId * 10 + toInt(e5), toInt(e5)};
+            caster.castSkill(-1, &entry, nullptr, -1, true);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void visual(const castContext& cast, PlayerObj& caster, PlayerObj& target, float e4, float e5) {
+    Tools& t = skillTools();
+    const skillMeta& meta = t.skillConfig[cast.skill[0]];
+    mainGame* m = caster.mg.get();
+    engine::Node* parent = m ? m->bulletParent.get() : nullptr;
+    if (meta.effectGfx.empty() || !parent) return;
+    const float side = facesRight(caster) ? 1.0f : -1.0f;
+    const engine::Vec3 at = target.node().position();
+    engine::Node& gfx = t.setAObject(*t.loadTemplate(meta.effectGfx), *parent, at.x + side * e4, at.y + side * e5);
+    const engine::SpriteRig* rig = caster._spriteRig.get();
+    if (rig && rig->node().localScale.x < 0) gfx.localScale.x = -gfx.localScale.x;
+    // Owned by the visual itself: it goes on its own even when the caster falls meanwhile.
+    engine::World& w = caster.world();
+    engine::Node* g = &gfx;
+    w.after(g, meta.effectGfxLifeTime, [&w, g] { w.destroy(g); });
+}
+
+void heal(const castContext& cast, PlayerObj& caster, PlayerObj& target, int mode, float e5) {
+    int amount = 0;
+    switch (mode) {
+        case 0:
+            amount = toInt(e5 * static_cast<float>(caster.attribute[2]));
+            break;
+        case 1:
+            if (cast.extraFactor == -1) return;
+            amount = toInt(cast.extraFactor * e5);
+            break;
+        case 2:
+            amount = std::max(1, toInt(e5 * static_cast<float>(target.bloodMax)));
+            break;
+        case 3:
+            amount = toInt(e5 * static_cast<float>(caster.attribute[1]));
+            break;
+        default:
+            return;
+    }
+    target.changeBlood(1, amount, nullptr, 2, true, false, false);
+    if (mode == 0 && caster.isSelf)
+        if (mainGame* m = caster.mg.get()) m->changeBattleData(caster.index, 2, amount);
+}
+
+void changeSkill(PlayerObj& caster, int family, int step) {
+    if (family == 0) {
+        caster.attackId = step;
+        return;
+    }
+    const Tools& t = skillTools();
+    for (size_t i = 0; i < caster.skills.size(); ++i) {
+        if (caster.skills[i][0] / 10 != family) continue;
+        caster.skills[i][0] += step;
+        const skillMeta& now = t.skillConfig[caster.skills[i][0]];
+        if (i < caster.skillCD.size()) caster.skillCD[i] = now.skillCD;
+        if (i < caster.skillCDNow.size()) caster.skillCDNow[i] = now.skillCDStart;
+    }
+}
+
+void learnSkill(PlayerObj& caster, int mode, float e5) {
+    std::array<int, 2> entry{};
+    if (mode == 0) {
+        const int key = randomFetterKey(caster.world());
+        entry = {skillTools().fetterConfig[key].skillId * 10 + toInt(e5), toInt(e5)};
+    } else if (mode == 1) {
+        entry = {toInt(e5), toInt(e5) % 10};
+    } else {
+        return;
+    }
+    const skillMeta& meta = skillTools().skillConfig[entry[0]];
+    caster.skills.push_back(entry);
+    caster.skillCDNow.push_back(meta.skillCDStart);
+    caster.skillCD.push_back(meta.skillCD);
+    if (caster.isSelf && caster.index >= 0 && caster.index <= 2)
+        if (auto* hero = dynamic_cast<solider*>(&caster)) hero->reShowSkill();
+}
+
+}  // namespace
+
+void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& target) {
+    const castContext& cast = *pass.cast;
+    PlayerObj* self = cast.caster.get();
+    if (!self) return;
+    PlayerObj& caster = *self;
+    engine::World& w = caster.world();
+    mainGame* m = caster.mg.get();
+    const float e4 = rowAt(row, 4), e5 = rowAt(row, 5), e6 = rowAt(row, 6);
+    switch (toInt(rowAt(row, 3))) {
+        case 0:
+            damage(cast, caster, target, toInt(e4), e5);
+            break;
+        case 1:
+            status(cast, caster, target, row);
+            break;
+        case 2:
+            chanceCast(cast, caster, toInt(e4), e5, e6);
+            break;
+        case 3:
+            visual(cast, caster, target, e4, e5);
+            break;
+        case 4:
+            if (const std::string& sfx = skillTools().skillConfig[cast.skill[0]].effectSfx; !sfx.empty())
+                skillTools().playAudio(sfx);
+            break;
+        case 5:
+            heal(cast, caster, target, toInt(e4), e5);
+            break;
+        case 6: {
+            const float dx = w.random().rangeFloat(-1.5f, 1.5f);
+            const engine::Vec3 at = target.node().position();
+            caster.node().setPosition({at.x + dx, at.y, at.z});
+            caster.targetBase = &target;
+            break;
+        }
+        case 7:
+            changeSkill(caster, toInt(e4), toInt(e5));
+            break;
+        case 8:
+            target.reborn(toInt(e4 * static_cast<float>(target.bloodMax)), false);
+            break;
+        case 9:
+            target.changeBlood(0, toInt(e4 * static_cast<float>(target.bloodMax)), &caster, 2, false, false, false);
+            break;
+        case 10:
+            if (e4 >= static_cast<float>(target.bloodNow) / static_cast<float>(target.bloodMax))
+                target.goDie(&caster, true, true);
+            break;
+        case 11: {
+            const int roll = w.random().range(0, 100);
+            if (e4 > static_cast<float>(roll) / 100)
+                for (size_t i = 0; i < caster.skills.size() && i < caster.skillCDNow.size(); ++i)
+                    if (caster.skills[i][0] / 10 == toInt(e5)) caster.skillCDNow[i] = 0;
+            break;
+        }
+        case 12:
+            summonVoidGod(caster, row);
+            break;
+        case 13:
+            summonEnemy(caster, target, row);
+            break;
+        case 14:
+            target.goDie(nullptr, true, true);
+            break;
+        case 15:
+            // Banished: out of play and out of sight until recalled.
+            target._currentState = PlayerState::dying;
+            target.playAnimation("idle");
+            target.node().setPosition({10000, 10000, 0});
+            break;
+        case 16: {
+            if (!m) break;
+            bool othersDown = true;
+            for (const auto& h : m->enemyGroup)
+                if (PlayerObj* u = h.get(); u && u->index != caster.index && !u->outOfPlay()) othersDown = false;
+            if (!othersDown) break;
+            target._currentState = PlayerState::idle;
+            target.playAnimation("idle");
+            target.node().setPosition(caster.node().position());
+            break;
+        }
+        case 17:
+            target.reborn(toInt(e4), false);
+            break;
+        case 18:
+            if (buff* b = target.checkBuff(21)) w.destroy(b);
+            break;
+        case 19:
+            target.getABuff(&caster, 21, {-1, e4 * cast.extraFactor}, -1);
+            break;
+        case 20:
+            // Strikes back at the exchange unit (the one that hit or was hit), past any shield.
+            if (PlayerObj* other = cast.targetExchange.get()) {
+                const int n = e5 != 0 ? toInt(e4) : toInt(e4 * cast.extraFactor);
+                other->changeBlood(3, std::max(1, n), &caster, 2, false, false, false);
+            }
+            break;
+        case 21:
+            if (buff* b = target.checkBuff(16)) w.destroy(b);
+            break;
+        case 22:
+            for (size_t i = 0; i < target.skillCD.size() && i < target.skillCDNow.size(); ++i)
+                if (target.skillCD[i] != -1) target.skillCDNow[i] = 0;
+            break;
+        case 23:
+            learnSkill(caster, toInt(e4), e5);
+            break;
+        case 24:
+            target.changeBlood(2, toInt(e4), nullptr, 2, false, false, false);
+            break;
+        case 25: {
+            // A one-shot passive spends itself.
+            auto& p = caster.passiveSkills;
+            if (auto it = std::find(p.begin(), p.end(), cast.skill[0]); it != p.end()) p.erase(it);
+            break;
+        }
+        case 26:
+            summonMachine(caster, target, row);
+            break;
+        case 27:
+            if (const buff* v = caster.checkBuff(33)) {
+                const int n = toInt(v->memory);
+                if (n >= 1) target.getABuff(&caster, 33, {static_cast<float>(n), 0}, v->timeMax);
+            }
+            break;
+        case 28: {
+            const buff* v = target.checkBuff(33);
+            const int n = v ? toInt(v->memory) : 0;
+            const float t = v ? v->timeMax : 0;
+            target.getABuff(&caster, 33, {static_cast<float>(n), 0}, t);
+            break;
+        }
+        case 29:
+            if (buff* v = target.checkBuff(33)) v->trigVoodoo();
+            break;
+        case 30:
+            if (m)
+                for (int i = 0; i < 3 && i < static_cast<int>(m->magicBag.size()); ++i)
+                    if (m->magicBag[static_cast<size_t>(i)][0] != -1) m->changeMagicEnergy(1, i, toInt(e4));
+            break;
+        default:
+            break;
+    }
+}

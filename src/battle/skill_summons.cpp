@@ -1,0 +1,150 @@
+// The summons of the effect catalogue: the void god and the machine on the heroes' side, summoned
+// and cloned enemies on the other.
+#include <algorithm>
+#include <string>
+
+#include "battle/buff.h"
+#include "battle/skill_cast.h"
+#include "engine/node.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+namespace {
+
+int toInt(float v) { return static_cast<int>(v); }
+
+// A hero-side unit from a unit resource that carries the hero class.
+solider& makeSummon(mainGame& m, const std::string& resource, engine::Vec3 at) {
+    engine::Node* parent = m.soliderParent.get();
+    if (!parent) throw DataFault("the run controller has no soliderParent");
+    engine::World& w = m.world();
+    engine::Node& n = w.templates().instantiate(*skillTools().loadResource(resource), *parent);
+    auto* unit = n.getComponent<solider>();
+    if (!unit) {
+        w.destroyImmediately(&n);
+        throw DataFault(resource + " carries no solider");
+    }
+    n.setPosition(at);
+    unit->skills.clear();
+    unit->passiveSkills.clear();
+    // Set up like a hero, with id 0, at the place it is about to take in soliderGroup.
+    unit->initSolider(&m, 0, static_cast<int>(m.soliderGroup.size()), false);
+    return *unit;
+}
+
+void addBlessPassives(const mainGame& m, PlayerObj& unit, std::initializer_list<int> effectTypes) {
+    const Tools& t = skillTools();
+    for (int id : m.blessBag) {
+        const blessMeta& b = t.blessConfig[id];
+        if (!b.effectFactor.empty() && std::find(effectTypes.begin(), effectTypes.end(), b.effectType) != effectTypes.end())
+            unit.passiveSkills.push_back(toInt(b.effectFactor[0]));
+    }
+}
+
+}  // namespace
+
+void summonVoidGod(PlayerObj& caster, const std::vector<float>& row) {
+    mainGame* m = caster.mg.get();
+    solider* first = m && !m->soliderGroup.empty() ? m->soliderGroup[0].get() : nullptr;
+    if (!first) return;  // no hero line to stand on
+    const int x = m->randomBase.Next(-900, -500);
+    const engine::Vec3 at = first->node().position();
+    solider& god = makeSummon(*m, "KORU/KORU_Units/nihilityGod", {static_cast<float>(x) / 100, at.y, at.z});
+    m->soliderGroup.push_back(&god);
+    god.attackId = 1;
+    god.attackDistance = static_cast<float>(m->soliderGroup.size()) * 0.3f + 4.7f;
+    int attack = 0;
+    for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
+        if (solider* s = m->soliderGroup[i].get()) attack += s->attribute[0];
+    god.attribute = {toInt(rowAt(row, 4) * static_cast<float>(attack)), 0, 0, 0, 0, 100, 10, 200};
+    addBlessPassives(*m, god, {-3, -4});
+    god.startBattlePlayer(true);
+    // Five seconds on the field, untouchable and uncontrollable.
+    god.getABuff(&god, 14, {}, 5);
+    god.getABuff(&god, 6, {}, 5);
+    god.getABuff(&god, 12, {}, 5);
+}
+
+void summonEnemy(PlayerObj& caster, PlayerObj& target, const std::vector<float>& row) {
+    if (caster.isSelf) return;
+    mainGame* m = caster.mg.get();
+    if (!m) return;
+    const float e4 = rowAt(row, 4), e6 = rowAt(row, 6);
+    float x = 0;
+    switch (toInt(rowAt(row, 5))) {
+        case 0:
+            x = e6;
+            break;
+        case 1:
+            x = caster.node().position().x + e6;
+            break;
+        case 2:
+            x = target.node().position().x + e6;
+            break;
+        default:
+            break;
+    }
+    if (e4 != -1) {
+        PlayerObj& summoned = m->setAEnemy({e4, x}, m->stepNum, 1, &caster);
+        summoned.startBattlePlayer(true);
+        return;
+    }
+    // Clones stop at ten enemies on the field.
+    if (m->enemyGroup.size() > 9) return;
+    const float share = static_cast<float>(caster.bloodNow) / static_cast<float>(caster.bloodMax);
+    PlayerObj& clone = m->setAEnemy({static_cast<float>(caster.id), x}, m->stepNum, share, &caster);
+    clone.startBattlePlayer(false);
+    if (const buff* reflect = caster.checkBuff(16))
+        if (const int n = toInt(reflect->memory); n > 0) clone.getABuff(&caster, 16, {static_cast<float>(n), 0}, -1);
+}
+
+void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float>& row) {
+    const int mode = toInt(rowAt(row, 4));
+    const float e5 = rowAt(row, 5), e6 = rowAt(row, 6);
+    // A machine builds a smaller one only from level 2 up.
+    if (mode == -1 && caster.machineLevel < 2) return;
+    mainGame* m = caster.mg.get();
+    if (!m) return;
+    const int x = caster.world().random().range(-300, 300);
+    const engine::Vec3 at = caster.node().position();
+    solider& machine = makeSummon(*m, "KORU/KORU_Units/machinePrefab", {static_cast<float>(x) / 100, at.y, 0});
+    if (mode == -1) {
+        machine.bloodMax = machine.bloodNow = toInt(e6 * static_cast<float>(caster.bloodMax));
+    } else if (mode == -2) {
+        machine.bloodMax = target.bloodMax;
+        machine.bloodNow = target.bloodNow;
+    } else {
+        machine.bloodMax = machine.bloodNow = toInt(e6);
+    }
+    machine.renewBloodBar();
+    machine.machineLevel = mode == -1 ? caster.machineLevel - 1 : mode == -2 ? target.machineLevel : mode;
+    m->soliderGroup.push_back(&machine);
+    machine.attackId = 0;
+    machine.attackDistance = std::min(static_cast<float>(m->soliderGroup.size()) * 0.05f + 1.2f, 1.8f);
+    int a = toInt(e5 * static_cast<float>(caster.attribute[0]));
+    int p = toInt(e5 * static_cast<float>(caster.attribute[2]));
+    if (a == 0) a = 1;
+    if (p == 0) p = 1;
+    machine.attribute = {a, 0, p, 0, 0, 5, 5, 200};
+    addBlessPassives(*m, machine, {-3, -4, -5});
+    if (m->getBlessData(123)) {
+        const Tools& t = skillTools();
+        const int count = static_cast<int>(t.fetterConfig.size());
+        int skill = 0;
+        for (int tries = 0;; ++tries) {
+            if (tries == 1000) throw DataFault("blessing 123 found no fetter skill other than 1100");
+            const int key = m->randomBase.Next(0, count - 1);
+            skill = t.fetterConfig[key].skillId * 10;
+            if (skill != 1100) break;
+        }
+        const skillMeta& meta = t.skillConfig[skill];
+        machine.skills.push_back({skill, 0});
+        machine.skillCDNow.push_back(meta.skillCDStart);
+        machine.skillCD.push_back(meta.skillCD);
+    }
+    machine.startBattlePlayer(true);
+    // Bigger by level: level 2 keeps the base size.
+    machine.getABuff(&machine, 3, {static_cast<float>(machine.machineLevel) * 0.5f - 1}, -1);
+}

@@ -1,0 +1,247 @@
+// The target modes of an effect row. Lists are scanned in list order; ties are settled the way the
+// comparisons below say, and every random pick is an engine draw.
+#include <limits>
+
+#include "battle/buff.h"
+#include "battle/skill_cast.h"
+#include "engine/node.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+namespace {
+
+template <class List, class F>
+void eachUnit(const List& list, F&& f) {
+    for (const auto& h : list)
+        if (PlayerObj* u = h.get()) f(*u);
+}
+
+float shieldOf(const PlayerObj& u) {
+    const buff* s = u.checkBuff(21);
+    return s ? s->memory : 0.0f;
+}
+
+// The projectile's hit unit, else the exchange unit, else the caster's target.
+PlayerObj* referenceUnit(const effectPass& pass, const PlayerObj& caster) {
+    if (pass.fromHit)
+        if (PlayerObj* u = pass.hitUnit.get()) return u;
+    if (PlayerObj* u = pass.cast->targetExchange.get()) return u;
+    return caster.targetBase.get();
+}
+
+void pickOne(engine::World& w, const std::vector<PlayerObj*>& from, std::vector<engine::Weak<PlayerObj>>& out) {
+    if (from.empty()) return;
+    const int i = w.random().range(0, static_cast<int>(from.size()));
+    out.emplace_back(from[static_cast<size_t>(i)]);
+}
+
+}  // namespace
+
+void chooseTargets(const effectPass& pass, int mode, float range, std::vector<engine::Weak<PlayerObj>>& out) {
+    PlayerObj* self = pass.cast->caster.get();
+    if (!self) return;
+    PlayerObj& caster = *self;
+    switch (mode) {
+        case 0:
+            if (PlayerObj* u = referenceUnit(pass, caster)) out.emplace_back(u);
+            return;
+        case 6:
+            out.emplace_back(&caster);
+            return;
+        case 8:
+            if (PlayerObj* u = pass.effect0Target.get()) out.emplace_back(u);
+            return;
+        case 14:
+            if (PlayerObj* u = caster.summoner.get()) out.emplace_back(u);
+            return;
+        default:
+            break;
+    }
+    mainGame* m = caster.mg.get();
+    if (!m) return;
+    engine::World& w = caster.world();
+    const bool hero = caster.isSelf;
+    auto opposing = [&](auto&& f) {
+        if (hero)
+            eachUnit(m->enemyGroup, f);
+        else
+            eachUnit(m->soliderGroup, f);
+    };
+    auto own = [&](auto&& f) {
+        if (hero)
+            eachUnit(m->soliderGroup, f);
+        else
+            eachUnit(m->enemyGroup, f);
+    };
+    auto targetable = [&](const PlayerObj& u) { return caster.checkCanBeTargeted(u); };
+    const float cx = caster.node().position().x;
+
+    switch (mode) {
+        case 1: {
+            const bool right = facesRight(caster);
+            opposing([&](PlayerObj& u) {
+                const float x = u.node().position().x;
+                if (targetable(u) && (right ? x > cx : x < cx) && caster.distanceTo(u) <= range) out.emplace_back(&u);
+            });
+            break;
+        }
+        case 2:
+            opposing([&](PlayerObj& u) {
+                if (targetable(u) && caster.distanceTo(u) <= range) out.emplace_back(&u);
+            });
+            break;
+        case 3:
+            own([&](PlayerObj& u) {
+                if (targetable(u) && caster.distanceTo(u) <= range) out.emplace_back(&u);
+            });
+            break;
+        case 4:
+        case 5: {
+            // Nearest from 9999 down, farthest from 0 up; an equal distance replaces the choice.
+            const bool nearest = mode == 4;
+            float best = nearest ? 9999.0f : 0.0f;
+            PlayerObj* choice = nullptr;
+            opposing([&](PlayerObj& u) {
+                if (!targetable(u)) return;
+                const float d = caster.distanceTo(u);
+                if (nearest ? d <= best : d >= best) {
+                    best = d;
+                    choice = &u;
+                }
+            });
+            if (choice) out.emplace_back(choice);
+            break;
+        }
+        case 7: {
+            if (!hero && caster.taunted) {
+                if (PlayerObj* t = caster.targetBase.get()) out.emplace_back(t);
+                break;
+            }
+            if (hero && m->getBlessData(111) && skillOfFetter(pass.cast->skill[0], 2)) {
+                // The strongest enemy; the first one on ties.
+                PlayerObj* choice = nullptr;
+                int best = 0;
+                opposing([&](PlayerObj& u) {
+                    if (!targetable(u)) return;
+                    const int v = u.attribute[0] + u.attribute[2];
+                    if (!choice || v > best) {
+                        best = v;
+                        choice = &u;
+                    }
+                });
+                if (choice) out.emplace_back(choice);
+                break;
+            }
+            std::vector<PlayerObj*> candidates;
+            opposing([&](PlayerObj& u) {
+                if (targetable(u)) candidates.push_back(&u);
+            });
+            pickOne(w, candidates, out);
+            break;
+        }
+        case 9: {
+            // Lowest share of max HP with the shield counted in; ties go to the later one.
+            float best = std::numeric_limits<float>::max();
+            PlayerObj* choice = nullptr;
+            own([&](PlayerObj& u) {
+                if (!targetable(u)) return;
+                const float v = (static_cast<float>(u.bloodNow) + shieldOf(u)) / static_cast<float>(u.bloodMax);
+                if (v <= best) {
+                    best = v;
+                    choice = &u;
+                }
+            });
+            if (choice) out.emplace_back(choice);
+            break;
+        }
+        case 10: {
+            int best = std::numeric_limits<int>::max();
+            PlayerObj* choice = nullptr;
+            opposing([&](PlayerObj& u) {
+                if (!targetable(u)) return;
+                const int v = u.bloodNow + static_cast<int>(shieldOf(u));
+                if (v <= best) {
+                    best = v;
+                    choice = &u;
+                }
+            });
+            if (choice) out.emplace_back(choice);
+            break;
+        }
+        case 11: {
+            std::vector<PlayerObj*> dead;
+            if (hero) {
+                for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
+                    if (solider* s = m->soliderGroup[i].get(); s && s->isDead()) dead.push_back(s);
+            } else {
+                eachUnit(m->enemyGroup, [&](PlayerObj& u) {
+                    if (u.isDead()) dead.push_back(&u);
+                });
+            }
+            pickOne(w, dead, out);
+            break;
+        }
+        case 12: {
+            // Beyond the reference in the caster's facing direction: strictly, so never the reference.
+            PlayerObj* ref = referenceUnit(pass, caster);
+            if (!ref) break;
+            const bool right = facesRight(caster);
+            const float rx = ref->node().position().x;
+            opposing([&](PlayerObj& u) {
+                const float x = u.node().position().x;
+                if (&u != ref && targetable(u) && (right ? x > rx : x < rx) && ref->distanceTo(u) <= range)
+                    out.emplace_back(&u);
+            });
+            break;
+        }
+        case 13: {
+            PlayerObj* t = caster.targetBase.get();
+            if (!t) break;
+            opposing([&](PlayerObj& u) {
+                if (targetable(u) && t->distanceTo(u) <= range) out.emplace_back(&u);
+            });
+            break;
+        }
+        case 15: {
+            if (!hero || m->soliderGroup.empty()) break;
+            const int a = static_cast<int>(range);
+            if (a < 0 || a > 7) throw DataFault("target mode 15 needs an attribute index 0..7");
+            const auto k = static_cast<size_t>(a);
+            // Position 0 is the first choice whatever its state; later units take over on >=.
+            PlayerObj* choice = m->soliderGroup[0].get();
+            for (size_t j = 1; j < m->soliderGroup.size(); ++j) {
+                solider* s = m->soliderGroup[j].get();
+                if (!s || !targetable(*s)) continue;
+                if (!choice || s->attribute[k] >= choice->attribute[k]) choice = s;
+            }
+            if (choice) out.emplace_back(choice);
+            break;
+        }
+        case 16: {
+            std::vector<PlayerObj*> all;
+            auto add = [&](PlayerObj& u) {
+                if (targetable(u)) all.push_back(&u);
+            };
+            eachUnit(m->enemyGroup, add);
+            eachUnit(m->soliderGroup, add);
+            pickOne(w, all, out);
+            break;
+        }
+        case 17:
+            if (!hero) break;
+            eachUnit(m->enemyGroup, [&](PlayerObj& u) {
+                if (targetable(u) && u.checkBuff(static_cast<int>(range))) out.emplace_back(&u);
+            });
+            break;
+        case 18:
+            if (!hero) break;
+            eachUnit(m->soliderGroup, [&](PlayerObj& u) {
+                if (u.machineLevel != 0) out.emplace_back(&u);
+            });
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,23 @@
+#include <algorithm>
+
+#include "run/main_game.h"
+
+void mainGame::changeMagicEnergy(int type, int index, int num) {
+    if (index < 0 || static_cast<size_t>(index) >= magicBag.size()) return;
+    ItemPair& slot = magicBag[static_cast<size_t>(index)];
+    if (slot[0] == -1) return;
+    switch (type) {
+        case 2:
+            slot[1] = num;
+            break;
+        case 1:
+            slot[1] = std::min(100, slot[1] + num);
+            break;
+        case 0:
+            slot[1] = std::max(0, slot[1] - num);
+            break;
+        default:
+            return;
+    }
+    // Refreshing the slot's icon comes with the potion module.
+}

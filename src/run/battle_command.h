@@ -1,0 +1,30 @@
+#pragma once
+// The headless battle command: one battle of a new run, from the room entry to the reward, at fixed
+// 1/60 s frames, with a summary (and optionally the battle's event log) written to a stream.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+struct BattleCommandOptions {
+    std::array<int, 3> team{1000, 1001, 1002};  // hero ids in display order
+    int hard = 0;                                // difficulty step 0..30
+    uint64_t seed = 1;                           // seed of the engine's random source
+    int stage = 0;                               // 0: the first common stage of the run's list
+    bool log = false;                            // print the event log before the summary
+    std::string data = "assets";
+    std::ostream* out = nullptr;  // nullptr: standard output
+    int frameCap = 60 * 60 * 30;  // frames of the whole command before it gives up (30 min of frames)
+    // Runs once the world has its service object and tables, before the run is made (tests put
+    // stand-in unit types in here).
+    std::function<void(engine::World&)> prepare;
+};
+
+// 0: the battle ended (won or lost); 1: it ran into the frame cap; 2: the options name a hero or a
+// stage the tables lack, or the battle did not start.
+int runBattleCommand(const BattleCommandOptions& options);

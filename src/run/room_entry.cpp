@@ -1,0 +1,227 @@
+// Entering a room of the road map: snapshot and fresh seeds, the screen transition, what happens at
+// full black (potions, bank, the stage) and what follows it (the next button or the room itself).
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/ui.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "run/room_rules.h"
+#include "services/tools.h"
+
+namespace {
+
+bool isBattleRoom(int roomType) {
+    return roomType == 0 || roomType == 1 || roomType == 3 || roomType == 4 || roomType == 8;
+}
+
+int takeFront(std::vector<int>& pool, const char* name) {
+    if (pool.empty()) throw DataFault(std::string("the ") + name + " stage pool is empty");
+    const int id = pool.front();
+    pool.erase(pool.begin());
+    return id;
+}
+
+void setLabel(engine::Node* root, const char* path, const std::string& text) {
+    engine::Node* n = root ? root->find(path) : nullptr;
+    if (auto* label = n ? n->getComponent<engine::Label>() : nullptr) label->text = text;
+}
+
+void midpoint(mainGame& m);
+void entryEnd(mainGame& m);
+
+}  // namespace
+
+void tutorialStage(mainGame& m) {
+    if (m.guideRunning()) m.roomEntry.stageId = m.stepNum == 1 ? 1 : 15;
+}
+
+void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSave) {
+    findRunNodes(*this);
+    engine::World& w = world();
+    if (!loadSave) {
+        saveRunData();
+        drawSeeds();
+        RandomSortList(blessPool);
+        RandomSortList(evilEnergyPool);
+        flushRoomCounters();
+        renewMissionPointData(std::to_string(stageCoinCount), "0", "0", std::to_string(roomType));
+        stageCoinCount = 0;
+    }
+    if (engine::Node* room = roomNode.get())
+        for (auto& c : room->children()) w.destroy(c.get());
+    // The slot and bag icons' upgrade markers come with the equipment inventory.
+    if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
+    if (!loadSave)
+        for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+            if (solider* s = soliderGroup[i].get(); s && !s->isDead()) {
+                const engine::Vec3 at = s->node().position();
+                s->SetMovePos({100, at.y, 0});
+            }
+    roomEntry.roomType = roomType;
+    roomEntry.callBack = std::move(callBack);
+    roomEntry.stageId = 0;
+    ++stepNum;
+    engine::Weak<mainGame> self(this);
+    auto atBlack = [self] {
+        if (mainGame* m = self.get()) midpoint(*m);
+    };
+    auto atEnd = [self] {
+        if (mainGame* m = self.get()) entryEnd(*m);
+    };
+    // A resumed room only fades in.
+    tools().loadBlack(1, 1, atBlack, atEnd, loadSave);
+}
+
+namespace {
+
+void midpoint(mainGame& m) {
+    Tools& t = m.tools();
+    engine::World& w = m.world();
+    const int roomType = m.roomEntry.roomType;
+
+    // Potions regain energy for the room entered.
+    const std::vector<float>* b118 = m.getBlessData(118);
+    const int b118Add = b118 && !b118->empty() ? static_cast<int>((*b118)[0]) : 0;
+    const int talentAdd = static_cast<int>(m.getAllTalentSkillData(7));
+    const int hardCut = static_cast<int>(m.getHardData(13));
+    for (int i = 0; i < 3 && static_cast<size_t>(i) < m.magicBag.size(); ++i)
+        if (const int potion = m.magicBag[static_cast<size_t>(i)][0]; potion != -1)
+            m.changeMagicEnergy(1, i, t.potionConfig[potion].energyAdd + b118Add + talentAdd - hardCut);
+
+    if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+
+    // Bank contracts count down one room; one that runs out is settled and leaves the list, and
+    // the next contract moves up into its place.
+    for (size_t i = 0; i < m.bankBusinessList.size();) {
+        auto& contract = m.bankBusinessList[i];
+        contract[2] -= 1;
+        if (contract[2] >= 0) {
+            ++i;
+            continue;
+        }
+        const std::array<int, 3> due = contract;
+        m.bankBusinessList.erase(m.bankBusinessList.begin() + static_cast<long>(i));
+        if (due[0] == 0)
+            m.changeCoin(1, due[1]);
+        else
+            m.changeCoin(3, due[1]);
+        // The bank button's badge comes with the bank room.
+    }
+
+    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+        if (const solider* s = m.soliderGroup[i].get(); s && s->bloodNow > 0 && s->bloodNow <= 29) {
+            m.doBless(103);
+            break;
+        }
+
+    if (const float hit = m.getHardData(19); hit > 0) {
+        engine::Weak<mainGame> self(&m);
+        w.after(&m, 2, [self, hit] {
+            mainGame* g = self.get();
+            if (!g) return;
+            std::vector<solider*> living;
+            for (size_t i = 0; i < 3 && i < g->soliderGroup.size(); ++i)
+                if (solider* s = g->soliderGroup[i].get(); s && !s->isDead()) living.push_back(s);
+            if (living.empty()) return;
+            const int pick = g->randomBase.Next(0, static_cast<int>(living.size()));
+            living[static_cast<size_t>(pick)]->changeBlood(3, static_cast<int>(hit), nullptr, 2, false, false, false);
+        });
+    }
+
+    const int backX = w.random().range(-1100, -500);
+    if (engine::Node* scene = m.battleScene.get()) {
+        const engine::Vec3 at = scene->position();
+        scene->setPosition({static_cast<float>(backX) / 100, at.y, at.z});
+    }
+
+    // The heroes walk in from the left edge.
+    const engine::Node* parent = m.soliderParent.get();
+    const float y = parent ? parent->position().y : 0.0f;
+    const auto& basePositions = t.constConfig[0].soliderBasePositionX;
+    if (basePositions.size() < 2) throw DataFault("soliderBasePositionX needs a start and a step");
+    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+        if (solider* s = m.soliderGroup[i].get(); s && !s->isDead()) {
+            s->_currentState = PlayerState::idle;
+            s->node().setPosition({basePositions[1] * static_cast<float>(s->index) - 20, y, 0});
+            s->SetMovePos({m.soliderBaseX(s->index) + 0.5f, y, 0});
+        }
+
+    switch (roomType) {
+        case 0:
+        case 1:
+            m.battleRoomTypeNow = 0;
+            m.roomEntry.stageId = takeFront(m.commonList, "common");
+            break;
+        case 3:
+            m.battleRoomTypeNow = 1;
+            m.roomEntry.stageId = takeFront(m.eliteList, "elite");
+            break;
+        case 4:
+            m.battleRoomTypeNow = 2;
+            m.roomEntry.stageId = takeFront(m.bossList, "boss");
+            break;
+        case 8:
+            m.battleRoomTypeNow = 3;
+            m.roomEntry.stageId = 10000;
+            break;
+        default:
+            break;
+    }
+    // Switching to the boss music comes with the home screen's music player.
+    m.BattleCompleteCall = m.roomEntry.callBack;
+
+    if (isBattleRoom(roomType))
+        if (engine::Node* next = m.nextButtonNode.get())
+            if (auto* button = next->getComponent<engine::Button>()) {
+                engine::Weak<mainGame> self(&m);
+                button->onClick.removeAllListeners();
+                button->onClick.addListener([self] {
+                    if (mainGame* g = self.get()) g->beginBattle();
+                });
+            }
+}
+
+void entryEnd(mainGame& m) {
+    Tools& t = m.tools();
+    const int roomType = m.roomEntry.roomType;
+    engine::Node* next = m.nextButtonNode.get();
+    if (!isBattleRoom(roomType)) {
+        if (next) next->setActive(false);
+        if (m.BattleCompleteCall) m.BattleCompleteCall();
+        return;
+    }
+    if (next) next->setActive(true);
+    tutorialStage(m);
+    if (engine::Node* parent = m.warningParent.get()) {
+        auto tpl = t.loadTemplate("warning");
+        const engine::Vec3 anchor = parent->position();
+        for (const auto& row : t.stageConfig[m.roomEntry.stageId].enemy) {
+            if (row.size() < 2) throw DataFault("a stage's enemy row needs {enemy id, x offset}");
+            const enemyMeta& e = t.enemyConfig[static_cast<int>(row[0])];
+            engine::Node& marker = t.setAObject(*tpl, *parent, anchor.x + row[1], anchor.y);
+            static constexpr float byQuality[] = {0.7f, 1, 1.3f, 1.6f};
+            const float s = e.warningQuality >= 0 && e.warningQuality <= 3 ? byQuality[e.warningQuality] : 1.0f;
+            marker.localScale = {s, s, 1};
+            if (engine::Node* icon = marker.find("icon"))
+                if (auto* sprite = icon->getComponent<engine::SpriteRenderer>())
+                    sprite->sprite = "icon/type" + std::to_string(e.type);
+        }
+    }
+    if (roomType == 3 || roomType == 4 || roomType == 8)
+        if (engine::Node* tips = m.enemyTips.get()) {
+            const std::string kind = roomType == 3 ? "elite" : "boss";
+            const std::string stage = std::to_string(m.roomEntry.stageId);
+            tips->setActive(true);
+            setLabel(tips, "title", t.getLocalString("enemyTips") + "-" + t.getLocalString(kind + "Name" + stage));
+            setLabel(tips, "des", t.getLocalString(kind + "Des" + stage));
+        }
+    // The tutorial's step at the first battle comes with the tutorial guide.
+}
+
+}  // namespace
