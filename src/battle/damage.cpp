@@ -40,6 +40,23 @@ int byCategory(int roomType, int common, int elite, int boss) {
     }
 }
 
+// A hit lands on the shield first; what the shield cannot hold comes off the unit's HP.
+// Returns whether there was a shield.
+bool takeBehindShield(PlayerObj& unit, buff* shield, int dealt) {
+    if (!shield) {
+        unit.bloodNow -= dealt;
+        return false;
+    }
+    const float S = shield->memory;
+    if (S >= static_cast<float>(dealt)) {
+        shield->changeMemory(-static_cast<float>(dealt));
+    } else {
+        unit.bloodNow -= dealt - static_cast<int>(S);
+        shield->changeMemory(-S);
+    }
+    return true;
+}
+
 Tools& tools() {
     if (!Tools::tools) throw DataFault("the battle needs the service object \"tools\"");
     return *Tools::tools;
@@ -287,18 +304,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
                 const float taken =
                     1 - e19 + damageRatio[1] + skillGetDamageRatio * static_cast<float>(skills.size());
                 dealt = std::max(1, static_cast<int>((1 + overtime) * (taken * static_cast<float>(num))));
-                if (shield) {
-                    const float S = shield->memory;
-                    if (S >= static_cast<float>(dealt)) {
-                        shield->changeMemory(-static_cast<float>(dealt));
-                    } else {
-                        bloodNow -= dealt - static_cast<int>(S);
-                        shield->changeMemory(-S);
-                    }
-                    triggerPassiveSkill(24, nullptr, 0);
-                } else {
-                    bloodNow -= dealt;
-                }
+                if (takeBehindShield(*this, shield, dealt)) triggerPassiveSkill(24, nullptr, 0);
             }
         }
     } else {
@@ -308,17 +314,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
         if (damageMaxRatio > 0 && damageMaxRatio * static_cast<float>(bloodMax) < static_cast<float>(dealt))
             dealt = static_cast<int>(damageMaxRatio * static_cast<float>(bloodMax));
         dealt = std::max(1, dealt);
-        if (shield) {
-            const float S = shield->memory;
-            if (S >= static_cast<float>(dealt)) {
-                shield->changeMemory(-static_cast<float>(dealt));
-            } else {
-                bloodNow -= dealt - static_cast<int>(S);
-                shield->changeMemory(-S);
-            }
-        } else {
-            bloodNow -= dealt;
-        }
+        takeBehindShield(*this, shield, dealt);
     }
 
     if (damageEvent) {
