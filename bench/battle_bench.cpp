@@ -30,8 +30,12 @@ long allocations = 0;  // single-threaded benchmark: a plain counter
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -48,23 +52,29 @@ struct BossBattle {
         tools.initData();
         engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
         mg = run.find("Canvas")->getComponent<mainGame>();
+        // Heroes of a run well under way: the talent tree's extra max HP, and their gear.
+        mg->curEffect[16] = 1400;
         mg->initGame(nullptr, {1000, 1001, 1002}, hard, false);
         if (geared) gear();
+        // The boss of the first chapter: the fourteenth room.
+        mg->stepNum = 13;
         mg->bossList.insert(mg->bossList.begin(), tools.constConfig[0].bossStagePool.at(0));
         mg->setANewBattle(4, nullptr, false);
         engine::Node* next = mg->nextButtonNode.get();
         for (int i = 0; i < frameCap && !next->activeSelf(); ++i) world.step(frameSeconds);
     }
 
-    // Every slot of every hero holds a shop item of that slot's position, at its first level.
+    // Every slot of every hero holds a shop item of that slot's position, at its top level.
     void gear() {
         for (int slot = 0; slot < 4; ++slot) {
             std::vector<int> fits;
             for (auto& [id, e] : tools.equipConfig)
-                if (e.price > 0 && e.position == slot) fits.push_back(id);
+                if (e.price > 0 && e.position == slot && tools.equipConfig.find(id + 2))
+                    fits.push_back(id + 2);
             if (fits.empty()) continue;
             for (size_t i = 0; i < 3; ++i)
-                mg->soliderGroup[i]->changeSoliderEquip(slot, fits[(i * 3 + static_cast<size_t>(slot)) % fits.size()], 0);
+                mg->soliderGroup[i]->changeSoliderEquip(
+                    slot, fits[(i * 3 + static_cast<size_t>(slot)) % fits.size()], 2);
         }
     }
 
@@ -75,6 +85,7 @@ struct BossBattle {
 struct Tally {
     int frames = 0, projectiles = 0, summons = 0;
     long allocations = 0;
+    bool won = false;
     double gameSeconds = 0;
 };
 
@@ -97,6 +108,7 @@ Tally fight(BossBattle& b) {
         allies = std::max(allies, b.mg->soliderGroup.size());
     }
     t.allocations = allocations - allocationsBefore;
+    t.won = b.mg->endStageCalls != ends && b.mg->endStageWin;
     t.summons = static_cast<int>(allies - 3 + (b.mg->enemyGroup.size() - enemies));
     t.gameSeconds = b.world.time.time - start;
     return t;
@@ -123,15 +135,17 @@ void BM_BossBattle(benchmark::State& state) {
     state.counters["frames"] = last.frames;
     state.counters["projectiles"] = last.projectiles;
     state.counters["summons"] = last.summons;
+    state.counters["heroes_won"] = last.won;
     state.counters["allocs_per_frame"] = static_cast<double>(last.allocations) / std::max(1, last.frames);
     // Real-time seconds of 1/60 s frames per wall second: how many times faster than real time.
     // (Past 30 s the battle's own overtime makes a frame more than 1/60 s of game time.)
     state.counters["x_realtime"] = benchmark::Counter(frames / 60, benchmark::Counter::kIsRate);
-    state.counters["us_per_frame"] =
-        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["us_per_frame"] = benchmark::Counter(
+        frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
-// {difficulty, heroes geared}
-BENCHMARK(BM_BossBattle)->Args({0, 1})->Args({10, 1})->Args({20, 1})->Args({0, 0})->Args({20, 0})->Unit(benchmark::kMillisecond);
+// {difficulty, heroes geared}: with the shipped tables at the time of writing, a won battle of
+// about half a minute, a lost one of 40 s and a lost one past a minute of game time.
+BENCHMARK(BM_BossBattle)->Args({10, 1})->Args({20, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 // The unit step in its steady state: every unit of the boss battle (heroes, party unit, enemies)
 // runs its frame step (timers, target rule, walking, the hero's physics step) with reach and
@@ -174,8 +188,8 @@ void BM_UnitStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["allocs_per_unit_step"] = static_cast<double>(counted) / static_cast<double>(unitSteps);
-    state.counters["ns_per_unit_step"] = benchmark::Counter(static_cast<double>(unitSteps),
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_unit_step"] = benchmark::Counter(
+        static_cast<double>(unitSteps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UnitStep)->Unit(benchmark::kMillisecond);
 

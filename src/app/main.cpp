@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <array>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <fmt/format.h>
 
 #include "client/client.h"
@@ -132,6 +134,53 @@ std::optional<std::array<int, 3>> parseTeam(const std::string& text) {
     return ids;
 }
 
+// The battle of the battle command, in the window: the same fixed 1/60 s steps as headless, so
+// the same seed gives the same battle with and without a window.
+int watchBattle(BattleCommandOptions battle, Options& o) {
+    std::string problem = client::displayProblem();
+    if (!problem.empty() && !o.screenshot.empty()) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        problem = client::displayProblem();
+    }
+    if (!problem.empty()) {
+        std::printf("No display found: %s. Running the battle headless instead.\n", problem.c_str());
+        return runBattleCommand(battle);
+    }
+    std::unique_ptr<client::ClientWindow> window;
+    client::WindowOptions wo;
+    wo.fullscreen = o.fullscreen;
+    int status = 0;
+    battle.frame = [&](engine::World& world) {
+        if (!window) window = std::make_unique<client::ClientWindow>(world, Tools::tools, wo);
+        if (!window->pumpEvents()) return false;
+        world.step(1.0f / 60.0f);
+        window->render();
+        window->present();
+        if (!o.screenshot.empty()) {
+            if (world.time.time + 1e-6 < o.after) return true;
+            std::string error;
+            if (!window->savePng(o.screenshot, &error)) {
+                std::fprintf(stderr, "error: %s\n", error.c_str());
+                status = 1;
+            } else {
+                std::printf("screenshot %s after %.2f s\n", o.screenshot.c_str(), world.time.time);
+            }
+            return false;
+        }
+        // Without vsync the loop keeps to 60 frames a second itself.
+        if (!window->vsync()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        return true;
+    };
+    try {
+        int result = runBattleCommand(battle);
+        return status != 0 ? status : result;
+    } catch (const client::NoDisplay& e) {
+        std::printf("No display found: %s. Running the battle headless instead.\n", e.what());
+        battle.frame = nullptr;
+        return runBattleCommand(battle);
+    }
+}
+
 int runValidate(const Options& o, bool coverage) {
     auto problems = validateAssets(o.data);
     for (auto& p : problems) std::printf("%s\n", p.c_str());
@@ -159,6 +208,8 @@ int main(int argc, char** argv) {
     auto processStart = Clock::now();
     Options o;
     CLI::App app{"Threefold: a roguelike auto-battler of three heroes"};
+    // Window options (--screenshot, --after, …) may follow a subcommand: "battle … --watch --screenshot F".
+    app.fallthrough();
     app.set_version_flag("--version", "threefold 1.0");
     app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds)")->capture_default_str();
     auto* seed = app.add_option("--seed", o.seed, "seed of the engine's random source (default for play: the clock)")->capture_default_str();
@@ -181,6 +232,8 @@ int main(int argc, char** argv) {
     battleCmd->add_option("--stage", battle.stage, "stage id (default: the first common stage of the run)");
     battleCmd->add_flag("--log", battle.log, "print the battle log, one line per event, before the summary");
     battleCmd->add_option("--data", o.data, "assets folder to load");
+    bool watch = false;
+    battleCmd->add_flag("--watch", watch, "show the battle in the window (with --screenshot FILE --after S: write a PNG and exit)");
     bool coverage = false;
     validate->add_flag("--coverage", coverage, "also list which effect kinds, statuses, target modes, triggers, costs, rewards and item types the content uses");
 
@@ -201,6 +254,7 @@ int main(int argc, char** argv) {
             }
             battle.team = *ids;
             battle.data = o.data;
+            if (watch) return watchBattle(battle, o);
             return runBattleCommand(battle);
         }
         if (o.headless) return runHeadless(o, processStart);

@@ -7,4 +7,6 @@ void mainGame::changeBattleData(int index, int type, int num) {
     battleData[static_cast<size_t>(index)][static_cast<size_t>(type)] += num;
 }
 
-void mainGame::resetBattleData() { battleData = {}; }
+void mainGame::resetBattleData() {
+    battleData = {};
+}

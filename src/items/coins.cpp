@@ -51,7 +51,8 @@ int mainGame::changeCoin(int type, int num, engine::Node* rePos) {
             stageCoinCount += num + extra;
             applyCap();
             // The count is already right; the label follows the flying coins.
-            getEffect(0, num + extra, [this] { showCount(coinText, coinNum); }, rePos);
+            getEffect(
+                0, num + extra, [this] { showCount(coinText, coinNum); }, rePos);
             return 0;
         }
         case 2:

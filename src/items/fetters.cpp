@@ -12,7 +12,9 @@
 #include "run/main_game.h"
 #include "services/tools.h"
 
-void mainGame::recheckFetter(solider& s) { s.recheckFetter(); }
+void mainGame::recheckFetter(solider& s) {
+    s.recheckFetter();
+}
 
 void solider::recheckFetter() {
     if (!Tools::tools) throw DataFault("fetters need the service object \"tools\"");
@@ -49,7 +51,8 @@ void solider::recheckFetter() {
             for (size_t j = 0; j < 4; ++j) {
                 if (!occupied(j)) continue;
                 const int tag = t.equipConfig[equips[j][0]].fetter;
-                if (tag != 7 && std::find(others.begin(), others.end(), tag) == others.end()) others.push_back(tag);
+                if (tag != 7 && std::find(others.begin(), others.end(), tag) == others.end())
+                    others.push_back(tag);
             }
             fetter.push_back({7, static_cast<int>(others.size())});
         } else if (f == 8 && !b109) {
@@ -84,10 +87,11 @@ void solider::recheckFetter() {
         for (size_t e = 0; e < fetter.size(); ++e) {
             const int f = fetter[e][0], a = fetter[e][1];
             const std::vector<float>& colour = t.fetterConfig[f].fetterColor;
-            if (colour.size() < 3) throw DataFault("fetter " + std::to_string(f) + ": fetterColor needs three components");
+            if (colour.size() < 3)
+                throw DataFault("fetter " + std::to_string(f) + ": fetterColor needs three components");
             engine::Node& aura = world.templates().instantiate(*tpl, *body);
             aura.name = "Fire_26(Clone)";  // the panel copies leave these out by this name
-            const float s = f == 7 ? 1 + 0.5f * static_cast<float>(a)
+            const float s = f == 7             ? 1 + 0.5f * static_cast<float>(a)
                             : f == 8 && a == 1 ? 3.0f
                                                : 1.5f + 0.5f * static_cast<float>(a);
             aura.localScale = {s, s, s};
@@ -102,5 +106,6 @@ void solider::recheckFetter() {
     reShowSkill();
     if (engine::Node* p = panel())
         if (engine::Node* name = p->find("name"))
-            if (auto* label = name->getComponent<engine::Label>()) label->text = t.getLocalString("heroName" + std::to_string(id));
+            if (auto* label = name->getComponent<engine::Label>())
+                label->text = t.getLocalString("heroName" + std::to_string(id));
 }

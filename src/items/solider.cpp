@@ -116,7 +116,8 @@ void solider::resetEquipAttr() {
         if (slot[0] == -1 || slot[0] == -2) continue;
         const equipMeta& e = t.equipConfig[slot[0]];
         for (const auto& row : e.attrAdd) {
-            if (row.size() < 2) throw DataFault("equipment " + std::to_string(e.id) + ": attrAdd rows are {index, amount}");
+            if (row.size() < 2)
+                throw DataFault("equipment " + std::to_string(e.id) + ": attrAdd rows are {index, amount}");
             int amount = row[1];
             if (b108 && (e.position == 1 || e.position == 2))
                 amount = static_cast<int>((1 + boost) * static_cast<float>(amount));
@@ -150,7 +151,8 @@ void solider::reShowSkill() {
         engine::Image* fill = nullptr;
         if (icon) {
             icon->setActive(true);
-            if (auto* img = icon->getComponent<engine::Image>()) img->sprite = "icon/" + t.skillConfig[skills[i][0]].icon;
+            if (auto* img = icon->getComponent<engine::Image>())
+                img->sprite = "icon/" + t.skillConfig[skills[i][0]].icon;
             if (engine::Node* cd = icon->find("cd")) fill = cd->getComponent<engine::Image>();
             if (fill) fill->fillAmount = 0;
         }
@@ -164,14 +166,16 @@ void solider::showProfession() {
     if (!icon) return;
     icon->setActive(profession != -2);
     if (profession == -2) return;
-    if (auto* img = icon->getComponent<engine::Image>()) img->sprite = "icon/professionIcon" + std::to_string(profession);
+    if (auto* img = icon->getComponent<engine::Image>())
+        img->sprite = "icon/professionIcon" + std::to_string(profession);
 }
 
 void solider::fixedUpdate() {
     mainGame* m = mg.get();
     if (!m || index < 0 || index > 2 || !m->inBattle || !inBattle) return;
     for (size_t i = 0; i < cdFill_.size() && i < skillCDNow.size() && i < skillCD.size(); ++i)
-        if (engine::Image* fill = cdFill_[i].get()) fill->fillAmount = skillCD[i] != 0 ? skillCDNow[i] / skillCD[i] : 0.0f;
+        if (engine::Image* fill = cdFill_[i].get())
+            fill->fillAmount = skillCD[i] != 0 ? skillCDNow[i] / skillCD[i] : 0.0f;
     if (countsAs(3) && !isDead()) stepProfession3();
 }
 

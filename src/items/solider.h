@@ -14,7 +14,7 @@ class buff;
 
 // A hero: a combat unit with four equipment slots, fetters, talents and a profession.
 class solider : public PlayerObj {
-public:
+  public:
     const char* typeName() const override { return "solider"; }
 
     // Slots 0 main weapon, 1 vice weapon, 2 helmet, 3 armour: {equipment id, level}; −1 empty, −2 locked.
@@ -43,7 +43,7 @@ public:
 
     void fixedUpdate() override;
 
-private:
+  private:
     // True when profession p applies: that one, or every profession at once (−1).
     bool countsAs(int p) const { return profession == p || profession == -1; }
     engine::Node* panel() const;

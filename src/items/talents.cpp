@@ -13,8 +13,9 @@ float solider::getTalentSkillData(int talentSkillType) const {
         if (row.empty() || row[0] != static_cast<float>(talentSkillType)) continue;
         const size_t at = static_cast<size_t>(talentSkillLevel) + 1;
         if (talentSkillLevel < 0 || at >= row.size())
-            throw DataFault("hero " + std::to_string(talentSkillId) + ": talent " + std::to_string(talentSkillType) +
-                            " has no value for level " + std::to_string(talentSkillLevel));
+            throw DataFault("hero " + std::to_string(talentSkillId) + ": talent " +
+                            std::to_string(talentSkillType) + " has no value for level " +
+                            std::to_string(talentSkillLevel));
         return row[at];
     }
     return -1;

@@ -1,7 +1,8 @@
 #include "run/battle_command.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -19,7 +20,9 @@ namespace {
 
 constexpr float frameSeconds = 1.0f / 60.0f;
 
-bool contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 const char* categoryName(int roomType) {
     switch (roomType) {
@@ -39,7 +42,8 @@ void declineRevive(mainGame& m) {
     engine::Node* canvas = m.canvas.get();
     engine::Node* ask = canvas ? canvas->find("askNode") : nullptr;
     engine::Node* no = ask ? ask->find("no") : nullptr;
-    if (auto* button = no ? no->getComponent<engine::Button>() : nullptr) button->onClick.invoke("revive offer");
+    if (auto* button = no ? no->getComponent<engine::Button>() : nullptr)
+        button->onClick.invoke("revive offer");
 }
 
 }  // namespace
@@ -91,27 +95,37 @@ int runBattleCommand(const BattleCommandOptions& o) {
     mg.setANewBattle(roomType, nullptr, false);
 
     int frame = 0;
-    engine::Node* next = mg.nextButtonNode.get();
-    while (frame < o.frameCap && !(next && next->activeSelf())) {
-        world.step(frameSeconds);
+    bool stopped = false;
+    auto step = [&] {
+        if (o.frame) {
+            stopped = !o.frame(world);
+        } else {
+            world.step(frameSeconds);
+        }
         ++frame;
-    }
-    if (auto* button = next ? next->getComponent<engine::Button>() : nullptr) button->onClick.invoke("next button");
+    };
+    engine::Node* next = mg.nextButtonNode.get();
+    while (frame < o.frameCap && !stopped && !(next && next->activeSelf())) step();
+    if (stopped) return 0;
+    if (auto* button = next ? next->getComponent<engine::Button>() : nullptr)
+        button->onClick.invoke("next button");
     if (!mg.inBattle) {
         out << "error: the battle did not start\n";
         return 2;
     }
     const double start = world.time.time;
     const int endsBefore = mg.endStageCalls;
-    while (frame < o.frameCap && mg.endStageCalls == endsBefore) {
-        world.step(frameSeconds);
-        ++frame;
+    while (frame < o.frameCap && !stopped && mg.endStageCalls == endsBefore) {
+        step();
         declineRevive(mg);
     }
+    // The window was closed (or its screenshot taken) before the battle ended: nothing to sum up.
+    if (stopped) return 0;
     const bool ended = mg.endStageCalls != endsBefore;
 
-    out << fmt::format("stage {} ({}) at step {}, difficulty {}, seed {}, team {},{},{}\n", mg.roomEntry.stageId,
-                       categoryName(roomType), mg.stepNum, o.hard, o.seed, o.team[0], o.team[1], o.team[2]);
+    out << fmt::format("stage {} ({}) at step {}, difficulty {}, seed {}, team {},{},{}\n",
+                       mg.roomEntry.stageId, categoryName(roomType), mg.stepNum, o.hard, o.seed, o.team[0],
+                       o.team[1], o.team[2]);
     out << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.endStageWin ? "heroes" : "enemies");
     out << fmt::format("battle seconds: {:.3f}\n", world.time.time - start);
     out << fmt::format("coins: {}\ntalent points: {}\n", mg.coinNum, mg.talentNum);
@@ -119,7 +133,8 @@ int runBattleCommand(const BattleCommandOptions& o) {
         const auto& d = mg.battleData[i];
         const solider* s = i < mg.soliderGroup.size() ? mg.soliderGroup[i].get() : nullptr;
         out << fmt::format("hero {} ({}): dealt {} (attack {}, skill {}), healed {}, taken {}, hp {}/{}\n", i,
-                           s ? s->id : 0, d[0] + d[1], d[0], d[1], d[2], d[3], s ? s->bloodNow : 0, s ? s->bloodMax : 0);
+                           s ? s->id : 0, d[0] + d[1], d[0], d[1], d[2], d[3], s ? s->bloodNow : 0,
+                           s ? s->bloodMax : 0);
     }
     if (!ended) out << fmt::format("timeout: the battle was still running after {} frames\n", frame);
     return ended ? 0 : 1;

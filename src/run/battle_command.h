@@ -13,16 +13,19 @@ class World;
 
 struct BattleCommandOptions {
     std::array<int, 3> team{1000, 1001, 1002};  // hero ids in display order
-    int hard = 0;                                // difficulty step 0..30
-    uint64_t seed = 1;                           // seed of the engine's random source
-    int stage = 0;                               // 0: the first common stage of the run's list
-    bool log = false;                            // print the event log before the summary
+    int hard = 0;                               // difficulty step 0..30
+    uint64_t seed = 1;                          // seed of the engine's random source
+    int stage = 0;                              // 0: the first common stage of the run's list
+    bool log = false;                           // print the event log before the summary
     std::string data = "assets";
     std::ostream* out = nullptr;  // nullptr: standard output
     int frameCap = 60 * 60 * 30;  // frames of the whole command before it gives up (30 min of frames)
     // Runs once the world has its service object and tables, before the run is made (tests put
     // stand-in unit types in here).
     std::function<void(engine::World&)> prepare;
+    // Runs one frame in place of a plain 1/60 s step (the window: events, the step, drawing);
+    // answering false stops the command (the window was closed).
+    std::function<bool(engine::World&)> frame;
 };
 
 // 0: the battle ended (won or lost); 1: it ran into the frame cap; 2: the options name a hero or a

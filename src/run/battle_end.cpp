@@ -23,7 +23,8 @@ void mainGame::endStage(bool win) {
         engine::World& w = world();
         Tools& t = tools();
         for (size_t i = soliderGroup.size(); i-- > 3;) {
-            if (solider* ally = soliderGroup[i].get(); ally && !ally->isDead()) ally->goDie(nullptr, true, false);
+            if (solider* ally = soliderGroup[i].get(); ally && !ally->isDead())
+                ally->goDie(nullptr, true, false);
             soliderGroup.erase(soliderGroup.begin() + static_cast<long>(i));
         }
         if (solider* party = noname.get()) {
@@ -42,8 +43,8 @@ void mainGame::endStage(bool win) {
             const std::vector<float>* b115 = getBlessData(115);
             int shieldLeft = 0;
             bool fetter0 = false;
-            const float t9 = getAllTalentSkillData(9), t10 = getAllTalentSkillData(10), t11 = getAllTalentSkillData(11),
-                        t23 = getAllTalentSkillData(23);
+            const float t9 = getAllTalentSkillData(9), t10 = getAllTalentSkillData(10),
+                        t11 = getAllTalentSkillData(11), t23 = getAllTalentSkillData(23);
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
                 solider* s = soliderGroup[i].get();
                 if (!s) continue;
@@ -75,7 +76,8 @@ void mainGame::endStage(bool win) {
                     else
                         s->changeBlood(1, static_cast<int>(t23), nullptr, 2, false, false, false);
                 }
-                fetter0 = fetter0 || std::any_of(s->fetter.begin(), s->fetter.end(), [](const auto& e) { return e[0] == 0; });
+                fetter0 = fetter0 || std::any_of(s->fetter.begin(), s->fetter.end(),
+                                                 [](const auto& e) { return e[0] == 0; });
                 s->recheckFetter();
             }
             // The blessing pays its own amount once, however much shield was left.
@@ -95,16 +97,19 @@ void mainGame::endStage(bool win) {
                 changeTalent(1, static_cast<int>(rows[row][10]));
             }
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-                if (solider* s = soliderGroup[i].get(); s && !s->isDead() && (s->profession == 1 || s->profession == -1)) {
+                if (solider* s = soliderGroup[i].get();
+                    s && !s->isDead() && (s->profession == 1 || s->profession == -1)) {
                     changeCoin(1, missionNum, s->bloodBarNode.get());
                     doWinkEffect("professionIcon1", s->node());
                 }
             doBless(107);
-            if (const std::vector<float>* b122 = getBlessData(122); b122 && !b122->empty() && !evilEnergy.empty())
+            if (const std::vector<float>* b122 = getBlessData(122);
+                b122 && !b122->empty() && !evilEnergy.empty())
                 for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                     if (solider* s = soliderGroup[i].get())
-                        s->changeBlood(1, static_cast<int>((*b122)[0] * static_cast<float>(evilEnergy.size())), nullptr, 2,
-                                       false, false, false);
+                        s->changeBlood(1,
+                                       static_cast<int>((*b122)[0] * static_cast<float>(evilEnergy.size())),
+                                       nullptr, 2, false, false, false);
         }
 
         if (engine::Node* bullets = bulletParent.get())
@@ -112,7 +117,8 @@ void mainGame::endStage(bool win) {
         inBattle = false;
         battleRoomTypeNow = -1;
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-            if (solider* s = soliderGroup[i].get(); s && s->isDead() && (s->profession == 2 || s->profession == -1)) {
+            if (solider* s = soliderGroup[i].get();
+                s && s->isDead() && (s->profession == 2 || s->profession == -1)) {
                 s->reborn(10, false);
                 doWinkEffect("professionIcon2", s->node());
             }

@@ -1,7 +1,8 @@
 #include "run/battle_log.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <string>
 
 #include "battle/buff.h"
@@ -36,7 +37,9 @@ BattleLog* BattleLog::of(const PlayerObj& unit) {
     return log && log->game_ ? log : nullptr;
 }
 
-double BattleLog::now() const { return game_ ? game_->world().time.time - start_ : 0.0; }
+double BattleLog::now() const {
+    return game_ ? game_->world().time.time - start_ : 0.0;
+}
 
 std::ostream& BattleLog::line() {
     return out_ << fmt::format("{:9.3f} ", now());
@@ -48,7 +51,8 @@ void BattleLog::begin(const mainGame& m) {
 }
 
 void BattleLog::spawn(const PlayerObj& u) {
-    line() << fmt::format("spawn {} hp {}/{} x {:.2f}\n", nameOf(&u), u.bloodNow, u.bloodMax, u.node().position().x);
+    line() << fmt::format("spawn {} hp {}/{} x {:.2f}\n", nameOf(&u), u.bloodNow, u.bloodMax,
+                          u.node().position().x);
 }
 
 void BattleLog::battleEnd(const mainGame&, bool win) {
@@ -78,8 +82,8 @@ void BattleLog::statusBegan(const PlayerObj& unit, int type, const std::vector<f
     if (!log) return;
     std::string f;
     for (size_t i = 0; i < factor.size(); ++i) f += fmt::format("{}{:g}", i ? "," : "", factor[i]);
-    log->line() << fmt::format("status+ {} type {} factor [{}] time {:g} from {}\n", nameOf(&unit), type, f, time,
-                               nameOf(caster));
+    log->line() << fmt::format("status+ {} type {} factor [{}] time {:g} from {}\n", nameOf(&unit), type, f,
+                               time, nameOf(caster));
 }
 
 void BattleLog::statusEnded(const buff& status) {
@@ -93,7 +97,8 @@ void BattleLog::statusEnded(const buff& status) {
 }
 
 void BattleLog::died(const PlayerObj& unit, const PlayerObj* killer) {
-    if (BattleLog* log = of(unit)) log->line() << fmt::format("death {} by {}\n", nameOf(&unit), nameOf(killer));
+    if (BattleLog* log = of(unit))
+        log->line() << fmt::format("death {} by {}\n", nameOf(&unit), nameOf(killer));
 }
 
 void BattleLog::parried(const PlayerObj& unit) {
@@ -136,9 +141,11 @@ void BattleLog::Hp::done() {
     const float shieldAll = shieldOf(*unit_) - shieldBefore_;
     if (kind_ == 1 && hpBefore_ == 0 && hpAll > 0) log_->line() << fmt::format("revive {}\n", nameOf(unit_));
     log_->line() << fmt::format(
-        "hp {} from {} kind {} type {} amount {} hp {:+d} shield {} crit {:d} miss {:d} parry {:d} now {}/{}\n",
+        "hp {} from {} kind {} type {} amount {} hp {:+d} shield {} crit {:d} miss {:d} parry {:d} now "
+        "{}/{}\n",
         nameOf(unit_), nameOf(source_), kind_, damageType_, num_, hpAll - nestedHp_,
-        static_cast<int>(-(shieldAll - nestedShield_)), crit_, miss_, parry_, std::max(0, unit_->bloodNow), unit_->bloodMax);
+        static_cast<int>(-(shieldAll - nestedShield_)), crit_, miss_, parry_, std::max(0, unit_->bloodNow),
+        unit_->bloodMax);
     // An enclosing change of the same unit leaves this one out of its own figures.
     for (Hp* h = outer_; h; h = h->outer_)
         if (h->unit_ == unit_) {

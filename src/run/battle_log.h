@@ -11,7 +11,7 @@ class buff;
 class mainGame;
 
 class BattleLog {
-public:
+  public:
     explicit BattleLog(std::ostream& out) : out_(out) {}
 
     // Time 0 of the lines that follow.
@@ -33,14 +33,14 @@ public:
     // much HP and shield it took or gave (changes nested inside it on the same unit excluded) and
     // what is left. A heal of a unit at 0 HP is its revival.
     class Hp {
-    public:
+      public:
         Hp(PlayerObj& unit, int kind, int num, const PlayerObj* source, int damageType, bool crit, bool miss);
         ~Hp();
         Hp(const Hp&) = delete;
         Hp& operator=(const Hp&) = delete;
         void done();
 
-    private:
+      private:
         friend class BattleLog;
         BattleLog* log_ = nullptr;
         PlayerObj* unit_ = nullptr;
@@ -52,7 +52,7 @@ public:
         float shieldBefore_ = 0, nestedShield_ = 0;
     };
 
-private:
+  private:
     static BattleLog* of(const PlayerObj& unit);
     double now() const;
     std::ostream& line();

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool countsAs(const solider& s, int p) { return s.profession == p || s.profession == -1; }
+bool countsAs(const solider& s, int p) {
+    return s.profession == p || s.profession == -1;
+}
 
 void appendSkill(solider& hero, const std::array<int, 2>& entry) {
     const skillMeta& meta = Tools::tools->skillConfig[entry[0]];
@@ -96,7 +98,8 @@ void mainGame::beginBattle() {
         const int extraId = randomBase.Next(0, 5);
         if (const evilEnergyMeta* curse = getEvilEnergyData(3); curse && !curse->effectFactor.empty())
             for (int j = 0; curse->effectFactor[0] > static_cast<float>(j); ++j)
-                setAEnemy({static_cast<float>(extraId), 3.0f + 2.0f * static_cast<float>(j)}, stepNum, 1, nullptr);
+                setAEnemy({static_cast<float>(extraId), 3.0f + 2.0f * static_cast<float>(j)}, stepNum, 1,
+                          nullptr);
     }
 
     // Reach and common attack from the main weapon.
@@ -181,7 +184,8 @@ void mainGame::beginBattle() {
             const auto lost = static_cast<size_t>(randomBase.Next(0, static_cast<int>(s->skills.size())));
             s->skills.erase(s->skills.begin() + static_cast<long>(lost));
             if (lost < s->skillCD.size()) s->skillCD.erase(s->skillCD.begin() + static_cast<long>(lost));
-            if (lost < s->skillCDNow.size()) s->skillCDNow.erase(s->skillCDNow.begin() + static_cast<long>(lost));
+            if (lost < s->skillCDNow.size())
+                s->skillCDNow.erase(s->skillCDNow.begin() + static_cast<long>(lost));
             s->reShowSkill();
         }
     }
@@ -194,8 +198,8 @@ void mainGame::beginBattle() {
         if (battleRoomTypeNow > 0 && share < 1)
             for (auto& e : enemyGroup)
                 if (PlayerObj* enemy = e.get())
-                    enemy->changeBlood(2, static_cast<int>(static_cast<float>(enemy->bloodMax) * share), nullptr, 2,
-                                       false, false, false);
+                    enemy->changeBlood(2, static_cast<int>(static_cast<float>(enemy->bloodMax) * share),
+                                       nullptr, 2, false, false, false);
     }
     // Which potions may be drunk now comes with the potion bar.
 }

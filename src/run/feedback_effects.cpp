@@ -26,7 +26,8 @@ void mainGame::getEffect(int type, int num, noFactorCall callBack, engine::Node*
             icon.setPosition({at.x + static_cast<float>(dx), at.y + static_cast<float>(dy), 0});
         } else {
             const int x = w.random().range(200, static_cast<int>(w.screenHeight / 2));
-            const int y = w.random().range(static_cast<int>(-w.screenWidth / 2 + 100), static_cast<int>(-w.screenWidth / 2 + 200));
+            const int y = w.random().range(static_cast<int>(-w.screenWidth / 2 + 100),
+                                           static_cast<int>(-w.screenWidth / 2 + 200));
             icon.rect().anchoredPosition = {static_cast<float>(x), static_cast<float>(y)};
         }
         if (target) w.tweens().move(icon, target->position(), 0.8f);

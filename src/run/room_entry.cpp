@@ -130,7 +130,8 @@ void midpoint(mainGame& m) {
                 if (solider* s = g->soliderGroup[i].get(); s && !s->isDead()) living.push_back(s);
             if (living.empty()) return;
             const int pick = g->randomBase.Next(0, static_cast<int>(living.size()));
-            living[static_cast<size_t>(pick)]->changeBlood(3, static_cast<int>(hit), nullptr, 2, false, false, false);
+            living[static_cast<size_t>(pick)]->changeBlood(3, static_cast<int>(hit), nullptr, 2, false, false,
+                                                           false);
         });
     }
 
@@ -206,7 +207,8 @@ void entryEnd(mainGame& m) {
             const enemyMeta& e = t.enemyConfig[static_cast<int>(row[0])];
             engine::Node& marker = t.setAObject(*tpl, *parent, anchor.x + row[1], anchor.y);
             static constexpr float byQuality[] = {0.7f, 1, 1.3f, 1.6f};
-            const float s = e.warningQuality >= 0 && e.warningQuality <= 3 ? byQuality[e.warningQuality] : 1.0f;
+            const float s =
+                e.warningQuality >= 0 && e.warningQuality <= 3 ? byQuality[e.warningQuality] : 1.0f;
             marker.localScale = {s, s, 1};
             if (engine::Node* icon = marker.find("icon"))
                 if (auto* sprite = icon->getComponent<engine::SpriteRenderer>())
@@ -218,7 +220,8 @@ void entryEnd(mainGame& m) {
             const std::string kind = roomType == 3 ? "elite" : "boss";
             const std::string stage = std::to_string(m.roomEntry.stageId);
             tips->setActive(true);
-            setLabel(tips, "title", t.getLocalString("enemyTips") + "-" + t.getLocalString(kind + "Name" + stage));
+            setLabel(tips, "title",
+                     t.getLocalString("enemyTips") + "-" + t.getLocalString(kind + "Name" + stage));
             setLabel(tips, "des", t.getLocalString(kind + "Des" + stage));
         }
     // The tutorial's step at the first battle comes with the tutorial guide.

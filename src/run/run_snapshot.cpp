@@ -11,8 +11,8 @@ void mainGame::flushRoomCounters() {
     battleKillCount.clear();
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
         if (const solider* s = soliderGroup[i].get()) battleKillCount[s->id] = {};
-    battleUnlockequipCount = battlePurchaseCount = battleEarnCount = battleGetEquipCount = battleGetBlessCount =
-        battleGetMagicCount = battleTalentSkillUpCount = 0;
+    battleUnlockequipCount = battlePurchaseCount = battleEarnCount = battleGetEquipCount =
+        battleGetBlessCount = battleGetMagicCount = battleTalentSkillUpCount = 0;
 }
 
 // The run record for the analytics comes with the snapshot module.

@@ -32,9 +32,11 @@ bool mainGame::guideRunning() const {
     return store && store->loadOr<int>("guideStep", 1) == 0;
 }
 
-void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose, bool loadSave) {
+void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose,
+                        bool loadSave) {
     if (loadSave) throw std::logic_error("resuming a saved run comes with the snapshot module");
-    if (_heroList.size() != 3) throw DataFault("a run needs three hero ids, not " + std::to_string(_heroList.size()));
+    if (_heroList.size() != 3)
+        throw DataFault("a run needs three hero ids, not " + std::to_string(_heroList.size()));
     Tools& t = tools();
     engine::World& w = world();
     engine::SaveStore* store = t.store;
@@ -87,7 +89,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         unitNode.name = "solider" + std::to_string(k);
         auto* hero = unitNode.getComponent<solider>();
         if (!hero) throw DataFault("prefab/solider has no solider");
-        engine::Node& visual = w.templates().instantiate(*t.loadResource("KORU/KORU_Units/" + meta.model), unitNode);
+        engine::Node& visual =
+            w.templates().instantiate(*t.loadResource("KORU/KORU_Units/" + meta.model), unitNode);
         visual.setPosition(unitNode.position());
         hero->_spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
         hero->id = heroId;

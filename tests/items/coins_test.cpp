@@ -19,14 +19,14 @@ TEST(Coins, KindsOfChange) {
         int result, coins, stage, purchase, earn;
         bool draws;
     } cases[] = {
-        {10, 0, 4, 1, 6, -4, 4, 0, true},      // spend
-        {3, 0, 4, 0, 3, 0, 0, 0, false},       // refused: not enough
-        {0, 0, 0, 1, 0, 0, 0, 0, true},        // a spend of 0 always succeeds and still draws
-        {10, 1, 7, 0, 17, 7, 0, 7, false},     // gain
-        {10, 2, 5, 0, 5, 0, 0, 0, false},      // set
-        {3, 3, 5, 0, -2, -5, 0, 0, false},     // take, below zero
-        {3, 4, 5, 0, 0, -5, 0, 0, false},      // take, not below zero
-        {10, 9, 5, 0, 10, 0, 0, 0, false},     // no such kind
+        {10, 0, 4, 1, 6, -4, 4, 0, true},   // spend
+        {3, 0, 4, 0, 3, 0, 0, 0, false},    // refused: not enough
+        {0, 0, 0, 1, 0, 0, 0, 0, true},     // a spend of 0 always succeeds and still draws
+        {10, 1, 7, 0, 17, 7, 0, 7, false},  // gain
+        {10, 2, 5, 0, 5, 0, 0, 0, false},   // set
+        {3, 3, 5, 0, -2, -5, 0, 0, false},  // take, below zero
+        {3, 4, 5, 0, 0, -5, 0, 0, false},   // take, not below zero
+        {10, 9, 5, 0, 10, 0, 0, 0, false},  // no such kind
     };
     RunFixture f;
     for (const Case& c : cases) {
@@ -92,7 +92,8 @@ TEST(Coins, GainsFlyAndTheLabelFollows) {
 TEST(TalentPoints, KindsOfChange) {
     struct Case {
         int start, kind, num, result, after;
-    } cases[] = {{2, 0, 3, 0, 2}, {5, 0, 3, 1, 2}, {2, 1, 3, 0, 5}, {2, 2, 7, 0, 7}, {2, 3, 5, 0, 0}, {2, 4, 1, 0, 2}};
+    } cases[] = {{2, 0, 3, 0, 2}, {5, 0, 3, 1, 2}, {2, 1, 3, 0, 5},
+                 {2, 2, 7, 0, 7}, {2, 3, 5, 0, 0}, {2, 4, 1, 0, 2}};
     RunFixture f;
     for (const Case& c : cases) {
         f.mg.talentNum = c.start;

@@ -18,9 +18,8 @@ void fetterTables(RunFixture& f) {
     f.fetterRecord(2, {2, 3});
     f.fetterRecord(7, {1, 2, 3, 4}, {60, 200, 220});
     f.fetterRecord(8, {1, 4});
-    const std::pair<int, int> items[] = {{7000, 0}, {7010, 1}, {7011, 1}, {7020, 1}, {7040, 2},
-                                         {7050, 5}, {7070, 7}, {7090, -1}, {7200, 8}, {7210, 8},
-                                         {7220, 8}, {7230, 8}};
+    const std::pair<int, int> items[] = {{7000, 0}, {7010, 1},  {7011, 1}, {7020, 1}, {7040, 2}, {7050, 5},
+                                         {7070, 7}, {7090, -1}, {7200, 8}, {7210, 8}, {7220, 8}, {7230, 8}};
     for (auto [id, fetter] : items) f.item({id, fetter});
     f.item({7030, 2, true});
 }
@@ -91,7 +90,8 @@ TEST(Fetters, AurasPanelAndName) {
     EXPECT_TRUE(panel->find("skillLayout/skill0")->activeSelf());
     EXPECT_TRUE(panel->find("skillLayout/skill1")->activeSelf());
     EXPECT_FALSE(panel->find("skillLayout/skill2")->activeSelf());
-    EXPECT_EQ(panel->find("name")->getComponent<engine::Label>()->text, f.tools.getLocalString("heroName7101"));
+    EXPECT_EQ(panel->find("name")->getComponent<engine::Label>()->text,
+              f.tools.getLocalString("heroName7101"));
 
     // A dead hero shows no aura.
     h.changeBlood(2, 0, nullptr, 2, false, false, false);

@@ -13,7 +13,8 @@ TEST(Solider, StartingHpFollowsDifficultyAndModifier16) {
     });
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(f.hero(i).index, static_cast<int>(i));
-        EXPECT_EQ(f.hero(i).equips[0], (std::array<int, 2>{900 + 10 * static_cast<int>(i), 0}));  // starter weapons
+        EXPECT_EQ(f.hero(i).equips[0],
+                  (std::array<int, 2>{900 + 10 * static_cast<int>(i), 0}));  // starter weapons
     }
     EXPECT_EQ(f.mg.noname->index, -1);
     EXPECT_EQ(f.mg.coinNum, 10);
@@ -154,7 +155,8 @@ TEST(Solider, PanelIconsAndCooldownFill) {
     f.pressNext();
     ASSERT_EQ(h.skills, (std::vector<std::array<int, 2>>{{7070, 0}}));
     f.advance(0.5f);
-    const float fill = f.mg.soliderMessageNode[2]->find("skillLayout/skill0/cd")->getComponent<engine::Image>()->fillAmount;
+    const float fill =
+        f.mg.soliderMessageNode[2]->find("skillLayout/skill0/cd")->getComponent<engine::Image>()->fillAmount;
     EXPECT_NEAR(fill, h.skillCDNow[0] / h.skillCD[0], 0.02f);
     EXPECT_GT(fill, 0);
 }

@@ -1,9 +1,10 @@
+#include "run/battle_command.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/world.h"
-#include "run/battle_command.h"
 #include "services/tools.h"
 
 namespace {
@@ -36,11 +37,14 @@ TEST(BattleCommand, HeroesThatFallLoseTheBattle) {
     BattleCommandOptions o;
     o.hard = 6;
     o.log = true;
-    o.prepare = [](engine::World&) { Tools::tools->constConfig.at(0).hardStepData.at(5) = -199; };  // 1 HP to start
+    o.prepare = [](engine::World&) {
+        Tools::tools->constConfig.at(0).hardStepData.at(5) = -199;
+    };  // 1 HP to start
     int code = -1;
     const std::string s = runCommand(o, code);
     EXPECT_EQ(code, 0);
-    EXPECT_NE(s.find("\nwinner: enemies\n"), std::string::npos) << s.substr(s.size() > 600 ? s.size() - 600 : 0);
+    EXPECT_NE(s.find("\nwinner: enemies\n"), std::string::npos)
+        << s.substr(s.size() > 600 ? s.size() - 600 : 0);
     EXPECT_NE(s.find(" end loss\n"), std::string::npos);
     EXPECT_NE(s.find(" death H0:1000 "), std::string::npos);
 }

@@ -17,7 +17,8 @@ void noTableReward(RunFixture& r) {
 
 TEST(BattleEnd, EliteInChapterTwoPays20CoinsAndOneTalentPoint) {
     RunFixture f(0, [](RunFixture& r) {
-        for (auto& row : r.tools.constConfig.at(0).stepEnemyAttrRatio) row.at(9) = row.at(10) = 99;  // not read
+        for (auto& row : r.tools.constConfig.at(0).stepEnemyAttrRatio)
+            row.at(9) = row.at(10) = 99;  // not read
     });
     f.mg.missionNum = 2;
     f.enter(3);
@@ -40,7 +41,7 @@ TEST(BattleEnd, ShieldsWithBlessings112And115) {
         std::optional<float> kept;  // the shield after the battle, if any
         int coins;
     } cases[] = {
-        {115, -1, 80, 80.0f, 0}, {115, 50, 80, 50.0f, 0}, {0, 0, 80, std::nullopt, 0},
+        {115, -1, 80, 80.0f, 0},       {115, 50, 80, 50.0f, 0}, {0, 0, 80, std::nullopt, 0},
         {112, 9, 0, std::nullopt, 0},  // nothing left of the shield: nothing paid
         {112, 9, 30, std::nullopt, 9},
     };
@@ -104,7 +105,8 @@ TEST(BattleEnd, LostFinalBattleCountsAsWonUnlessModifier20) {
     for (int hard : {0, 20}) {
         RunFixture f(hard);
         int followUps = 0;
-        f.mg.setANewBattle(8, [&] { ++followUps; }, false);
+        f.mg.setANewBattle(
+            8, [&] { ++followUps; }, false);
         f.advance(3.6f);
         f.pressNext();
         ASSERT_EQ(f.mg.battleRoomTypeNow, 3);

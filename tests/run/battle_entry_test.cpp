@@ -14,7 +14,8 @@ TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
     std::vector<int> hp;
     for (size_t i = 0; i < 3; ++i) hp.push_back(f.hero(i).bloodNow);
     int opened = 0;
-    f.mg.setANewBattle(6, [&] { ++opened; }, false);
+    f.mg.setANewBattle(
+        6, [&] { ++opened; }, false);
     // The hit 2 s after the black draws which living hero it strikes from the run's generator.
     engine::Random draws = f.mg.randomBase;
     const auto struck = static_cast<size_t>(draws.Next(0, 3));
@@ -39,7 +40,8 @@ TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
 }
 
 TEST(RoomEntry, TutorialStagesConsumeThePoolEntry) {
-    const auto dir = std::filesystem::temp_directory_path() / ("threefold-tutorial-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("threefold-tutorial-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto opened = engine::SaveStore::open(dir / "profile.db", "test-password");
     opened.store.save("guideStep", 0);
@@ -54,7 +56,8 @@ TEST(RoomEntry, TutorialStagesConsumeThePoolEntry) {
         EXPECT_EQ(f.mg.warningParent->childCount(), rows.size());
         f.pressNext();
         ASSERT_EQ(f.mg.enemyGroup.size(), rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(f.mg.enemyGroup[i]->id, static_cast<int>(rows[i][0]));
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(f.mg.enemyGroup[i]->id, static_cast<int>(rows[i][0]));
         f.killEnemies();
 
         f.enter(0);

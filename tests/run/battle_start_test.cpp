@@ -6,16 +6,14 @@
 #include "support/run_fixture.h"
 
 TEST(BattleStart, Curse3AddsEnemiesInCommonBattlesWithoutYang) {
-    RunFixture f(
-        0,
-        [](RunFixture& r) {
-            evilEnergyMeta curse;
-            curse.id = 7300;
-            curse.effectType = 3;
-            curse.effectFactor = {1.5f};  // rounded up: two enemies
-            r.tools.evilEnergyConfig.insert(7300, std::move(curse));
-            r.heroRecord(7200, {{21, 1, 1, 1}});  // makes the yin-yang roll at battle start
-        });
+    RunFixture f(0, [](RunFixture& r) {
+        evilEnergyMeta curse;
+        curse.id = 7300;
+        curse.effectType = 3;
+        curse.effectFactor = {1.5f};  // rounded up: two enemies
+        r.tools.evilEnergyConfig.insert(7300, std::move(curse));
+        r.heroRecord(7200, {{21, 1, 1, 1}});  // makes the yin-yang roll at battle start
+    });
     f.mg.evilEnergy = {7300};
     const float x0 = f.mg.enemyParent->position().x;
     auto check = [&](int roomType, const char* what) -> bool {
@@ -45,7 +43,8 @@ TEST(BattleStart, Curse3AddsEnemiesInCommonBattlesWithoutYang) {
     // With the talent the roll decides, room by room; both sides of the coin come up.
     f.hero(2).talentSkillId = 7200;
     bool sawYang = false, sawYin = false;
-    for (int room = 0; room < 12 && !(sawYang && sawYin); ++room) (check(0, "rolled") ? sawYang : sawYin) = true;
+    for (int room = 0; room < 12 && !(sawYang && sawYin); ++room)
+        (check(0, "rolled") ? sawYang : sawYin) = true;
     EXPECT_TRUE(sawYang && sawYin);
 }
 
@@ -72,9 +71,11 @@ TEST(BattleStart, Profession5TradesTheHighestSkills) {
     } cases[] = {
         {{5, 5, -2}, {{{{7000, 0}, {7010, 0}, {7021, 1}}, {{7021, 1}, {7000, 0}}, own[2]}}},
         {{5, -2, 5}, {{own[0], own[1], own[2]}}},  // not neighbours
-        {{5, -1, 5}, {{{{7000, 0}, {7010, 0}, {7021, 1}}, {{7021, 1}, {7000, 0}, {7010, 0}}, {{7010, 0}, {7021, 1}}}}},
+        {{5, -1, 5},
+         {{{{7000, 0}, {7010, 0}, {7021, 1}}, {{7021, 1}, {7000, 0}, {7010, 0}}, {{7010, 0}, {7021, 1}}}}},
     };
-    const std::array<std::array<int, 4>, 3> gear = {{{7500, 7510, -1, -1}, {7520, 7530, -1, -1}, {7510, -1, -1, -1}}};
+    const std::array<std::array<int, 4>, 3> gear = {
+        {{7500, 7510, -1, -1}, {7520, 7530, -1, -1}, {7510, -1, -1, -1}}};
     for (const Case& c : cases) {
         for (size_t i = 0; i < 3; ++i) {
             f.hero(i).profession = c.professions[i];
@@ -84,7 +85,8 @@ TEST(BattleStart, Profession5TradesTheHighestSkills) {
         f.pressNext();
         for (size_t i = 0; i < 3; ++i) {
             const solider& h = f.hero(i);
-            EXPECT_EQ(h.skills, c.skills[i]) << c.professions[0] << c.professions[1] << c.professions[2] << " hero " << i;
+            EXPECT_EQ(h.skills, c.skills[i])
+                << c.professions[0] << c.professions[1] << c.professions[2] << " hero " << i;
             EXPECT_EQ(h.skillCD.size(), h.skills.size());
             EXPECT_EQ(h.skillCDNow.size(), h.skills.size());
         }
@@ -106,7 +108,8 @@ TEST(BattleStart, Profession4CutsEliteAndBossHealth) {
         f.enter(c.roomType);
         f.pressNext();
         for (auto& e : f.mg.enemyGroup)
-            EXPECT_EQ(e->bloodNow, static_cast<int>(static_cast<float>(e->bloodMax) * c.share)) << c.heroes << " " << c.roomType;
+            EXPECT_EQ(e->bloodNow, static_cast<int>(static_cast<float>(e->bloodMax) * c.share))
+                << c.heroes << " " << c.roomType;
         EXPECT_NE(f.mg.canvas->find("winkEffect"), nullptr);  // the flashes, in every category
         f.killEnemies();
         f.advance(1.1f);

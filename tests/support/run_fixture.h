@@ -1,7 +1,8 @@
 #pragma once
-// A new run of three heroes, for the suites of the run and its items. The heroes (7100..7102) and
-// the records tests make here (equipment, fetters, skills, blessings) keep the tests independent
-// of the shipped content; stages, enemies and the starter weapons come from the tables.
+// A new run of three heroes, for the suites of the run and its items. The heroes (7100..7102), the
+// enemies, stages and pools made here and the records tests add (equipment, fetters, skills,
+// blessings) keep the tests independent of the shipped content; the heroes' look, the starter
+// weapons and their common attack come from the tables.
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,8 +25,8 @@ struct RunFixture : GameFixture {
         mg.initGame(nullptr, team, hard, false);
     }
 
-    // Enemies 0..4 (the ids curse 3 draws from) are plain test enemies with the heroes' look; the
-    // pools hold one stage each, many times (common 7501, elite 7502, boss 7503), and the tutorial stages and
+    // Enemies 0..4 (the ids curse 3 draws from) are plain test enemies with the heroes' look; each
+    // pool holds one stage many times (common 7501, elite 7502, boss 7503); the tutorial stages and
     // the final stage use the test enemies too.
     void plainBattles() {
         for (int id = 0; id < 5; ++id) {
@@ -132,13 +133,15 @@ struct RunFixture : GameFixture {
     void killEnemies() {
         const auto enemies = mg.enemyGroup;
         for (auto& e : enemies)
-            if (PlayerObj* u = e.get(); u && !u->isDead()) u->changeBlood(3, 1000000, nullptr, 2, false, false, false);
+            if (PlayerObj* u = e.get(); u && !u->isDead())
+                u->changeBlood(3, 1000000, nullptr, 2, false, false, false);
     }
     // The live statuses of a type on a unit.
     static std::vector<buff*> statuses(PlayerObj& u, int type) {
         std::vector<buff*> out;
         for (auto& c : u.node().components())
-            if (auto* b = dynamic_cast<buff*>(c.get()); b && !b->destroyPending() && b->type == type) out.push_back(b);
+            if (auto* b = dynamic_cast<buff*>(c.get()); b && !b->destroyPending() && b->type == type)
+                out.push_back(b);
         return out;
     }
 
