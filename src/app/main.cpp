@@ -70,7 +70,7 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
 }
 
 // Opens the window on the preview scene. Without a display it says so and runs headless instead.
-int runWindow(Options& o, Clock::time_point processStart) {
+int runWindow(Options& o) {
     std::string problem = client::displayProblem();
     if (!problem.empty() && !o.screenshot.empty()) {
         // A screenshot needs no display: the dummy driver draws it in memory.
@@ -78,10 +78,15 @@ int runWindow(Options& o, Clock::time_point processStart) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         problem = client::displayProblem();
     }
+    // Without a window the game still shows what it does: the battle of the battle command,
+    // fought headless, with its log.
     auto headlessInstead = [&](const std::string& why) {
-        std::printf("No display found: %s. Running headless instead (--headless --frames %d).\n", why.c_str(), o.frames > 0 ? o.frames : 600);
-        if (o.frames <= 0) o.frames = 600;
-        return runHeadless(o, processStart);
+        std::printf("No display found: %s. Playing a battle headless instead (threefold battle --log).\n", why.c_str());
+        BattleCommandOptions battle;
+        battle.data = o.data;
+        battle.seed = o.seed;
+        battle.log = true;
+        return runBattleCommand(battle);
     };
     if (!problem.empty()) return headlessInstead(problem);
 
@@ -258,7 +263,7 @@ int main(int argc, char** argv) {
             return runBattleCommand(battle);
         }
         if (o.headless) return runHeadless(o, processStart);
-        return runWindow(o, processStart);
+        return runWindow(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -82,7 +82,7 @@ TEST(Rig, DeathLiesTheKnightDownOnTheGround) {
 
 TEST(Audio, ClipsBecomeCachedChunksAndMissingDeviceIsSilence) {
     client::MixerAudio audio;  // SDL_AUDIODRIVER=dummy in the test environment
-    engine::AudioClip clip{"beep", 0.1f, 44100, std::vector<int16_t>(4410, 1000)};
+    engine::AudioClip clip{"beep", 0.1f, 44100, std::vector<int16_t>(4410, 1000), {}};
     audio.playEffect(clip, 0.5f);
     audio.playEffect(clip, 1.0f);
     audio.playMusic(clip, 0.3f, true);
@@ -90,6 +90,6 @@ TEST(Audio, ClipsBecomeCachedChunksAndMissingDeviceIsSilence) {
     audio.stopMusic();
     if (audio.open()) EXPECT_EQ(audio.cachedClips(), 1u);
     else EXPECT_EQ(audio.cachedClips(), 0u);
-    engine::AudioClip silent{"silent", 0, 44100, {}};
+    engine::AudioClip silent{"silent", 0, 44100, {}, {}};
     audio.playEffect(silent, 1);  // nothing to play, nothing fails
 }
