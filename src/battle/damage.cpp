@@ -58,8 +58,7 @@ bool takeBehindShield(PlayerObj& unit, buff* shield, int dealt) {
 }
 
 Tools& tools() {
-    if (!Tools::tools) throw DataFault("the battle needs the service object \"tools\"");
-    return *Tools::tools;
+    return Tools::current();
 }
 
 void loseBattle(mainGame& m) {

@@ -110,8 +110,7 @@ void PlayerObj::resetPlayerObj(mainGame* _mg, bool _isSelf, int _id, int _index,
 
     // Blessing 10 readies every skill of a hero at once unless the hero wears something above quality 2.
     bool readyAtOnce = false;
-    if (!Tools::tools) throw DataFault("a unit needs the service object \"tools\"");
-    const Tools& tools = *Tools::tools;
+    const Tools& tools = Tools::current();
     if (hero && _mg && _mg->getBlessData(10)) {
         readyAtOnce = true;
         if (auto* s = dynamic_cast<solider*>(this))

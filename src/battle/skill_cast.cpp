@@ -14,8 +14,7 @@
 #include "services/tools.h"
 
 Tools& skillTools() {
-    if (!Tools::tools) throw DataFault("skills need the service object \"tools\"");
-    return *Tools::tools;
+    return Tools::current();
 }
 
 bool skillOfFetter(int skillId, int fetter) {

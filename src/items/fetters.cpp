@@ -17,8 +17,7 @@ void mainGame::recheckFetter(solider& s) {
 }
 
 void solider::recheckFetter() {
-    if (!Tools::tools) throw DataFault("fetters need the service object \"tools\"");
-    Tools& t = *Tools::tools;
+    Tools& t = Tools::current();
     mainGame* m = mg.get();
     // Every fetter record but the last is counted.
     const int counted = std::max(0, static_cast<int>(t.fetterConfig.size()) - 1);

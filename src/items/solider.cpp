@@ -18,8 +18,7 @@
 namespace {
 
 Tools& heroTools() {
-    if (!Tools::tools) throw DataFault("a hero needs the service object \"tools\"");
-    return *Tools::tools;
+    return Tools::current();
 }
 
 float curEffectOf(const mainGame& m, int key) {

@@ -7,8 +7,7 @@
 
 float solider::getTalentSkillData(int talentSkillType) const {
     if (talentSkillId < 0) return -1;  // not set up as a hero: no talents
-    if (!Tools::tools) throw DataFault("talents need the service object \"tools\"");
-    const heroMeta& meta = Tools::tools->heroConfig[talentSkillId];
+    const heroMeta& meta = Tools::current().heroConfig[talentSkillId];
     for (const auto& row : meta.effect) {
         if (row.empty() || row[0] != static_cast<float>(talentSkillType)) continue;
         const size_t at = static_cast<size_t>(talentSkillLevel) + 1;

@@ -10,8 +10,7 @@
 float screenConstOf(float width, float height) { return (width / 1280.0f) / (height / 720.0f); }
 
 Tools& mainGame::tools() const {
-    if (!Tools::tools) throw DataFault("the run controller needs the service object \"tools\"");
-    return *Tools::tools;
+    return Tools::current();
 }
 
 void mainGame::awake() {

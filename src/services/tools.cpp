@@ -12,6 +12,11 @@
 
 thread_local Tools* Tools::tools = nullptr;
 
+Tools& Tools::current() {
+    if (!tools) throw DataFault("the game rules need the service object \"tools\", and this world has none");
+    return *tools;
+}
+
 Tools::Tools() {
     previous_ = tools;
     tools = this;

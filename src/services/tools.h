@@ -30,6 +30,8 @@ using askCallback = std::function<void(engine::Node&)>;
 class Tools : public engine::Component, public ConfigTables {
 public:
     static thread_local Tools* tools;
+    // The service object of this thread's world; a rule that runs without one is a set-up fault.
+    static Tools& current();
 
     Tools();
     ~Tools() override;
