@@ -20,14 +20,6 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-void expectRect(const Node& n, ScreenRect want) {
-    ScreenRect r = engine::screenRect(n);
-    EXPECT_FLOAT_EQ(r.x, want.x);
-    EXPECT_FLOAT_EQ(r.y, want.y);
-    EXPECT_FLOAT_EQ(r.w, want.w);
-    EXPECT_FLOAT_EQ(r.h, want.h);
-}
-
 // Registers "Script": a behaviour that writes "<node name>.<hook>" lines.
 void registerScript(engine::World& w, Log& log) {
     w.templates().registerType(

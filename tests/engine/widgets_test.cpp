@@ -32,14 +32,6 @@ Node& control(TestWorld& t, const char* name, Vec2 size, Node* parent = nullptr)
     return n;
 }
 
-void expectRect(const Node& n, ScreenRect want) {
-    ScreenRect r = engine::screenRect(n);
-    EXPECT_FLOAT_EQ(r.x, want.x);
-    EXPECT_FLOAT_EQ(r.y, want.y);
-    EXPECT_FLOAT_EQ(r.w, want.w);
-    EXPECT_FLOAT_EQ(r.h, want.h);
-}
-
 }  // namespace
 
 // --- Slider

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "support/test_world.h"
 
 #include <cmath>
@@ -47,4 +48,12 @@ void TestWorld::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
     }
     world.input().pointerUp(to);
     world.step(frameSeconds);
+}
+
+void expectRect(const engine::Node& n, engine::ScreenRect want) {
+    engine::ScreenRect r = engine::screenRect(n);
+    EXPECT_FLOAT_EQ(r.x, want.x);
+    EXPECT_FLOAT_EQ(r.y, want.y);
+    EXPECT_FLOAT_EQ(r.w, want.w);
+    EXPECT_FLOAT_EQ(r.h, want.h);
 }

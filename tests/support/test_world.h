@@ -6,6 +6,7 @@
 
 #include "engine/math.h"
 #include "engine/node.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 
 struct TestWorld {
@@ -33,3 +34,6 @@ struct TestWorld {
     // The centre of a node's rectangle on the logical screen.
     static engine::Vec2 centreOf(const engine::Node& n);
 };
+
+// The node's rectangle on the logical screen equals want (x, y, width, height).
+void expectRect(const engine::Node& n, engine::ScreenRect want);
