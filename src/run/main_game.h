@@ -56,7 +56,7 @@ public:
     int talentNum = 0;
     int equipShopLevel = 1;
     int stepNum = 0;
-    int missionNum = 1;
+    int missionNum = 0;  // the chapter: 0 until the first opens, then 1..3
     std::vector<std::array<int, 2>> route;             // {level, slot} of the rooms entered this chapter
     std::vector<std::array<int, 3>> bankBusinessList;  // {kind, amount, battles left}
     int hardChoose = 0;
@@ -194,7 +194,10 @@ public:
     void resetBattleData();
     // While the tutorial runs the battles are the fixed tutorial stages.
     bool guideRunning() const;
-    engine::Weak<engine::Node> warningParent, battleScene, enemyTips, coinImage, talentImage;
+    engine::Weak<engine::Node> warningParent, sceneParent, battleScene, enemyTips, coinImage, talentImage;
+    // Opens the next chapter (or rebuilds the current one for a resumed run): its count, the
+    // chapter-start curses, the chapter background.
+    void setANewMission(bool loadSave);
     // The battle's event log, or nullptr (nothing is logged, nothing allocated).
     class BattleLog* battleLog = nullptr;
 

@@ -19,7 +19,8 @@ void findRunNodes(mainGame& m) {
     if (!root) return;
     engine::Node* runRoot = root->parent() ? root->parent() : root;
     if (!m.warningParent) m.warningParent = runRoot->find("warningParent");
-    if (!m.battleScene) m.battleScene = runRoot->find("battleScene");
+    if (!m.sceneParent) m.sceneParent = runRoot->find("sceneParent");
+    if (!m.battleScene) m.battleScene = runRoot->find("sceneParent/battleScene");
     if (!m.enemyTips) m.enemyTips = root->find("enemyTips");
     if (!m.coinImage) m.coinImage = root->find("top/coinImage");
     if (!m.talentImage) m.talentImage = root->find("top/talentImage");
@@ -125,6 +126,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     party.getABuff(&party, 6, {0, 0}, -1);
     party.getABuff(&party, 35, {0, 0}, -1);
 
+    setANewMission(loadSave);
+    // The potion bar is initialised here once the potion module exists.
     resetBattleData();
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
