@@ -151,34 +151,16 @@ int watchBattle(BattleCommandOptions battle, Options& o) {
         std::printf("No display found: %s. Running the battle headless instead.\n", problem.c_str());
         return runBattleCommand(battle);
     }
-    std::unique_ptr<client::ClientWindow> window;
-    client::WindowOptions wo;
-    wo.fullscreen = o.fullscreen;
-    int status = 0;
-    battle.frame = [&](engine::World& world) {
-        if (!window) window = std::make_unique<client::ClientWindow>(world, Tools::tools, wo);
-        if (!window->pumpEvents()) return false;
-        world.step(1.0f / 60.0f);
-        window->render();
-        window->present();
-        if (!o.screenshot.empty()) {
-            if (world.time.time + 1e-6 < o.after) return true;
-            std::string error;
-            if (!window->savePng(o.screenshot, &error)) {
-                std::fprintf(stderr, "error: %s\n", error.c_str());
-                status = 1;
-            } else {
-                std::printf("screenshot %s after %.2f s\n", o.screenshot.c_str(), world.time.time);
-            }
-            return false;
-        }
-        // Without vsync the loop keeps to 60 frames a second itself.
-        if (!window->vsync()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        return true;
-    };
+    client::RunOptions ro;
+    ro.screenshot = o.screenshot;
+    ro.after = o.after;
+    ro.fullscreen = o.fullscreen;
+    client::FixedStepWindow window(ro);
+    battle.frame = [&window](engine::World& world) { return window.frame(world); };
     try {
         int result = runBattleCommand(battle);
-        return status != 0 ? status : result;
+        if (o.stats) std::printf("%s\n", window.times().summary().c_str());
+        return window.status() != 0 ? window.status() : result;
     } catch (const client::NoDisplay& e) {
         std::printf("No display found: %s. Running the battle headless instead.\n", e.what());
         battle.frame = nullptr;

@@ -79,7 +79,10 @@ ClientWindow::ClientWindow(engine::World& world, Tools* tools, const WindowOptio
 
     int w = o.width, h = o.height;
     SDL_Rect usable;
-    if (!o.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // The drivers that draw without a display have no desktop to fit (their "display" is a
+    // made-up size): their window keeps the size asked for.
+    if (!o.hidden && !drawsWithoutDisplay(SDL_GetCurrentVideoDriver()) && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
         // A window larger than the desktop shrinks to fit, keeping the logical aspect.
         double s = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.95 / h});
         w = static_cast<int>(w * s);
@@ -219,12 +222,23 @@ void ClientWindow::handleEvent(const SDL_Event& e) {
 }
 
 void ClientWindow::render() {
+    // A window of exactly the logical size is drawn into directly; any other size gets the
+    // logical screen letterboxed into it (one more full-screen copy).
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    direct_ = ow == logicalW_ && oh == logicalH_;
+    if (direct_) {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        renderer_->draw();
+        SDL_RenderFlush(sdl_);
+        return;
+    }
     SDL_SetRenderTarget(sdl_, screen_);
     renderer_->draw();
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
-    PixelRect box = letterboxRect();
+    PixelRect box = letterbox(ow, oh, logicalW_, logicalH_);
     SDL_Rect dst{box.x, box.y, box.w, box.h};
     SDL_RenderCopy(sdl_, screen_, nullptr, &dst);
     SDL_RenderFlush(sdl_);
@@ -234,7 +248,7 @@ void ClientWindow::present() { SDL_RenderPresent(sdl_); }
 
 std::vector<uint32_t> ClientWindow::readLogical() {
     std::vector<uint32_t> pixels(static_cast<size_t>(logicalW_) * static_cast<size_t>(logicalH_));
-    SDL_SetRenderTarget(sdl_, screen_);
+    SDL_SetRenderTarget(sdl_, direct_ ? nullptr : screen_);
     if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), logicalW_ * 4) != 0) pixels.clear();
     SDL_SetRenderTarget(sdl_, nullptr);
     return pixels;
@@ -274,21 +288,84 @@ double percentile(std::vector<double> samples, double q) {
     return samples[std::min(samples.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
+void FrameTimes::add(double update, double render) {
+    updateMs.push_back(update);
+    renderMs.push_back(render);
+    totalMs.push_back(update + render);
+}
+
+std::string FrameTimes::summary() const {
+    return fmt::format(
+        "{} frames, {} renderer: update median {:.3f} ms, p99 {:.3f} ms; render median {:.3f} ms, p99 {:.3f} ms; "
+        "update + render median {:.3f} ms, p99 {:.3f} ms",
+        updateMs.size(), renderer, percentile(updateMs, 0.5), percentile(updateMs, 0.99), percentile(renderMs, 0.5),
+        percentile(renderMs, 0.99), percentile(totalMs, 0.5), percentile(totalMs, 0.99));
+}
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double msBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// Writes the screenshot and says so; false (and the reason on stderr) when it cannot.
+bool writeScreenshot(ClientWindow& window, const std::string& path, const engine::World& world, double seconds) {
+    std::string error;
+    if (!window.savePng(path, &error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("screenshot %s after %.2f s (%llu frames)\n", path.c_str(), seconds,
+                static_cast<unsigned long long>(world.time.frameCount));
+    return true;
+}
+
+// Without vsync (or when it does not hold), waits out the rest of the display's frame.
+void pace(const ClientWindow& window, Clock::time_point frameStart) {
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.refreshRate()));
+    if (!window.vsync() || Clock::now() - frameStart < period / 2) std::this_thread::sleep_until(frameStart + period);
+}
+}  // namespace
+
+FixedStepWindow::FixedStepWindow(const RunOptions& options, const WindowOptions& window)
+    : options_(options), windowOptions_(window) {
+    windowOptions_.fullscreen = windowOptions_.fullscreen || options.fullscreen;
+    windowOptions_.fontDir = options.fontDir;
+}
+
+FixedStepWindow::~FixedStepWindow() = default;
+
+bool FixedStepWindow::frame(engine::World& world) {
+    if (!window_) {
+        window_ = std::make_unique<ClientWindow>(world, Tools::tools, windowOptions_);
+        times_.renderer = window_->rendererName();
+        world.setAudio(std::make_unique<MixerAudio>());
+    }
+    if (!window_->pumpEvents()) return false;
+    const auto frameStart = Clock::now();
+    world.step(1.0f / 60.0f);
+    const auto updated = Clock::now();
+    window_->render();
+    times_.add(msBetween(frameStart, updated), msBetween(updated, Clock::now()));
+    if (!options_.screenshot.empty()) {
+        if (world.time.time + 1e-6 < options_.after) return true;
+        if (!writeScreenshot(*window_, options_.screenshot, world, world.time.time)) status_ = 1;
+        return false;
+    }
+    window_->present();
+    if (options_.paced) pace(*window_, frameStart);
+    return true;
+}
+
 int runWindowed(engine::World& world, Tools* tools, const RunOptions& o) {
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     WindowOptions wo;
     wo.fullscreen = o.fullscreen;
     wo.fontDir = o.fontDir;
     const bool shot = !o.screenshot.empty();
     int code = 0;
-    std::vector<double> updateMs, renderMs;
-    std::string rendererName;
+    FrameTimes times;
     {
         ClientWindow window(world, tools, wo);
-        rendererName = window.rendererName();
+        times.renderer = window.rendererName();
         world.setAudio(std::make_unique<MixerAudio>());
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.refreshRate()));
         auto last = Clock::now();
         while (window.pumpEvents()) {
             auto frameStart = Clock::now();
@@ -297,32 +374,19 @@ int runWindowed(engine::World& world, Tools* tools, const RunOptions& o) {
             world.step(dt);
             auto updated = Clock::now();
             window.render();
-            auto rendered = Clock::now();
-            updateMs.push_back(ms(updated - frameStart));
-            renderMs.push_back(ms(rendered - updated));
+            times.add(msBetween(frameStart, updated), msBetween(updated, Clock::now()));
             if (shot && world.time.unscaledTime + 1e-6 >= o.after) {
-                std::string error;
-                if (window.savePng(o.screenshot, &error)) {
-                    std::printf("screenshot %s after %.2f s (%llu frames)\n", o.screenshot.c_str(), world.time.unscaledTime,
-                                static_cast<unsigned long long>(world.time.frameCount));
-                } else {
-                    std::fprintf(stderr, "error: %s\n", error.c_str());
-                    code = 1;
-                }
+                if (!writeScreenshot(window, o.screenshot, world, world.time.unscaledTime)) code = 1;
                 break;
             }
             window.present();
-            // Without vsync (or when it does not hold), wait out the rest of the display's frame.
-            if (!shot && (!window.vsync() || Clock::now() - frameStart < period / 2)) std::this_thread::sleep_until(frameStart + period);
+            if (!shot && o.paced) pace(window, frameStart);
         }
         // The device goes with the window; whatever plays after this is silence.
         world.setAudio(std::make_unique<engine::RecordingAudio>());
     }
     SDL_Quit();
-    if (o.stats)
-        std::printf("%zu frames, %s renderer: update median %.3f ms, p99 %.3f ms; render median %.3f ms, p99 %.3f ms\n",
-                    updateMs.size(), rendererName.c_str(), percentile(updateMs, 0.5), percentile(updateMs, 0.99),
-                    percentile(renderMs, 0.5), percentile(renderMs, 0.99));
+    if (o.stats) std::printf("%s\n", times.summary().c_str());
     return code;
 }
 

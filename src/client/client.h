@@ -97,7 +97,8 @@ private:
     int logicalW_, logicalH_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    SDL_Texture* screen_ = nullptr;  // the logical screen
+    SDL_Texture* screen_ = nullptr;  // the logical screen, when the window is another size
+    bool direct_ = false;            // the last frame was drawn straight into the window
     std::unique_ptr<SpriteLibrary> library_;
     std::unique_ptr<SpriteTextures> textures_;
     std::unique_ptr<TextCache> text_;
@@ -116,7 +117,45 @@ struct RunOptions {
     float after = 1;
     bool stats = false;       // print update and render CPU time per frame at exit
     bool fullscreen = false;
+    bool paced = true;  // false: frames follow each other at once (tests, measurements)
     std::string fontDir = defaultFontDir;
+};
+
+// CPU time of a window loop's frames: the world's step, and the drawing of the frame.
+struct FrameTimes {
+    std::vector<double> updateMs, renderMs, totalMs;
+    std::string renderer;
+    void add(double update, double render);
+    // "N frames, R renderer: update median … ms, p99 … ms; render median …, p99 …; update +
+    // render median …, p99 …"
+    std::string summary() const;
+};
+
+// The window of a command that runs its own fixed 1/60 s frames (the battle command): each
+// frame handles the events, steps the world once, draws it and keeps to the display's rate; with
+// a screenshot set it writes the PNG once `after` seconds of game time have passed and stops,
+// without waiting between frames. It only draws: the same seed gives the same battle as without
+// a window. The window opens on the first frame; NoDisplay when it cannot.
+class FixedStepWindow {
+public:
+    explicit FixedStepWindow(const RunOptions& options, const WindowOptions& window = {});
+    ~FixedStepWindow();
+    FixedStepWindow(const FixedStepWindow&) = delete;
+    FixedStepWindow& operator=(const FixedStepWindow&) = delete;
+
+    // One frame of `world`; false once the window was closed or the screenshot was taken.
+    bool frame(engine::World& world);
+    // 1 when the screenshot could not be written, else 0.
+    int status() const { return status_; }
+    const FrameTimes& times() const { return times_; }
+    ClientWindow* window() { return window_.get(); }
+
+private:
+    RunOptions options_;
+    WindowOptions windowOptions_;
+    std::unique_ptr<ClientWindow> window_;
+    FrameTimes times_;
+    int status_ = 0;
 };
 
 // Runs the window until it closes (or the screenshot is taken). Screenshot runs step exactly

@@ -41,8 +41,14 @@ SDL_FPoint turn(SDL_FPoint p, SDL_FPoint c, float degrees) {
 
 // Draws src (in sprite coordinates) into dst. The texture holds only `trim` of the sprite: the
 // part of src outside it is clear, so the drawn rectangle shrinks to match.
+//
+// With `scaler` and the sprite's entry, an unturned copy whose size is a whole multiple of its
+// pixels (mirrored or not) is made from a texture scaled up beforehand: the software renderer
+// copies it pixel for pixel instead of scaling and mirroring on every frame. The texture's colour,
+// alpha and blend settings carry over to it.
 void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& trim, const SDL_Rect& src, SDL_FRect dst, float angle,
-          SDL_FPoint centre, SDL_RendererFlip flip) {
+          SDL_FPoint centre, SDL_RendererFlip flip, SpriteTextures* scaler = nullptr,
+          const SpriteTextures::Entry* entry = nullptr) {
     SDL_Rect c;
     if (src.w <= 0 || src.h <= 0 || !SDL_IntersectRect(&src, &trim, &c)) return;
     if (c.x != src.x || c.y != src.y || c.w != src.w || c.h != src.h) {
@@ -55,6 +61,27 @@ void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& trim, const SDL_Rect&
         centre = {centre.x - left, centre.y - top};
     }
     SDL_Rect s{c.x - trim.x, c.y - trim.y, c.w, c.h};
+    if (angle == 0 && scaler && entry && (flip & SDL_FLIP_VERTICAL) == 0) {
+        int x0 = iround(dst.x), y0 = iround(dst.y);
+        SDL_Rect d{x0, y0, iround(dst.x + dst.w) - x0, iround(dst.y + dst.h) - y0};
+        const int px = d.w / s.w, py = d.h / s.h;
+        const bool mirrored = (flip & SDL_FLIP_HORIZONTAL) != 0;
+        if (px >= 1 && py >= 1 && d.w == s.w * px && d.h == s.h * py && (px > 1 || py > 1 || mirrored))
+            if (SDL_Texture* big = scaler->scaled(*entry, px, py, mirrored)) {
+                Uint8 cr, cg, cb, ca;
+                SDL_BlendMode mode;
+                SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+                SDL_GetTextureAlphaMod(t, &ca);
+                SDL_GetTextureBlendMode(t, &mode);
+                SDL_SetTextureColorMod(big, cr, cg, cb);
+                SDL_SetTextureAlphaMod(big, ca);
+                SDL_SetTextureBlendMode(big, mode);
+                const int sx = mirrored ? trim.w - s.x - s.w : s.x;
+                SDL_Rect bs{sx * px, s.y * py, d.w, d.h};
+                SDL_RenderCopy(r, big, &bs, &d);
+                return;
+            }
+    }
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         int x0 = iround(dst.x), y0 = iround(dst.y);
         SDL_Rect d{x0, y0, iround(dst.x + dst.w) - x0, iround(dst.y + dst.h) - y0};
@@ -76,16 +103,19 @@ Renderer::Renderer(SDL_Renderer* sdl, engine::World& world, SpriteTextures& spri
 
 Renderer::~Renderer() {
     if (white_) SDL_DestroyTexture(white_);
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
 }
 
 float Renderer::screenY(float y) const { return world_.screenHeight - y; }
 
-void Renderer::draw() {
-    counts_ = {};
+void Renderer::clearToBackground() {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, byte(background.r), byte(background.g), byte(background.b), 255);
     SDL_RenderClear(sdl_);
+}
 
+void Renderer::draw() {
+    counts_ = {};
     items_.clear();
     screenCanvases_.clear();
     collectWorld(world_.root());
@@ -93,7 +123,16 @@ void Renderer::draw() {
         if (a.order != b.order) return a.order < b.order;
         return a.z > b.z;
     });
-    for (const Item& it : items_) {
+    size_t backdrop = 0;
+    while (backdrop < items_.size() && items_[backdrop].order <= backdropMaxOrder &&
+           dynamic_cast<const engine::SpriteRenderer*>(items_[backdrop].component))
+        ++backdrop;
+    if (backdrop == 0 || !drawBackdrop(backdrop)) {
+        clearToBackground();
+        backdrop = 0;
+    }
+    for (size_t i = backdrop; i < items_.size(); ++i) {
+        const Item& it = items_[i];
         if (!it.component) drawInterface(*it.node, 1);
         else if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(it.component)) drawSprite(*it.node, *s);
         else if (auto* rig = dynamic_cast<const engine::SpriteRig*>(it.component)) drawRig(*it.node, *rig);
@@ -102,6 +141,58 @@ void Renderer::draw() {
     std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [order, node] : screenCanvases_) drawInterface(*node, 1);
     text_.endFrame();
+}
+
+namespace {
+// FNV-1a over the bytes of each value.
+struct Fingerprint {
+    uint64_t h = 14695981039346656037ull;
+    template <class T>
+    void add(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    void add(const std::string& s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        add(s.size());
+    }
+};
+}  // namespace
+
+bool Renderer::drawBackdrop(size_t count) {
+    // Everything that decides the backdrop's pixels: the screen, the camera, each sprite's
+    // node, art, place, size, turn, flips and colour.
+    Fingerprint f;
+    f.add(world_.screenWidth), f.add(world_.screenHeight), f.add(world_.camera.position), f.add(world_.camera.orthographicSize);
+    f.add(background), f.add(artPixelSize), f.add(sprites_.generation());
+    for (size_t i = 0; i < count; ++i) {
+        const engine::Node& n = *items_[i].node;
+        const auto& s = static_cast<const engine::SpriteRenderer&>(*items_[i].component);
+        f.add(&n), f.add(s.sprite), f.add(n.position()), f.add(n.lossyScale()), f.add(n.rotation()), f.add(s.color);
+        f.add(s.flipX), f.add(s.flipY);
+    }
+    const int w = static_cast<int>(std::lround(world_.screenWidth)), h = static_cast<int>(std::lround(world_.screenHeight));
+    if (!backdrop_ || backdropW_ != w || backdropH_ != h) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!backdrop_) return false;
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+        backdropW_ = w, backdropH_ = h;
+        backdropValid_ = false;
+    }
+    if (!backdropValid_ || f.h != backdropFingerprint_) {
+        SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+        if (SDL_SetRenderTarget(sdl_, backdrop_) != 0) return false;
+        clearToBackground();
+        for (size_t i = 0; i < count; ++i)
+            drawSprite(*items_[i].node, static_cast<const engine::SpriteRenderer&>(*items_[i].component));
+        SDL_SetRenderTarget(sdl_, target);
+        backdropFingerprint_ = f.h;
+        backdropValid_ = true;
+        ++counts_.backdropRedraws;
+    }
+    SDL_RenderCopy(sdl_, backdrop_, nullptr, nullptr);
+    return true;
 }
 
 void Renderer::collectWorld(const engine::Node& n) {
@@ -142,8 +233,13 @@ void Renderer::drawSprite(const engine::Node& n, const engine::SpriteRenderer& s
     if ((scale.x < 0) != s.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if ((scale.y < 0) != s.flipY) flip |= SDL_FLIP_VERTICAL;
     modulate(e->texture, s.color, s.color.a);
+    // Solid art (sky bands, earth, walls) is copied without blending: the software renderer
+    // fills such a rectangle several times faster.
+    const bool solid = e->opaque && s.color.a >= 1;
+    if (solid) SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_NONE);
     copy(sdl_, e->texture, trimOf(*e), {0, 0, e->width, e->height}, dst, -n.rotation(), {dst.w / 2, dst.h / 2},
-         static_cast<SDL_RendererFlip>(flip));
+         static_cast<SDL_RendererFlip>(flip), &sprites_, e);
+    if (solid) SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
     ++counts_.sprites;
 }
 
@@ -235,6 +331,7 @@ void Renderer::drawRig(const engine::Node& n, const engine::SpriteRig& rig) {
         const std::string& slot = slots[si]->first;
         const bool isBody = slot == "body", isWeapon = slot == "weapon";
         for (const std::string& name : slots[si]->second) {
+            if (name.empty()) continue;  // a cleared part
             const SpriteTextures::Entry* e = sprites_.get(name);
             if (!e) continue;
             const int bx = -(e->width / 2), by = -e->height;
@@ -262,14 +359,14 @@ void Renderer::drawRig(const engine::Node& n, const engine::SpriteRig& rig) {
     for (size_t i = 0; i < count; ++i) {
         const Piece& p = pieces[i];
         modulate(p.e->texture, tint, tint.a);
-        copy(sdl_, p.e->texture, trimOf(*p.e), p.src, p.dst, p.angle, p.centre, flip);
+        copy(sdl_, p.e->texture, trimOf(*p.e), p.src, p.dst, p.angle, p.centre, flip, &sprites_, p.e);
     }
     if (pose.glow > 0) {
         for (size_t i = 0; i < count; ++i) {
             const Piece& p = pieces[i];
             SDL_SetTextureBlendMode(p.e->texture, SDL_BLENDMODE_ADD);
             modulate(p.e->texture, {1, 1, 1, 1}, pose.glow * tint.a);
-            copy(sdl_, p.e->texture, trimOf(*p.e), p.src, p.dst, p.angle, p.centre, flip);
+            copy(sdl_, p.e->texture, trimOf(*p.e), p.src, p.dst, p.angle, p.centre, flip, &sprites_, p.e);
             SDL_SetTextureBlendMode(p.e->texture, SDL_BLENDMODE_BLEND);
         }
     }
@@ -284,7 +381,7 @@ void Renderer::drawRig(const engine::Node& n, const engine::SpriteRig& rig) {
                 SDL_FRect d{std::round(cx - static_cast<float>(star->width * px) / 2), std::round(cy - static_cast<float>(star->height * py) / 2),
                             static_cast<float>(star->width * px), static_cast<float>(star->height * py)};
                 modulate(star->texture, {1, 1, 1, 1}, rig.color.a);
-                copy(sdl_, star->texture, trimOf(*star), {0, 0, star->width, star->height}, d, 0, {}, SDL_FLIP_NONE);
+                copy(sdl_, star->texture, trimOf(*star), {0, 0, star->width, star->height}, d, 0, {}, SDL_FLIP_NONE, &sprites_, star);
             }
         }
 }
@@ -325,8 +422,9 @@ void Renderer::drawImage(const engine::Node& n, const engine::Image& img, float 
 
     SDL_Texture* tex = white_;
     SDL_Rect src{0, 0, 1, 1}, trim = src;
+    const SpriteTextures::Entry* e = nullptr;
     if (!img.sprite.empty()) {
-        const SpriteTextures::Entry* e = sprites_.get(img.sprite);
+        e = sprites_.get(img.sprite);
         if (!e) {
             drawMissing(dst.x, dst.y, dst.w, dst.h);
             return;
@@ -414,7 +512,8 @@ void Renderer::drawImage(const engine::Node& n, const engine::Image& img, float 
     const engine::RectData* rd = n.rectData();
     engine::Vec2 pivot = rd ? rd->pivot : engine::Vec2{0.5f, 0.5f};
     SDL_FRect d{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h)};
-    copy(sdl_, tex, trim, src, d, angle, {pivot.x * r.w, (1 - pivot.y) * r.h}, static_cast<SDL_RendererFlip>(flip));
+    copy(sdl_, tex, trim, src, d, angle, {pivot.x * r.w, (1 - pivot.y) * r.h}, static_cast<SDL_RendererFlip>(flip),
+         &sprites_, e);
 }
 
 void Renderer::drawLabel(const engine::Node& n, const engine::Label& label, float alpha) {

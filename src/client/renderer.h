@@ -36,7 +36,11 @@ public:
     //   1. world items (sprites, unit rigs, camera canvases) by sortingOrder, then depth (larger z
     //      is farther and drawn first), then tree order;
     //   2. screen canvases by sortingOrder, each subtree in sibling order.
+    // The world sprites at the back with a sorting order of at most backdropMaxOrder (the chapter
+    // scenery) are drawn once into a screen-sized texture and copied from it while none of them
+    // changes (moves, turns, scales, recolours, swaps its art, appears or goes).
     void draw();
+    int backdropMaxOrder = -90;
 
     // Screen pixels of one art pixel of a world sprite at scale 1.
     int artPixelSize = 3;
@@ -44,6 +48,7 @@ public:
 
     struct Counts {
         int sprites = 0, rigParts = 0, images = 0, labels = 0;
+        int backdropRedraws = 0;
     };
     const Counts& counts() const { return counts_; }
 
@@ -56,6 +61,10 @@ private:
         const engine::Component* component;  // null for a camera canvas
     };
     void collectWorld(const engine::Node& n);
+    void clearToBackground();
+    // Draws the first `count` items (backdrop sprites) from the cached texture, redrawing it
+    // when they changed; false when no texture can be made (the caller draws them itself).
+    bool drawBackdrop(size_t count);
     void drawSprite(const engine::Node& n, const engine::SpriteRenderer& s);
     void drawRig(const engine::Node& n, const engine::SpriteRig& rig);
     void drawInterface(const engine::Node& n, float alpha);
@@ -69,6 +78,10 @@ private:
     SpriteTextures& sprites_;
     TextCache& text_;
     SDL_Texture* white_ = nullptr;  // 1 × 1, for plain rectangles
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropW_ = 0, backdropH_ = 0;
+    uint64_t backdropFingerprint_ = 0;
+    bool backdropValid_ = false;
     std::vector<Item> items_;
     std::vector<std::pair<int, const engine::Node*>> screenCanvases_;
     Counts counts_;

@@ -25,9 +25,12 @@ const engine::SpriteAtlas* SpriteLibrary::atlas(std::string_view name) {
     }
     if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
     std::unique_ptr<engine::SpriteAtlas> made;
-    if (auto text = resources_.text(name)) {
+    // A short name ("bullet", "fire") is an atlas of the sprite folder; a path is itself.
+    const std::string path = name.find('/') == std::string_view::npos ? std::string(spriteFolder) + std::string(name)
+                                                                      : std::string(name);
+    if (auto text = resources_.text(path)) {
         try {
-            made = std::make_unique<engine::SpriteAtlas>(engine::SpriteAtlas::parse(std::string(name), *text));
+            made = std::make_unique<engine::SpriteAtlas>(engine::SpriteAtlas::parse(path, *text));
         } catch (const std::exception& e) {
             engine::logWarning(fmt::format("sprite atlas \"{}\" will not load: {}", name, e.what()));
         }
@@ -50,20 +53,23 @@ const engine::Sprite* SpriteLibrary::find(std::string_view name) {
     return s;
 }
 
-SDL_Texture* makeSpriteTexture(SDL_Renderer* renderer, const engine::Sprite& sprite, int x, int y, int w, int h) {
+SDL_Texture* makeSpriteTexture(SDL_Renderer* renderer, const engine::Sprite& sprite, int x, int y, int w, int h, int px,
+                               int py, bool mirrored) {
     if (w == 0) w = sprite.width, h = sprite.height, x = 0, y = 0;
-    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > sprite.width || y + h > sprite.height) return nullptr;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > sprite.width || y + h > sprite.height || px < 1 || py < 1) return nullptr;
+    const int tw = w * px, th = h * py;
     // ARGB8888: the format every renderer takes and the software renderer blends fastest (its
     // fast blitters do not cover RGBA8888), so the atlas's 0xRRGGBBAA turns to 0xAARRGGBB here.
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
     if (!t) return nullptr;
-    std::vector<uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            uint32_t p = sprite.pixels[static_cast<size_t>((y + row) * sprite.width + x + col)];
-            argb[static_cast<size_t>(row * w + col)] = p >> 8 | p << 24;
+    std::vector<uint32_t> argb(static_cast<size_t>(tw) * static_cast<size_t>(th));
+    for (int row = 0; row < th; ++row)
+        for (int col = 0; col < tw; ++col) {
+            const int sx = mirrored ? w - 1 - col / px : col / px;
+            uint32_t p = sprite.pixels[static_cast<size_t>((y + row / py) * sprite.width + x + sx)];
+            argb[static_cast<size_t>(row * tw + col)] = p >> 8 | p << 24;
         }
-    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), tw * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     return t;
@@ -72,9 +78,13 @@ SDL_Texture* makeSpriteTexture(SDL_Renderer* renderer, const engine::Sprite& spr
 SpriteTextures::~SpriteTextures() { clear(); }
 
 void SpriteTextures::clear() {
-    for (auto& [name, e] : entries_)
+    for (auto& [name, e] : entries_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
+        for (auto& v : e.variants)
+            if (v.texture) SDL_DestroyTexture(v.texture);
+    }
     entries_.clear();
+    ++generation_;
 }
 
 const SpriteTextures::Entry* SpriteTextures::get(std::string_view name) {
@@ -93,10 +103,18 @@ const SpriteTextures::Entry* SpriteTextures::get(std::string_view name) {
                     }
             e.width = s->width;
             e.height = s->height;
+            e.sprite = s;
             if (x1 >= 0) {
                 e.top = y0;
                 e.trimX = x0, e.trimY = y0, e.trimW = x1 - x0 + 1, e.trimH = y1 - y0 + 1;
                 e.texture = makeSpriteTexture(renderer_, *s, x0, y0, e.trimW, e.trimH);
+                e.opaque = true;
+                for (int y = y0; y <= y1 && e.opaque; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        if ((s->pixels[static_cast<size_t>(y * s->width + x)] & 0xff) != 0xff) {
+                            e.opaque = false;
+                            break;
+                        }
             } else {
                 e.top = s->height;  // a blank sprite draws nothing
             }
@@ -104,6 +122,17 @@ const SpriteTextures::Entry* SpriteTextures::get(std::string_view name) {
         it = entries_.emplace(std::string(name), e).first;
     }
     return it->second.texture ? &it->second : nullptr;
+}
+
+SDL_Texture* SpriteTextures::scaled(const Entry& e, int px, int py, bool mirrored) {
+    for (auto& v : e.variants) {
+        if (v.px == px && v.py == py && v.mirrored == mirrored) return v.texture;
+        if (v.px == 0) {
+            v = {px, py, mirrored, e.sprite ? makeSpriteTexture(renderer_, *e.sprite, e.trimX, e.trimY, e.trimW, e.trimH, px, py, mirrored) : nullptr};
+            return v.texture;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace client

@@ -1,7 +1,8 @@
 #pragma once
 // Sprites by name, and their textures. A name is "atlas/sprite": "icon/…" and "equip/…" are the
-// service object's atlases, "units/…" the unit part atlas, any other atlas is loaded from its
-// resource path ("KORU/KORU_Sprites/units/hero_body"). A bare name is a unit part ("hero_body").
+// service object's atlases, "units/…" the unit part atlas, any other short atlas name is a file
+// of the sprite folder ("bullet/arrow" → KORU/KORU_Sprites/bullet), a longer one its resource
+// path ("KORU/KORU_Sprites/units/hero_body"). A bare name is a unit part ("hero_body").
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@ class Resources;
 
 namespace client {
 
+inline constexpr const char* spriteFolder = "KORU/KORU_Sprites/";
 inline constexpr const char* unitsAtlasPath = "KORU/KORU_Sprites/units";
 
 class SpriteLibrary {
@@ -52,6 +54,17 @@ public:
         int top = 0;  // first row with a visible pixel
         // The texture holds only the visible pixels: this rectangle of the sprite.
         int trimX = 0, trimY = 0, trimW = 0, trimH = 0;
+        // Every pixel of the visible box is solid: it may be copied without blending.
+        bool opaque = false;
+        const engine::Sprite* sprite = nullptr;
+        // The visible box scaled up by whole numbers (and mirrored), made on first use: the
+        // software renderer copies these without scaling, several times faster.
+        struct Variant {
+            int px = 0, py = 0;
+            bool mirrored = false;
+            SDL_Texture* texture = nullptr;
+        };
+        mutable Variant variants[4];
     };
     SpriteTextures(SDL_Renderer* renderer, SpriteLibrary& library) : renderer_(renderer), library_(library) {}
     ~SpriteTextures();
@@ -60,9 +73,14 @@ public:
 
     // Nothing for a sprite that does not exist.
     const Entry* get(std::string_view name);
+    // The entry's visible box scaled px × py times, mirrored left to right when asked; nothing
+    // when no variant slot is free or the texture will not make.
+    SDL_Texture* scaled(const Entry& e, int px, int py, bool mirrored);
     // Forgets every texture (after the atlases were reloaded).
     void clear();
     size_t size() const { return entries_.size(); }
+    // Counts the clears: art drawn earlier from older textures is out of date.
+    uint64_t generation() const { return generation_; }
     SpriteLibrary& library() { return library_; }
 
 private:
@@ -73,10 +91,13 @@ private:
     SDL_Renderer* renderer_;
     SpriteLibrary& library_;
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;  // texture null: missing
+    uint64_t generation_ = 0;
 };
 
 // A texture of sprite pixels (0xRRGGBBAA, row 0 at the top) in the given rectangle of the
-// sprite (all of it when w is 0), nearest-neighbour and blended.
-SDL_Texture* makeSpriteTexture(SDL_Renderer* renderer, const engine::Sprite& sprite, int x = 0, int y = 0, int w = 0, int h = 0);
+// sprite (all of it when w is 0), each pixel px × py times, mirrored when asked,
+// nearest-neighbour and blended.
+SDL_Texture* makeSpriteTexture(SDL_Renderer* renderer, const engine::Sprite& sprite, int x = 0, int y = 0, int w = 0,
+                               int h = 0, int px = 1, int py = 1, bool mirrored = false);
 
 }  // namespace client

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "client/client.h"
@@ -108,6 +109,56 @@ TEST(Render, WorldSpriteIsDrawnNearestNeighbourAtThreeScreenPixelsPerArtPixel) {
     EXPECT_EQ(s.at(x0 - 1, y0), s.backdrop);
     EXPECT_EQ(s.at(x0 + 6, y0 + 5), s.backdrop);
     EXPECT_EQ(s.at(x0, y0 + 6), s.backdrop);
+}
+
+TEST(Render, BackdropIsCachedUntilOneOfItsSpritesChanges) {
+    Screen s;
+    auto atlas = engine::SpriteAtlas::parse(
+        "test", R"({"palette": {"r": "#ff0000", "g": "#00ff00", "b": "#0000ff"},
+                    "sprites": {"red": ["r"], "green": ["g"], "blue": ["b"]}})");
+    s.window.sprites().addAtlas("test", atlas);
+    auto backdropSprite = [&](const char* name, int order, engine::Vec2 screen) -> Node& {
+        Node& n = s.t.world.createNode(name);
+        auto& r = n.addComponent<engine::SpriteRenderer>();
+        r.sprite = std::string("test/") + name;
+        r.sortingOrder = order;
+        n.setPosition(s.t.world.screenToWorld(screen));
+        return n;
+    };
+    Node& sky = backdropSprite("blue", -100, {640, 360});
+    sky.localScale = {1280.0f / 3, 720.0f / 3, 1};  // the whole screen
+    Node& hill = backdropSprite("green", -95, {100, 620});
+    hill.localScale = {10, 10, 1};  // 30 × 30 px
+    Node& unit = backdropSprite("red", 0, {900, 360});
+    unit.localScale = {10, 10, 1};
+
+    const auto& counts = s.window.renderer().counts();
+    s.frame();
+    EXPECT_EQ(counts.backdropRedraws, 1);
+    EXPECT_EQ(s.at(100, 100), green);
+    EXPECT_EQ(s.at(5, 5), blue);
+    EXPECT_EQ(s.at(900, 360), red);
+    // The unit in front moves: the backdrop is copied as it was.
+    unit.setPosition(s.t.world.screenToWorld({1000, 360}));
+    s.frame();
+    EXPECT_EQ(counts.backdropRedraws, 0);
+    EXPECT_EQ(s.at(900, 360), blue);
+    EXPECT_EQ(s.at(1000, 360), red);
+    // A backdrop sprite moves, recolours, goes: each time the cache is redrawn.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"moved", [&] { hill.setPosition(s.t.world.screenToWorld({300, 620})); }},
+        {"recoloured", [&] { hill.getComponent<engine::SpriteRenderer>()->color = {0, 0, 0, 1}; }},
+        {"hidden", [&] { hill.setActive(false); }},
+    };
+    const uint32_t expected[] = {green, 0x000000ff, blue};
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second();
+        s.frame();
+        EXPECT_EQ(counts.backdropRedraws, 1);
+        EXPECT_EQ(s.at(300, 100), expected[i]);
+        EXPECT_EQ(s.at(100, 100), blue);
+    }
 }
 
 TEST(Render, LabelTextureIsMadeOnceWhileItIsDrawnAndDroppedAfter) {
