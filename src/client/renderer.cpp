@@ -395,12 +395,34 @@ void Renderer::drawInterface(const engine::Node& n, float alpha) {
         if (auto* g = dynamic_cast<const engine::CanvasGroup*>(c.get())) alpha *= g->alpha;
     }
     if (alpha <= 0) return;
+    const engine::Node* viewport = nullptr;  // a scroll view's content shows only inside it
     for (auto& c : n.components()) {
         if (!c->enabled || c->destroyPending()) continue;
         if (auto* img = dynamic_cast<const engine::Image*>(c.get())) drawImage(n, *img, alpha);
         else if (auto* label = dynamic_cast<const engine::Label*>(c.get())) drawLabel(n, *label, alpha);
+        else if (auto* scroll = dynamic_cast<const engine::ScrollView*>(c.get()))
+            if (const engine::Node* content = n.find(scroll->contentPath)) viewport = content->parent();
     }
-    for (auto& ch : n.children()) drawInterface(*ch, alpha);
+    for (auto& ch : n.children()) {
+        if (ch.get() != viewport) {
+            drawInterface(*ch, alpha);
+            continue;
+        }
+        // Clipped to the viewport's rectangle (within any clip already set by an outer view).
+        engine::ScreenRect r = engine::screenRect(*ch);
+        int x0 = iround(r.x), x1 = iround(r.x + r.w), y0 = iround(screenY(r.y + r.h)), y1 = iround(screenY(r.y));
+        SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+        const bool outer = SDL_RenderIsClipEnabled(sdl_);
+        SDL_Rect before{};
+        if (outer) {
+            SDL_RenderGetClipRect(sdl_, &before);
+            if (!SDL_IntersectRect(&clip, &before, &clip)) continue;
+        }
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        SDL_RenderSetClipRect(sdl_, &clip);
+        drawInterface(*ch, alpha);
+        SDL_RenderSetClipRect(sdl_, outer ? &before : nullptr);
+    }
 }
 
 void Renderer::drawMissing(int x, int y, int w, int h) {

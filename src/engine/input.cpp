@@ -5,6 +5,7 @@
 #include "engine/dispatch.h"
 #include "engine/node.h"
 #include "engine/ui.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -38,8 +39,15 @@ bool contains(const Node& n, Vec2 p) {
 Node* hitTest(Node& n, Vec2 p, bool groupBlocks) {
     if (!n.activeSelf() || n.destroyPending()) return nullptr;
     if (auto* g = n.getComponent<CanvasGroup>(); g && !g->blocksInput) groupBlocks = false;
-    for (size_t i = n.childCount(); i-- > 0;)
-        if (Node* hit = hitTest(*n.child(i), p, groupBlocks)) return hit;
+    // A scroll view's content is only there inside its viewport.
+    const Node* viewport = nullptr;
+    if (auto* scroll = n.getComponent<ScrollView>(); scroll && scroll->enabled)
+        if (const Node* content = n.find(scroll->contentPath)) viewport = content->parent();
+    for (size_t i = n.childCount(); i-- > 0;) {
+        Node* child = n.child(i);
+        if (child == viewport && !(child->isRect() && contains(*child, p))) continue;
+        if (Node* hit = hitTest(*child, p, groupBlocks)) return hit;
+    }
     if (groupBlocks && n.isRect() && takesInput(n) && contains(n, p)) return &n;
     return nullptr;
 }

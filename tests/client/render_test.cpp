@@ -161,6 +161,32 @@ TEST(Render, BackdropIsCachedUntilOneOfItsSpritesChanges) {
     }
 }
 
+TEST(Render, ScrollViewContentShowsOnlyInsideItsViewport) {
+    Screen s;
+    // A list 200 × 100 with its bottom left at (540, 310); its content is 300 tall, top-aligned,
+    // so two thirds of it hang below the list.
+    Node& list = rectAt(s.t, "list", {540, 310}, {200, 100});
+    Node& viewport = s.t.world.createNode("Viewport", &list);
+    auto& v = viewport.rect();
+    v.anchorMin = {0, 0};
+    v.anchorMax = {1, 1};
+    v.sizeDelta = v.anchoredPosition = {0, 0};
+    Node& content = s.t.world.createNode("Content", &viewport);
+    auto& c = content.rect();
+    c.anchorMin = c.anchorMax = {0.5f, 1};
+    c.pivot = {0.5f, 1};
+    c.sizeDelta = {200, 300};
+    c.anchoredPosition = {0, 0};
+    content.addComponent<engine::Image>().color = {1, 0, 0, 1};
+    list.addComponent<engine::ScrollView>();
+    s.frame();
+    // The list covers rows 310..409 from the top of the screen.
+    EXPECT_EQ(s.at(640, 320), red);
+    EXPECT_EQ(s.at(640, 405), red);
+    EXPECT_EQ(s.at(640, 415), s.backdrop);
+    EXPECT_EQ(s.at(640, 600), s.backdrop);
+}
+
 TEST(Render, LabelTextureIsMadeOnceWhileItIsDrawnAndDroppedAfter) {
     Screen s;
     Node& n = rectAt(s.t, "label", {200, 200}, {300, 48});

@@ -220,6 +220,17 @@ TEST(ScrollView, DraggingScrollsWithinTheContentAndDoesNotClick) {
     EXPECT_EQ(s.clicks, 1);
 }
 
+TEST(ScrollView, RowsScrolledOutOfTheViewportTakeNoClicks) {
+    ScrollScene s;
+    // The list spans y 210..510; rows are 100 tall from its top, so row 3 lies at 110..210.
+    for (float y : {160.0f, 260.0f}) {
+        s.t.world.input().pointerDown({640, y});
+        s.t.world.input().pointerUp({640, y});
+        s.t.frames(1);
+    }
+    EXPECT_EQ(s.clicks, 1);  // row 2 inside, not row 3 below the viewport
+}
+
 TEST(ScrollView, ContentThatFitsStaysAtItsHomeEdge) {
     ScrollScene s;
     s.content.rect().sizeDelta = {200, 250};
