@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 
 #include "client/client.h"
-#include "client/preview_scene.h"
 #include "data/config_loader.h"
 #include "data/coverage.h"
 #include "run/battle_command.h"
@@ -69,54 +68,51 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
     return 0;
 }
 
-// Opens the window on the preview scene. Without a display it says so and runs headless instead.
-int runWindow(Options& o) {
+// The battle of the battle command, in the window: the same fixed 1/60 s steps as headless, so
+// the same seed gives the same battle with and without a window. Without a display it says so
+// and fights the battle headless (with its log when asked).
+int watchBattle(BattleCommandOptions battle, Options& o, bool logWhenHeadless) {
     std::string problem = client::displayProblem();
     if (!problem.empty() && !o.screenshot.empty()) {
         // A screenshot needs no display: the dummy driver draws it in memory.
-        std::printf("No display found: %s; drawing the screenshot offscreen\n", problem.c_str());
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         problem = client::displayProblem();
     }
-    // Without a window the game still shows what it does: the battle of the battle command,
-    // fought headless, with its log.
     auto headlessInstead = [&](const std::string& why) {
-        std::printf("No display found: %s. Playing a battle headless instead (threefold battle --log).\n", why.c_str());
-        BattleCommandOptions battle;
-        battle.data = o.data;
-        battle.seed = o.seed;
-        battle.log = true;
+        std::printf("No display found: %s. Running the battle headless instead%s.\n", why.c_str(),
+                    logWhenHeadless ? " (threefold battle --log)" : "");
+        battle.frame = nullptr;
+        battle.log = battle.log || logWhenHeadless;
         return runBattleCommand(battle);
     };
     if (!problem.empty()) return headlessInstead(problem);
-
-    engine::Settings settings = engine::Settings::load(std::filesystem::path(o.data) / "settings.json");
-    settings.applyEnvironment();
-    // Play opens the player's profile; a screenshot run touches no profile unless one is named.
-    std::optional<engine::SaveStore> profile;
-    if (!o.save.empty()) profile = openProfile(o.save, settings);
-    else if (o.screenshot.empty()) profile = openProfile(engine::defaultSavePath().string(), settings);
-    // Screenshots stay reproducible; play draws its cosmetics from the clock unless a seed is named.
-    uint64_t seed = o.seedGiven || !o.screenshot.empty()
-                        ? o.seed
-                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    engine::World world(o.data, seed);
-    Tools& tools = createTools(world);
-    tools.settings = &settings;
-    if (profile) tools.store = &*profile;
-    tools.initData();
-    client::buildPreviewScene(world, tools);
-
     client::RunOptions ro;
     ro.screenshot = o.screenshot;
     ro.after = o.after;
-    ro.stats = o.stats;
     ro.fullscreen = o.fullscreen;
+    client::FixedStepWindow window(ro);
+    battle.frame = [&window](engine::World& world) { return window.frame(world); };
     try {
-        return client::runWindowed(world, &tools, ro);
+        int result = runBattleCommand(battle);
+        if (o.stats) std::printf("%s\n", window.times().summary().c_str());
+        return window.status() != 0 ? window.status() : result;
     } catch (const client::NoDisplay& e) {
         return headlessInstead(e.what());
     }
+}
+
+// Play: until the home screen and the road map exist, a battle of a new run in the window (a new
+// one each time, unless a seed is named), staying on its aftermath until the window is closed.
+// Nothing is saved: the player's profile is not opened.
+int runWindow(Options& o) {
+    BattleCommandOptions battle;
+    battle.data = o.data;
+    // Screenshots stay reproducible; play draws its battle from the clock unless a seed is named.
+    battle.seed = o.seedGiven || !o.screenshot.empty()
+                      ? o.seed
+                      : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    battle.lingerAfterEnd = o.screenshot.empty();
+    return watchBattle(battle, o, true);
 }
 
 // "1000,1001,1002" → three ids; anything else → nothing.
@@ -137,35 +133,6 @@ std::optional<std::array<int, 3>> parseTeam(const std::string& text) {
         start = end + 1;
     }
     return ids;
-}
-
-// The battle of the battle command, in the window: the same fixed 1/60 s steps as headless, so
-// the same seed gives the same battle with and without a window.
-int watchBattle(BattleCommandOptions battle, Options& o) {
-    std::string problem = client::displayProblem();
-    if (!problem.empty() && !o.screenshot.empty()) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        problem = client::displayProblem();
-    }
-    if (!problem.empty()) {
-        std::printf("No display found: %s. Running the battle headless instead.\n", problem.c_str());
-        return runBattleCommand(battle);
-    }
-    client::RunOptions ro;
-    ro.screenshot = o.screenshot;
-    ro.after = o.after;
-    ro.fullscreen = o.fullscreen;
-    client::FixedStepWindow window(ro);
-    battle.frame = [&window](engine::World& world) { return window.frame(world); };
-    try {
-        int result = runBattleCommand(battle);
-        if (o.stats) std::printf("%s\n", window.times().summary().c_str());
-        return window.status() != 0 ? window.status() : result;
-    } catch (const client::NoDisplay& e) {
-        std::printf("No display found: %s. Running the battle headless instead.\n", e.what());
-        battle.frame = nullptr;
-        return runBattleCommand(battle);
-    }
 }
 
 int runValidate(const Options& o, bool coverage) {
@@ -201,7 +168,7 @@ int main(int argc, char** argv) {
     app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds)")->capture_default_str();
     auto* seed = app.add_option("--seed", o.seed, "seed of the engine's random source (default for play: the clock)")->capture_default_str();
     app.add_flag("--headless", o.headless, "run without a window at fixed 1/60 s frames");
-    app.add_option("--save", o.save, "profile file to open (default for play: " + engine::defaultSavePath().string() + ")");
+    app.add_option("--save", o.save, "profile file to open with --headless (the player's own is " + engine::defaultSavePath().string() + ")");
     app.add_option("--frames", o.frames, "frames to run with --headless")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "write a PNG of the 1280x720 screen after --after seconds of game time, then exit");
     app.add_option("--after", o.after, "seconds of game time before the screenshot")->capture_default_str()->check(CLI::NonNegativeNumber);
@@ -241,7 +208,7 @@ int main(int argc, char** argv) {
             }
             battle.team = *ids;
             battle.data = o.data;
-            if (watch) return watchBattle(battle, o);
+            if (watch) return watchBattle(battle, o, false);
             return runBattleCommand(battle);
         }
         if (o.headless) return runHeadless(o, processStart);

@@ -137,5 +137,9 @@ int runBattleCommand(const BattleCommandOptions& o) {
                            s ? s->bloodMax : 0);
     }
     if (!ended) out << fmt::format("timeout: the battle was still running after {} frames\n", frame);
+    out.flush();
+    if (o.frame && o.lingerAfterEnd)
+        while (o.frame(world)) {
+        }
     return ended ? 0 : 1;
 }

@@ -26,6 +26,9 @@ struct BattleCommandOptions {
     // Runs one frame in place of a plain 1/60 s step (the window: events, the step, drawing);
     // answering false stops the command (the window was closed).
     std::function<bool(engine::World&)> frame;
+    // With `frame`: once the summary is written, keep running frames until `frame` answers false
+    // (the window stays on the battle's aftermath until the player closes it).
+    bool lingerAfterEnd = false;
 };
 
 // 0: the battle ended (won or lost); 1: it ran into the frame cap; 2: the options name a hero or a
