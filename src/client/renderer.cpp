@@ -66,7 +66,10 @@ void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& trim, const SDL_Rect&
         SDL_Rect d{x0, y0, iround(dst.x + dst.w) - x0, iround(dst.y + dst.h) - y0};
         const int px = d.w / s.w, py = d.h / s.h;
         const bool mirrored = (flip & SDL_FLIP_HORIZONTAL) != 0;
-        if (px >= 1 && py >= 1 && d.w == s.w * px && d.h == s.h * py && (px > 1 || py > 1 || mirrored))
+        // Large pieces (scenery, drawn once into the backdrop) are scaled as they are copied
+        // rather than kept scaled up in memory.
+        const bool small = static_cast<long>(entry->trimW * px) * (entry->trimH * py) <= 512L * 512L;
+        if (small && px >= 1 && py >= 1 && d.w == s.w * px && d.h == s.h * py && (px > 1 || py > 1 || mirrored))
             if (SDL_Texture* big = scaler->scaled(*entry, px, py, mirrored)) {
                 Uint8 cr, cg, cb, ca;
                 SDL_BlendMode mode;
