@@ -318,9 +318,10 @@ bool writeScreenshot(ClientWindow& window, const std::string& path, const engine
     return true;
 }
 
-// Without vsync (or when it does not hold), waits out the rest of the display's frame.
-void pace(const ClientWindow& window, Clock::time_point frameStart) {
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.refreshRate()));
+// Waits out the rest of a frame of `hz` when presenting did not (no vsync, vsync that does not
+// hold, or a display faster than the frame rate wanted).
+void pace(const ClientWindow& window, Clock::time_point frameStart, double hz) {
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
     if (!window.vsync() || Clock::now() - frameStart < period / 2) std::this_thread::sleep_until(frameStart + period);
 }
 }  // namespace
@@ -351,7 +352,8 @@ bool FixedStepWindow::frame(engine::World& world) {
         return false;
     }
     window_->present();
-    if (options_.paced) pace(*window_, frameStart);
+    // Each frame is 1/60 s of game time, so the frames keep to 60 a second whatever the display.
+    if (options_.paced) pace(*window_, frameStart, 60);
     return true;
 }
 
@@ -380,7 +382,7 @@ int runWindowed(engine::World& world, Tools* tools, const RunOptions& o) {
                 break;
             }
             window.present();
-            if (!shot && o.paced) pace(window, frameStart);
+            if (!shot && o.paced) pace(window, frameStart, window.refreshRate());
         }
         // The device goes with the window; whatever plays after this is silence.
         world.setAudio(std::make_unique<engine::RecordingAudio>());

@@ -132,10 +132,11 @@ struct FrameTimes {
 };
 
 // The window of a command that runs its own fixed 1/60 s frames (the battle command): each
-// frame handles the events, steps the world once, draws it and keeps to the display's rate; with
-// a screenshot set it writes the PNG once `after` seconds of game time have passed and stops,
-// without waiting between frames. It only draws: the same seed gives the same battle as without
-// a window. The window opens on the first frame; NoDisplay when it cannot.
+// frame handles the events, steps the world once and draws it, and frames keep to 60 a second
+// on any display (each is 1/60 s of game time). With a screenshot set it writes the PNG once
+// `after` seconds of game time have passed and stops, without waiting between frames. It only
+// draws: the same seed gives the same battle as without a window. The window opens on the
+// first frame; NoDisplay when it cannot.
 class FixedStepWindow {
 public:
     explicit FixedStepWindow(const RunOptions& options, const WindowOptions& window = {});
