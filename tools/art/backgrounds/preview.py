@@ -10,8 +10,8 @@ Writes DIR/FILE (default ./forest<CHAPTER>.png).
 """
 import argparse, json, sys, math
 from pathlib import Path
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from png import read_png, write_png
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/art, for pixels.py
+from pixels import read_png, write_png, to_rows, from_rows, rgb_palette, stamp
 ROOT = Path(__file__).resolve().parents[3]
 ap = argparse.ArgumentParser(description='A chapter background at battle-screen size.')
 ap.add_argument('chapter', choices=['Green', 'Yellow', 'Blue']); ap.add_argument('ox', nargs='?', type=float, default=-8)
@@ -24,8 +24,7 @@ atlas = json.load(open(atlas_path)); tpl = json.load(open(tpl_path))
 out = Path(args.out); out.mkdir(parents=True, exist_ok=True); out = str(out / (args.name or f'forest{args.chapter}.png'))
 ox = args.ox
 overlay = args.overlay
-def hexc(h): return (int(h[1:3],16), int(h[3:5],16), int(h[5:7],16))
-pal = {k: (None if v == 'none' else hexc(v)) for k, v in atlas['palette'].items()}
+pal = rgb_palette(atlas['palette'])
 Wd, Ht = 1280, 720
 img = [[(40, 0, 40)] * Wd for _ in range(Ht)]
 items = []
@@ -41,21 +40,12 @@ for order, i, n, c in items:
     x = (n['pos'][0] + ox) * 720 / 11 + 640; y = 360 - n['pos'][1] * 720 / 11
     w, h = len(rows[0]) * px, len(rows) * py
     left, top = fl(x) - w // 2, fl(y) - h // 2
-    flip = c.get('flipX', False)
-    for r, row in enumerate(rows):
-        if flip: row = row[::-1]
-        for ci, ch in enumerate(row):
-            col = pal[ch]
-            if col is None: continue
-            x0 = max(0, left + ci * px); x1 = min(Wd, left + (ci + 1) * px)
-            if x0 >= x1: continue
-            for yy in range(max(0, top + r * py), min(Ht, top + (r + 1) * py)):
-                img[yy][x0:x1] = [col] * (x1 - x0)
+    stamp(img, rows, pal, left, top, px, py, c.get('flipX', False))
 if overlay:
-    w, h, o = read_png(overlay)
+    w, h, o = read_png(overlay); o = to_rows(w, h, o)
     bg = o[100][100]
-    for yy in range(h):
-        for xx in range(w):
+    for yy in range(min(h, Ht)):
+        for xx in range(min(w, Wd)):
             if o[yy][xx] != bg: img[yy][xx] = o[yy][xx]
-write_png(out, Wd, Ht, img)
+write_png(out, Wd, Ht, from_rows(img))
 print(out)

@@ -9,8 +9,8 @@ from the repository.
 """
 import argparse, sys, json
 from pathlib import Path
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from png import Canvas, hexc
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/art, for pixels.py
+from pixels import Canvas, hexc
 ROOT = Path(__file__).resolve().parents[3]
 ap = argparse.ArgumentParser(description='Effects drawn over a unit at battle size.')
 ap.add_argument('sprites', nargs='*', metavar='SPRITE', help='only these sprites (default: the built-in list)')

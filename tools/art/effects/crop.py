@@ -5,9 +5,8 @@
 """
 import argparse, sys
 from pathlib import Path
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from pngread import read_png
-from png import write_png
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/art, for pixels.py
+from pixels import read_png, write_png, window
 ap = argparse.ArgumentParser(description='Enlarged window of a PNG.')
 ap.add_argument('file')
 for a in ('x0', 'y0', 'w', 'h', 'scale'): ap.add_argument(a, type=int)
@@ -15,9 +14,6 @@ ap.add_argument('--out', metavar='DIR', default='.'); ap.add_argument('--name', 
 args = ap.parse_args()
 f = args.file; x0, y0, w, h, sc = args.x0, args.y0, args.w, args.h, args.scale
 out = Path(args.out); out.mkdir(parents=True, exist_ok=True); out = str(out / args.name)
-fw,fh,rgb=read_png(f); px=bytearray(w*sc*h*sc*3)
-for y in range(h*sc):
-    for x in range(w*sc):
-        s=((y0+y//sc)*fw+x0+x//sc)*3; d=(y*w*sc+x)*3; px[d:d+3]=rgb[s:s+3]
-write_png(out,w*sc,h*sc,px)
+fw, fh, rgb = read_png(f)
+write_png(out, w * sc, h * sc, window(rgb, fw, x0, y0, w, h, sc))
 print(out)

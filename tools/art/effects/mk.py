@@ -22,6 +22,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 ROOT = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/art, for pixels.py
 from common import PAL, check
 
 ATLASES = {
@@ -89,6 +90,6 @@ if __name__ == '__main__':
         S, pal = build_icons(mod, out, args.icon_base) if mod == 'icons' else build(mod, out)
         print('wrote', out, len(S), 'sprites')
         if args.preview:
-            from render import sheet
+            from pixels import sheet
             Path(args.preview).mkdir(parents=True, exist_ok=True)
             sheet(S, pal, str(Path(args.preview) / (rel.stem + '.png')), args.scale)

@@ -11,7 +11,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 ROOT = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(HERE))
-from render import grid
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # tools/art, for pixels.py
+from pixels import grid
 import build
 ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
 ap.add_argument('names'); ap.add_argument('window'); ap.add_argument('scale', type=int); ap.add_argument('cols', type=int)
