@@ -12,40 +12,33 @@
 namespace client {
 
 void SpriteLibrary::useTools(const Tools& tools) {
-    addAtlas("icon", tools.iconImage);
-    addAtlas("equip", tools.equipImage);
+    addAtlas(iconAtlasPath, tools.iconImage);
+    addAtlas(equipAtlasPath, tools.equipImage);
 }
 
-const engine::SpriteAtlas* SpriteLibrary::atlas(std::string_view name) {
-    if (auto it = aliases_.find(name); it != aliases_.end()) return it->second;
-    if (name == "units") {
-        const engine::SpriteAtlas* units = atlas(unitsAtlasPath);
-        if (units) aliases_["units"] = units;
-        return units;
-    }
-    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
+const engine::SpriteAtlas* SpriteLibrary::atlas(std::string_view path) {
+    if (auto it = aliases_.find(path); it != aliases_.end()) return it->second;
+    if (auto it = loaded_.find(path); it != loaded_.end()) return it->second.get();
     std::unique_ptr<engine::SpriteAtlas> made;
-    // A short name ("bullet", "fire") is an atlas of the sprite folder; a path is itself.
-    const std::string path = name.find('/') == std::string_view::npos ? std::string(spriteFolder) + std::string(name)
-                                                                      : std::string(name);
     if (auto text = resources_.text(path)) {
         try {
-            made = std::make_unique<engine::SpriteAtlas>(engine::SpriteAtlas::parse(path, *text));
+            made = std::make_unique<engine::SpriteAtlas>(engine::SpriteAtlas::parse(std::string(path), *text));
         } catch (const std::exception& e) {
-            engine::logWarning(fmt::format("sprite atlas \"{}\" will not load: {}", name, e.what()));
+            engine::logWarning(fmt::format("sprite atlas \"{}\" will not load: {}", path, e.what()));
         }
     }
     auto* raw = made.get();
-    loaded_.emplace(std::string(name), std::move(made));
+    loaded_.emplace(std::string(path), std::move(made));
     return raw;
 }
 
 const engine::Sprite* SpriteLibrary::find(std::string_view name) {
-    size_t slash = name.rfind('/');
-    std::string_view atlasName = slash == std::string_view::npos ? std::string_view("units") : name.substr(0, slash);
-    std::string_view spriteName = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    const engine::SpriteAtlas* a = atlas(atlasName);
-    const engine::Sprite* s = a ? a->find(std::string(spriteName)) : nullptr;
+    // A short atlas name given to addAtlas wins; otherwise the art is where the naming rule says.
+    const size_t slash = name.rfind('/');
+    const auto alias = slash == std::string_view::npos ? aliases_.end() : aliases_.find(name.substr(0, slash));
+    const SpriteLocation at = locateSprite(name);
+    const engine::SpriteAtlas* a = alias != aliases_.end() ? alias->second : atlas(at.atlas);
+    const engine::Sprite* s = a ? a->find(at.sprite) : nullptr;
     if (!s && !reported_.contains(name)) {
         reported_.emplace(name);
         engine::logWarning(fmt::format("sprite \"{}\" has no art{}", name, a ? "" : " (its atlas is missing)"));

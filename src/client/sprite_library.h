@@ -1,8 +1,6 @@
 #pragma once
-// Sprites by name, and their textures. A name is "atlas/sprite": "icon/…" and "equip/…" are the
-// service object's atlases, "units/…" the unit part atlas, any other short atlas name is a file
-// of the sprite folder ("bullet/arrow" → KORU/KORU_Sprites/bullet), a longer one its resource
-// path ("KORU/KORU_Sprites/units/hero_body"). A bare name is a unit part ("hero_body").
+// Sprites by name, and their textures. Where a name's art lives is the rule of
+// services/sprite_names.h; the service object's icon and equipment atlases are used as loaded.
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/atlas.h"
+#include "services/sprite_names.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -21,22 +20,21 @@ class Resources;
 
 namespace client {
 
-inline constexpr const char* spriteFolder = "KORU/KORU_Sprites/";
-inline constexpr const char* unitsAtlasPath = "KORU/KORU_Sprites/units";
-
 class SpriteLibrary {
 public:
     explicit SpriteLibrary(const engine::Resources& resources) : resources_(resources) {}
 
-    // An atlas under a short name; the library does not own it (it must outlive the library).
+    // An atlas under a short name ("test" for "test/…") or a resource path; the library does not
+    // own it (it must outlive the library).
     void addAtlas(const std::string& alias, const engine::SpriteAtlas& atlas) { aliases_[alias] = &atlas; }
-    // "icon" and "equip" from the service object.
+    // The icon and equipment atlases of the service object.
     void useTools(const Tools& tools);
 
     // Nothing for an unknown atlas or sprite (logged once per name).
     const engine::Sprite* find(std::string_view name);
-    // An atlas by short name or resource path, loaded on first use; nothing when it will not load.
-    const engine::SpriteAtlas* atlas(std::string_view name);
+    // An atlas by resource path (or a name given to addAtlas), loaded on first use; nothing
+    // when it will not load.
+    const engine::SpriteAtlas* atlas(std::string_view path);
 
 private:
     const engine::Resources& resources_;

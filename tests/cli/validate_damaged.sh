@@ -26,6 +26,11 @@ echo "$out"
 for want in 'config/equip.json: record "[0-9]*", field "price"' 'config/equip.json: record "[0-9]*", field "prise"' 'config/hero.json: record "[0-9]*", field "model"'; do
   echo "$out" | grep -q "$want" || { echo "missing a line matching: $want"; exit 1; }
 done
+# A template naming art that does not exist.
+sed -i 's|"bullet/arrow"|"bullet/noSuchArrow"|' "$work/assets/prefab/bullet/arrow.json"
+out=$("$exe" validate-data --data "$work/assets"); status=$?
+want='prefab/bullet/arrow.json: node "arrow", SpriteRenderer: sprite "bullet/noSuchArrow" has no art in KORU/KORU_Sprites/bullet.json'
+[ $status -eq 1 ] && echo "$out" | grep -qF "$want" || { echo "missing art not reported: $out"; exit 1; }
 # A table that is not JSON at all.
 echo '{"0": {' > "$work/assets/config/const.json"
 out=$("$exe" validate-data --data "$work/assets"); status=$?

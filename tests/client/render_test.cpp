@@ -277,7 +277,7 @@ TEST(Render, EveryUnitRigPartHasArt) {
     namespace fs = std::filesystem;
     engine::Resources res(THREEFOLD_SOURCE_DIR "/assets");
     client::SpriteLibrary lib(res);
-    ASSERT_NE(lib.atlas("units"), nullptr);
+    ASSERT_NE(lib.atlas(unitsAtlasPath), nullptr);
     fs::path dir = fs::path(THREEFOLD_SOURCE_DIR) / "assets/KORU/KORU_Units";
     if (!fs::exists(dir)) GTEST_SKIP() << "no unit rigs yet";
     std::function<void(const engine::Json&, const std::string&)> walk = [&](const engine::Json& n, const std::string& file) {
