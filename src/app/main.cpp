@@ -135,7 +135,7 @@ std::optional<std::array<int, 3>> parseTeam(const std::string& text) {
     return ids;
 }
 
-int runValidate(const Options& o, bool coverage) {
+int runValidate(const Options& o, bool coverage, bool art) {
     auto problems = validateAssets(o.data);
     for (auto& p : problems) std::printf("%s\n", p.c_str());
     int status = 0;
@@ -152,6 +152,17 @@ int runValidate(const Options& o, bool coverage) {
         loadAllTables(engine::Resources(o.data), tables, ignored);
         for (auto& line : coverageReport(tables)) std::printf("%s\n", line.c_str());
         if (!contentCoverage(tables).complete()) status = 1;
+    }
+    if (art) {
+        // Art the tables name that is not drawn yet: the artists' list. The game shows a marked
+        // empty frame in its place, so this does not fail the check.
+        ConfigTables tables;
+        std::vector<DataProblem> ignored;
+        const engine::Resources res(o.data);
+        loadAllTables(res, tables, ignored);
+        const auto missing = missingAssets(tables, res);
+        for (auto& line : missing) std::printf("art to draw: %s\n", line.c_str());
+        std::printf("%zu piece(s) of art named by the tables are not drawn yet\n", missing.size());
     }
     return status;
 }
@@ -190,6 +201,8 @@ int main(int argc, char** argv) {
     battleCmd->add_flag("--watch", watch, "show the battle in the window (with --screenshot FILE --after S: write a PNG and exit)");
     bool coverage = false;
     validate->add_flag("--coverage", coverage, "also list which effect kinds, statuses, target modes, triggers, costs, rewards and item types the content uses");
+    bool art = false;
+    validate->add_flag("--art", art, "also list the art the tables name that is not drawn yet (icons, sprites, rigs); informative, never fails");
 
     CLI11_PARSE(app, argc, argv);
     o.seedGiven = seed->count() > 0;
@@ -199,7 +212,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "error: the assets folder \"%s\" does not exist (use --data DIR)\n", o.data.c_str());
             return 2;
         }
-        if (*validate) return runValidate(o, coverage);
+        if (*validate) return runValidate(o, coverage, art);
         if (*battleCmd) {
             auto ids = parseTeam(team);
             if (!ids) {
