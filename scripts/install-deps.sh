@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlcipher-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libfmt-dev
   fonts-unifont libgtest-dev libgmock-dev libbenchmark-dev
+  python3
 )
 if [ "${THREEFOLD_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb); fi
 
