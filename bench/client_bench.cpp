@@ -1,11 +1,13 @@
-// Frame cost of the SDL front end: drawing the preview scene and a busy battle-sized scene
-// (300 world sprites, 12 unit rigs, 30 labels) onto the logical screen. Runs on the dummy video
-// driver (the software renderer) unless SDL_VIDEODRIVER names another, e.g. offscreen for GL.
+// Frame cost of the SDL front end: a whole watched battle (update + render per frame, the
+// client's target: a median of at most 4 ms), drawing the preview scene and a busy battle-sized
+// scene (300 world sprites, 12 unit rigs, 30 labels) onto the logical screen. Runs on the dummy
+// video driver (the software renderer) unless SDL_VIDEODRIVER names another, e.g. offscreen for GL.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <fmt/format.h>
 #include <memory>
+#include <sstream>
 
 #include "client/client.h"
 #include "client/preview_scene.h"
@@ -13,6 +15,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "run/battle_command.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -91,6 +94,38 @@ void BM_RenderBusyScene(benchmark::State& state) {
     frames(state, s);
 }
 BENCHMARK(BM_RenderBusyScene)->Unit(benchmark::kMillisecond);
+
+// The battle of `threefold battle --seed 7 --watch`, every frame stepped and drawn without
+// waiting; the counters are per-frame medians and 99th percentiles over all its frames.
+void BM_WatchBattle(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    client::FrameTimes last;
+    for (auto _ : state) {
+        client::RunOptions run;
+        run.paced = false;
+        client::WindowOptions shown;
+        shown.hidden = true;
+        shown.vsync = false;
+        client::FixedStepWindow window(run, shown);
+        std::ostringstream out;
+        BattleCommandOptions battle;
+        battle.seed = 7;
+        battle.stage = static_cast<int>(state.range(0));
+        battle.data = THREEFOLD_SOURCE_DIR "/assets";
+        battle.out = &out;
+        battle.frame = [&window](engine::World& w) { return window.frame(w); };
+        if (runBattleCommand(battle) != 0) state.SkipWithError("the battle did not end");
+        last = window.times();
+    }
+    state.SetLabel(last.renderer);
+    state.counters["frames"] = static_cast<double>(last.totalMs.size());
+    state.counters["medianMs"] = client::percentile(last.totalMs, 0.5);
+    state.counters["p99Ms"] = client::percentile(last.totalMs, 0.99);
+    state.counters["renderMedianMs"] = client::percentile(last.renderMs, 0.5);
+}
+// Stage 0: the run's first common stage; 303: a boss (the stone golem).
+BENCHMARK(BM_WatchBattle)->Arg(0)->Arg(303)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
