@@ -61,9 +61,14 @@ void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& trim, const SDL_Rect&
         centre = {centre.x - left, centre.y - top};
     }
     SDL_Rect s{c.x - trim.x, c.y - trim.y, c.w, c.h};
-    if (angle == 0 && scaler && entry && (flip & SDL_FLIP_VERTICAL) == 0) {
-        int x0 = iround(dst.x), y0 = iround(dst.y);
-        SDL_Rect d{x0, y0, iround(dst.x + dst.w) - x0, iround(dst.y + dst.h) - y0};
+    if (angle != 0) {
+        SDL_RenderCopyExF(r, t, &s, &dst, angle, &centre, flip);
+        return;
+    }
+    // Unturned copies land on whole pixels.
+    const int x0 = iround(dst.x), y0 = iround(dst.y);
+    const SDL_Rect d{x0, y0, iround(dst.x + dst.w) - x0, iround(dst.y + dst.h) - y0};
+    if (scaler && entry && (flip & SDL_FLIP_VERTICAL) == 0) {
         const int px = d.w / s.w, py = d.h / s.h;
         const bool mirrored = (flip & SDL_FLIP_HORIZONTAL) != 0;
         // Large pieces (scenery, drawn once into the backdrop) are scaled as they are copied
@@ -85,13 +90,8 @@ void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& trim, const SDL_Rect&
                 return;
             }
     }
-    if (angle == 0 && flip == SDL_FLIP_NONE) {
-        int x0 = iround(dst.x), y0 = iround(dst.y);
-        SDL_Rect d{x0, y0, iround(dst.x + dst.w) - x0, iround(dst.y + dst.h) - y0};
-        SDL_RenderCopy(r, t, &s, &d);
-    } else {
-        SDL_RenderCopyExF(r, t, &s, &dst, angle, &centre, flip);
-    }
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopy(r, t, &s, &d);
+    else SDL_RenderCopyExF(r, t, &s, &dst, 0, &centre, flip);
 }
 
 SDL_Rect trimOf(const SpriteTextures::Entry& e) { return {e.trimX, e.trimY, e.trimW, e.trimH}; }
