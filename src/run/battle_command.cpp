@@ -74,6 +74,7 @@ int runBattleCommand(const BattleCommandOptions& o) {
         mg.battleLog = log.get();
     }
     mg.initGame(nullptr, {o.team[0], o.team[1], o.team[2]}, o.hard, false);
+    if (o.setUp) o.setUp(mg);
 
     // The stage named goes to the front of its pool, where the room entry takes it from.
     int roomType = 0;

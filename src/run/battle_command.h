@@ -10,6 +10,7 @@
 namespace engine {
 class World;
 }
+class mainGame;
 
 struct BattleCommandOptions {
     std::array<int, 3> team{1000, 1001, 1002};  // hero ids in display order
@@ -23,6 +24,8 @@ struct BattleCommandOptions {
     // Runs once the world has its service object and tables, before the run is made (tests put
     // stand-in unit types in here).
     std::function<void(engine::World&)> prepare;
+    // Runs once the run exists, before the room is entered (tests dress the heroes here).
+    std::function<void(mainGame&)> setUp;
     // Runs one frame in place of a plain 1/60 s step (the window: events, the step, drawing);
     // answering false stops the command (the window was closed).
     std::function<bool(engine::World&)> frame;
