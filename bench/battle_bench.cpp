@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "items/solider.h"
 #include "run/main_game.h"
+#include "app/game_types.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -48,7 +49,7 @@ struct BossBattle {
     Tools& tools;
     mainGame* mg = nullptr;
 
-    BossBattle(int hard, bool geared) : world(THREEFOLD_SOURCE_DIR "/assets", 1), tools(createTools(world)) {
+    BossBattle(int hard, bool geared) : world(THREEFOLD_SOURCE_DIR "/assets", 1), tools(createTools(world, registerGameTypes)) {
         tools.initData();
         engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
         mg = run.find("Canvas")->getComponent<mainGame>();

@@ -10,12 +10,14 @@
 #include <sstream>
 
 #include "client/client.h"
-#include "client/preview_scene.h"
+#include "app/preview_scene.h"
 #include "client/renderer.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "run/battle_command.h"
+#include "app/game_types.h"
+#include "app/render_assets.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 struct Scene {
     engine::World world{THREEFOLD_SOURCE_DIR "/assets", 1};
-    Tools& tools = createTools(world);
+    Tools& tools = createTools(world, registerGameTypes);
     std::unique_ptr<client::ClientWindow> window;
 
     Scene() {
@@ -34,7 +36,7 @@ struct Scene {
         client::WindowOptions o;
         o.hidden = true;
         o.vsync = false;
-        window = std::make_unique<client::ClientWindow>(world, &tools, o);
+        window = std::make_unique<client::ClientWindow>(world, renderAssetsOf(tools), o);
     }
 
     void addCrowd() {
@@ -104,6 +106,7 @@ void BM_WatchBattle(benchmark::State& state) {
     for (auto _ : state) {
         client::RunOptions run;
         run.paced = false;
+        run.assets = currentRenderAssets;
         client::WindowOptions shown;
         shown.hidden = true;
         shown.vsync = false;

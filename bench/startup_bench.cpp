@@ -3,13 +3,14 @@
 
 #include "data/config_loader.h"
 #include "engine/world.h"
+#include "app/game_types.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
 static void BM_InitData(benchmark::State& state) {
     for (auto _ : state) {
         engine::World world(THREEFOLD_SOURCE_DIR "/assets", 1);
-        Tools& tools = createTools(world);
+        Tools& tools = createTools(world, registerGameTypes);
         tools.initData();
         benchmark::DoNotOptimize(tools.equipConfig.size());
     }

@@ -19,6 +19,8 @@
 #include "engine/save_store.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "app/game_types.h"
+#include "app/render_assets.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -56,7 +58,7 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
     std::optional<engine::SaveStore> profile;
     if (!o.save.empty()) profile = openProfile(o.save, settings);
     engine::World world(o.data, o.seed);
-    Tools& tools = createTools(world);
+    Tools& tools = createTools(world, registerGameTypes);
     tools.settings = &settings;
     if (profile) tools.store = &*profile;
     tools.initData();
@@ -90,6 +92,7 @@ int watchBattle(BattleCommandOptions battle, Options& o, bool logWhenHeadless) {
     ro.screenshot = o.screenshot;
     ro.after = o.after;
     ro.fullscreen = o.fullscreen;
+    ro.assets = currentRenderAssets;
     client::FixedStepWindow window(ro);
     battle.frame = [&window](engine::World& world) { return window.frame(world); };
     try {
@@ -112,6 +115,7 @@ int runWindow(Options& o) {
                       ? o.seed
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     battle.lingerAfterEnd = o.screenshot.empty();
+    battle.registerTypes = registerGameTypes;
     return watchBattle(battle, o, true);
 }
 
@@ -221,6 +225,7 @@ int main(int argc, char** argv) {
             }
             battle.team = *ids;
             battle.data = o.data;
+            battle.registerTypes = registerGameTypes;
             if (watch) return watchBattle(battle, o, false);
             return runBattleCommand(battle);
         }

@@ -11,8 +11,8 @@
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "run/battle_log.h"
-#include "run/main_game.h"
+#include "battle/battle_log.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -50,7 +50,7 @@ bool buff::succeeded(const PlayerObj& unit) const {
     return false;
 }
 
-void buff::initBuff(mainGame* _mg, PlayerObj* caster, int _type, std::vector<float> _factor, float _time) {
+void buff::initBuff(BattleContext* _mg, PlayerObj* caster, int _type, std::vector<float> _factor, float _time) {
     mg = _mg;
     factor = std::move(_factor);
     type = _type;

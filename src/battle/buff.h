@@ -8,7 +8,7 @@
 namespace engine {
 class Node;
 }
-class mainGame;
+class BattleContext;
 class PlayerObj;
 
 // A status effect on a unit: a component of the unit's node. It begins in initBuff, counts down
@@ -17,7 +17,7 @@ class buff : public engine::Component {
   public:
     const char* typeName() const override { return "buff"; }
 
-    engine::Weak<mainGame> mg;
+    engine::Weak<BattleContext> mg;
     int type = 0;
     std::vector<float> factor;
     float tick = 0;
@@ -29,7 +29,7 @@ class buff : public engine::Component {
     engine::Weak<engine::Node> bar;  // count bar on the unit's HP bar
 
     // The beginning, on a component just added to the unit's node.
-    void initBuff(mainGame* _mg, PlayerObj* caster, int _type, std::vector<float> _factor, float _time);
+    void initBuff(BattleContext* _mg, PlayerObj* caster, int _type, std::vector<float> _factor, float _time);
     // Changes the running value; at 0 or below the status ends.
     void changeMemory(float num);
     // The voodoo damage, now.

@@ -7,7 +7,7 @@
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "run/main_game.h"
+#include "battle/battle_context.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ float quaternionZ(float degrees) { return std::sin(degrees / kDegrees / 2.0f); }
 
 }  // namespace
 
-void bulletControl::initBullet(mainGame* _gc, const std::string& _tag, int _type, engine::Vec2 _targetPos,
+void bulletControl::initBullet(BattleContext* _gc, const std::string& _tag, int _type, engine::Vec2 _targetPos,
                                float _moveSpeed, float _lifeTime, float _tick, call _touchCall, engine::Node* caster,
                                engine::Node* _target) {
     engine::Node& self = node();

@@ -9,7 +9,7 @@
 namespace engine {
 class Node;
 }
-class mainGame;
+class BattleContext;
 
 // A projectile: moves by its type, reports contacts with units through the hit callback, may call
 // the callback on a timer, and removes itself when its lifetime is over.
@@ -22,7 +22,7 @@ public:
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;
 
-    void initBullet(mainGame* _gc, const std::string& _tag, int _type, engine::Vec2 _targetPos, float _moveSpeed,
+    void initBullet(BattleContext* _gc, const std::string& _tag, int _type, engine::Vec2 _targetPos, float _moveSpeed,
                     float _lifeTime, float _tick, call _touchCall, engine::Node* caster, engine::Node* _target);
 
     int type = 0;
@@ -32,7 +32,7 @@ public:
     engine::Vec2 startPos;
     engine::Vec2 targetPos;
     float angle = 0;  // radians
-    engine::Weak<mainGame> gc;
+    engine::Weak<BattleContext> gc;
     float startDis = 0;
     float tick = 0;
     float tickTime = 0;

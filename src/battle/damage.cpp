@@ -11,18 +11,15 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "home/rewarded_ad.h"
-#include "items/solider.h"
-#include "run/battle_log.h"
-#include "run/main_game.h"
+#include "battle/battle_log.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
 namespace {
 
 // A run modifier without inserting it: a missing key is 0.
-float curEffectOf(const mainGame& m, int key) {
-    auto it = m.curEffect.find(static_cast<float>(key));
-    return it == m.curEffect.end() ? 0.0f : it->second;
+float curEffectOf(const BattleContext& m, int key) {
+    return m.curEffectValue(key);
 }
 
 // Talent and difficulty modifiers by battle category: common, elite, boss or final.
@@ -61,7 +58,7 @@ Tools& tools() {
     return Tools::current();
 }
 
-void loseBattle(mainGame& m) {
+void loseBattle(BattleContext& m) {
     // Losing the final battle still counts as a win unless difficulty modifier 20 is on.
     if (m.battleRoomTypeNow != 3)
         m.endStage(false);
@@ -69,7 +66,7 @@ void loseBattle(mainGame& m) {
         m.endStage(m.getHardData(20) == 0);
 }
 
-void offerReborn(mainGame& m) {
+void offerReborn(BattleContext& m) {
     engine::Node* parent = m.canvas.get();
     if (!parent) {
         loseBattle(m);
@@ -77,28 +74,28 @@ void offerReborn(mainGame& m) {
     }
     Tools& t = tools();
     m.world().time.timeScale = 0;
-    engine::Weak<mainGame> game(&m);
+    engine::Weak<BattleContext> game(&m);
     auto saveReborned = [game] {
-        if (mainGame* g = game.get()) g->haveReborned = true;
+        if (BattleContext* g = game.get()) g->haveReborned = true;
         if (Tools::tools && Tools::tools->store) Tools::tools->store->save("haveReborned", true);
     };
     askCallback yes = [game, saveReborned](engine::Node& dialog) {
-        mainGame* g = game.get();
+        BattleContext* g = game.get();
         if (!g) return;
         engine::Weak<engine::Node> asked(&dialog);
-        ShowExpressRewardAd(g->sc, [game, asked, saveReborned] {
-            mainGame* g = game.get();
+        g->showRewardedVideo([game, asked, saveReborned] {
+            BattleContext* g = game.get();
             if (!g) return;
             g->inBattle = true;
             for (size_t i = 0; i < 3 && i < g->soliderGroup.size(); ++i)
-                if (solider* s = g->soliderGroup[i].get()) s->reborn(s->bloodMax, true);
+                if (PlayerObj* s = g->soliderGroup[i].get()) s->reborn(s->bloodMax, true);
             if (engine::Node* d = asked.get()) g->world().destroy(d);
             saveReborned();
             g->world().time.timeScale = 1;
         });
     };
     askCallback no = [game, saveReborned](engine::Node& dialog) {
-        mainGame* g = game.get();
+        BattleContext* g = game.get();
         if (!g) return;
         saveReborned();
         g->world().destroy(&dialog);
@@ -119,7 +116,7 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
     damageReturn r;
     r.damageType = damageType;
     if (!caster || !receiver) return r;
-    mainGame* m = caster->game();
+    BattleContext* m = caster->game();
     engine::Random& random = world().random();
     int n = 0;
     float t = 0;
@@ -182,7 +179,7 @@ void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageT
                             bool crit, bool miss) {
     if (isDead()) return;
     BattleLog::Hp logged(*this, type, num, damageOri, damageType, crit, miss);
-    mainGame* m = game();
+    BattleContext* m = game();
     switch (type) {
         case 0:
             damageKind(num, damageOri, damageType, damageEvent, crit, miss);
@@ -230,7 +227,7 @@ void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageT
 void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool damageEvent, bool crit,
                            bool miss) {
     if (invincible) return;
-    mainGame* m = game();
+    BattleContext* m = game();
     engine::World& w = world();
     if (damageEvent) {
         if (damageOri && damageOri->beatbackRatio > 0 && !checkBuff(23) && !checkBuff(12)) {
@@ -345,7 +342,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
 void PlayerObj::showMoveText(int type, const std::string& text) {
     engine::SpriteRig* rig = _spriteRig.get();
     if (!rig || !rig->node().activeInHierarchy()) return;
-    mainGame* m = game();
+    BattleContext* m = game();
     engine::Node* parent = m ? m->moveTextParent.get() : nullptr;
     if (!parent) return;
     engine::World& w = world();
@@ -387,7 +384,7 @@ void PlayerObj::showMoveText(int type, const std::string& text) {
 void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
     if (isDead()) return;
     BattleLog::died(*this, killer);
-    mainGame* m = game();
+    BattleContext* m = game();
     engine::World& w = world();
     if (engine::Node* y = yongwarning.get()) w.destroy(y);
     if (inBattle && trigPassive) triggerPassiveSkill(18, nullptr, 0);
@@ -401,14 +398,14 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
                 w.destroy(b);
             }
         if (frozen && trigPassive && m)
-            if (solider* party = m->noname.get()) party->triggerPassiveSkill(20, nullptr, 0);
+            if (PlayerObj* party = m->noname.get()) party->triggerPassiveSkill(20, nullptr, 0);
     }
     if (m && isSelf) {
         m->doBless(101);
         if (m->getHardData(29) > 0) m->getARandomEvilEnergy(true);
         bool allDead = true;
         for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
-            if (solider* s = m->soliderGroup[i].get(); s && !s->isDead()) allDead = false;
+            if (PlayerObj* s = m->soliderGroup[i].get(); s && !s->isDead()) allDead = false;
         if (allDead) {
             m->inBattle = false;
             const engine::Settings* settings = Tools::tools ? Tools::tools->settings : nullptr;
@@ -422,8 +419,8 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
     } else if (m) {
         if (inBattle && trigPassive) {
             for (size_t i = 0; i < m->soliderGroup.size(); ++i)
-                if (solider* s = m->soliderGroup[i].get()) s->triggerPassiveSkill(3, nullptr, 0);
-            if (solider* party = m->noname.get()) party->triggerPassiveSkill(3, nullptr, 0);
+                if (PlayerObj* s = m->soliderGroup[i].get()) s->triggerPassiveSkill(3, nullptr, 0);
+            if (PlayerObj* party = m->noname.get()) party->triggerPassiveSkill(3, nullptr, 0);
         }
         // A unit waiting to come back (dying) keeps the battle going.
         bool allDead = true;
@@ -450,20 +447,20 @@ void PlayerObj::reborn(int blood, bool wudi) {
     if (!outOfPlay()) return;
     const PlayerState was = _currentState;
     fadeSprites(1, 1);
-    mainGame* m = game();
+    BattleContext* m = game();
     if (isSelf && m) {
         const engine::Vec3 at = node().position();
         node().setPosition({m->soliderBaseX(index), at.y, 0});
     }
     world().after(this, 1.0f, [this, was, blood, wudi] {
         if (_currentState != was) return;
-        mainGame* g = game();
+        BattleContext* g = game();
         _currentState = PlayerState::idle;
         inBattle = g && g->inBattle;
         playAnimation("idle");
         changeBlood(1, blood, nullptr, 2, false, false, false);
         if (g && isSelf && index >= 0 && index <= 2)
-            if (auto* s = dynamic_cast<solider*>(this)) g->recheckFetter(*s);
+            onReborn();
         if (wudi && g) getABuff(g->noname.get(), 6, {}, 3);
     });
 }

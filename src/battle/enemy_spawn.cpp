@@ -5,14 +5,13 @@
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "items/solider.h"
-#include "run/battle_log.h"
-#include "run/main_game.h"
+#include "battle/battle_log.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
-PlayerObj& mainGame::setAEnemy(const std::vector<float>& enemyM, int step, float bloodRatio,
+PlayerObj& BattleContext::setAEnemy(const std::vector<float>& enemyM, int step, float bloodRatio,
                                PlayerObj* summoner) {
-    Tools& t = tools();
+    Tools& t = Tools::current();
     if (enemyM.size() < 2) throw DataFault("an enemy row needs {enemy id, x offset}");
     const int enemyId = static_cast<int>(enemyM[0]);
     const enemyMeta& meta = t.enemyConfig[enemyId];
@@ -63,77 +62,15 @@ PlayerObj& mainGame::setAEnemy(const std::vector<float>& enemyM, int step, float
     enemy->attackDistance = meta.atkDistance + world().random().value();
     if (engine::SpriteRig* rig = enemy->_spriteRig.get()) enemy->scaleBase = rig->node().localScale.y;
 
-    for (int id : blessBag)
+    for (int id : ownedBlessings())
         if (const blessMeta& b = t.blessConfig[id]; b.effectType == -2 && !b.effectFactor.empty())
             enemy->passiveSkills.push_back(static_cast<int>(b.effectFactor[0]));
     if (!zhuge)
-        for (int id : evilEnergy)
+        for (int id : ownedCurses())
             if (const evilEnergyMeta& e = t.evilEnergyConfig[id];
                 e.effectType == 2 && !e.effectFactor.empty())
                 enemy->passiveSkills.push_back(static_cast<int>(e.effectFactor[0]));
     enemy->isSelf = false;
     BattleLog::spawned(*enemy);
     return *enemy;
-}
-
-namespace {
-
-// A still copy of a visual: nodes, transforms and sprites; the animation is not carried over.
-void copyLook(const engine::Node& from, engine::Node& to) {
-    to.tag = from.tag;
-    to.setActive(from.activeSelf());
-    to.setLocalPosition(from.localPosition());
-    to.localScale = from.localScale;
-    to.localRotation = from.localRotation;
-    if (auto* s = from.getComponent<engine::SpriteRenderer>()) {
-        auto& c = to.addComponent<engine::SpriteRenderer>();
-        c.sprite = s->sprite;
-        c.color = s->color;
-        c.flipX = s->flipX;
-        c.flipY = s->flipY;
-        c.sortingOrder = s->sortingOrder;
-    }
-    for (auto& ch : from.children())
-        if (!ch->destroyPending()) copyLook(*ch, to.world().createNode(ch->name, &to));
-}
-
-void setLayer(engine::Node& n, int layer) {
-    n.layer = layer;
-    for (auto& ch : n.children()) setLayer(*ch, layer);
-}
-
-}  // namespace
-
-void mainGame::changeHeadShow(int index) {
-    if (index < 0 || index > 2 || static_cast<size_t>(index) >= soliderGroup.size()) return;
-    solider* hero = soliderGroup[static_cast<size_t>(index)].get();
-    engine::SpriteRig* rig = hero ? hero->_spriteRig.get() : nullptr;
-    engine::Node* unitRoot = rig ? rig->node().find("UnitRoot") : nullptr;
-    engine::Node* parent = soliderParent.get();
-    if (!unitRoot || !parent) return;
-    engine::World& w = world();
-    auto& slot = showHeadModel[static_cast<size_t>(index)];
-    if (engine::Node* old = slot.get()) w.destroy(old);
-
-    engine::Node& copy = w.createNode(unitRoot->name, parent);
-    copyLook(*unitRoot, copy);
-    // The fetter flames stay on the battlefield.
-    if (engine::Node* body = copy.find("Root/BodySet/P_Body"))
-        for (auto& ch : body->children())
-            if (ch->name == "Fire_26(Clone)") w.destroy(ch.get());
-    static constexpr int panelLayers[3] = {3, 7, 8};
-    setLayer(copy, panelLayers[index]);
-    std::vector<engine::SpriteRenderer*> sprites;
-    copy.getComponentsInChildren(sprites);
-    for (auto* s : sprites) s->color.a = 1;
-    // The panel shows the first idle pose, standing still.
-    auto& still = copy.addComponent<engine::SpriteRig>();
-    still.parts = rig->parts;
-    still.flipX = rig->flipX;
-    still.sortingOrder = rig->sortingOrder;
-    still.play("idle");
-    still.speed = 0;
-    copy.setPosition({soliderBaseX(index), -23.86f, 0});
-    copy.localScale = {-2, 2, 0};
-    slot = &copy;
 }

@@ -8,8 +8,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "items/solider.h"
-#include "run/main_game.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -27,7 +26,7 @@ void playUnitAnimation(engine::SpriteRig& rig, std::string_view name) {
     if (rig.animation() != name) rig.play(std::string(name));
 }
 
-mainGame* PlayerObj::game() const {
+BattleContext* PlayerObj::game() const {
     return mg.get();
 }
 
@@ -83,7 +82,7 @@ void PlayerObj::playAnimation(std::string_view name) {
 
 // ---------------------------------------------------------------- reset and battle start
 
-void PlayerObj::resetPlayerObj(mainGame* _mg, bool _isSelf, int _id, int _index,
+void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _index,
                                const std::vector<std::vector<int>>* attrChange, int _bloodMax,
                                std::optional<std::array<float, 2>> _bloodChange, PlayerObj* _summoner) {
     mg = _mg;
@@ -112,10 +111,7 @@ void PlayerObj::resetPlayerObj(mainGame* _mg, bool _isSelf, int _id, int _index,
     bool readyAtOnce = false;
     const Tools& tools = Tools::current();
     if (hero && _mg && _mg->getBlessData(10)) {
-        readyAtOnce = true;
-        if (auto* s = dynamic_cast<solider*>(this))
-            for (const auto& e : s->equips)
-                if (e[0] >= 1 && tools.equipConfig[e[0]].quality > 2) readyAtOnce = false;
+        readyAtOnce = !wearsEquipAboveQuality(2);
     }
     skillCD.clear();
     skillCDNow.clear();

@@ -13,7 +13,7 @@ namespace engine {
 class Node;
 class SpriteRig;
 }  // namespace engine
-class mainGame;
+class BattleContext;
 class buff;
 
 // Unit states, in the order of their stored values.
@@ -34,7 +34,7 @@ class PlayerObj : public engine::Component {
     };
 
     int id = 0;
-    engine::Weak<mainGame> mg;
+    engine::Weak<BattleContext> mg;
     int index = 0;
     engine::Weak<engine::SpriteRig> _spriteRig;
     std::vector<std::array<int, 2>> skills;  // {skill id, level}
@@ -90,7 +90,7 @@ class PlayerObj : public engine::Component {
     void onDestroy() override;
 
     // --- preparing for a battle
-    void resetPlayerObj(mainGame* _mg, bool _isSelf, int _id, int _index,
+    void resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _index,
                         const std::vector<std::vector<int>>* attrChange, int _bloodMax,
                         std::optional<std::array<float, 2>> _bloodChange, PlayerObj* _summoner);
     void startBattlePlayer(bool triggerPassive);
@@ -119,6 +119,14 @@ class PlayerObj : public engine::Component {
     virtual void triggerPassiveSkill(int triggerType, PlayerObj* targetExchange, float factor);
     buff* getABuff(PlayerObj* caster, int type, std::vector<float> factor, float time);
 
+    // --- what a hero adds to a plain unit (the hero class overrides these)
+    // The skill icons of the unit's panel follow its skill list.
+    virtual void reShowSkill() {}
+    // Back from death: a hero recounts its fetters.
+    virtual void onReborn() {}
+    // True when the unit wears an item above that quality.
+    virtual bool wearsEquipAboveQuality(int /*quality*/) const { return false; }
+
     // --- helpers shared by the battle rules
     bool isDead() const { return _currentState == PlayerState::death; }
     // Dead or waiting out of play: neither acts nor can be chosen.
@@ -139,7 +147,7 @@ class PlayerObj : public engine::Component {
     void fadeSprites(float alpha, float seconds);
 
   private:
-    mainGame* game() const;
+    BattleContext* game() const;
     engine::Node* bloodBarAnchor();
     void setSpritesAlpha(float alpha);
     void stepSpriteFade(float dt);

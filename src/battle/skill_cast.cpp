@@ -9,8 +9,8 @@
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "run/battle_log.h"
-#include "run/main_game.h"
+#include "battle/battle_log.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
 Tools& skillTools() {
@@ -110,7 +110,7 @@ void fireBullet(const std::shared_ptr<castContext>& cast) {
     PlayerObj* caster = cast->caster.get();
     if (!caster || !caster->inBattle) return;
     if (!cast->passive && !(caster->_currentState == PlayerState::skill && !caster->freezed)) return;
-    mainGame* m = caster->mg.get();
+    BattleContext* m = caster->mg.get();
     if (!m) return;
     engine::Node* parent = m->bulletParent.get();
     if (!parent) throw DataFault("the run controller has no bulletParent");

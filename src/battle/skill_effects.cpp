@@ -8,8 +8,7 @@
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "items/solider.h"
-#include "run/main_game.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -17,7 +16,7 @@ namespace {
 int toInt(float v) { return static_cast<int>(v); }
 
 void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int mode, float e5) {
-    mainGame* m = caster.mg.get();
+    BattleContext* m = caster.mg.get();
     switch (mode) {
         case 0:
         case 1: {
@@ -40,7 +39,7 @@ void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int m
             target.changeBlood(0, toInt(e5 * static_cast<float>(caster.bloodMax)), &caster, 2, true, false, false);
             break;
         case 5:
-            if (m) target.changeBlood(3, toInt(e5 * static_cast<float>(m->coinNum)), &caster, 2, false, false, false);
+            if (m) target.changeBlood(3, toInt(e5 * static_cast<float>(m->coinCount())), &caster, 2, false, false, false);
             break;
         default:
             break;
@@ -90,7 +89,7 @@ void chanceCast(const castContext& cast, PlayerObj& caster, int mode, float e5, 
 void visual(const castContext& cast, PlayerObj& caster, PlayerObj& target, float e4, float e5) {
     Tools& t = skillTools();
     const skillMeta& meta = t.skillConfig[cast.skill[0]];
-    mainGame* m = caster.mg.get();
+    BattleContext* m = caster.mg.get();
     engine::Node* parent = m ? m->bulletParent.get() : nullptr;
     if (meta.effectGfx.empty() || !parent) return;
     const float side = facesRight(caster) ? 1.0f : -1.0f;
@@ -125,7 +124,7 @@ void heal(const castContext& cast, PlayerObj& caster, PlayerObj& target, int mod
     }
     target.changeBlood(1, amount, nullptr, 2, true, false, false);
     if (mode == 0 && caster.isSelf)
-        if (mainGame* m = caster.mg.get()) m->changeBattleData(caster.index, 2, amount);
+        if (BattleContext* m = caster.mg.get()) m->changeBattleData(caster.index, 2, amount);
 }
 
 void changeSkill(PlayerObj& caster, int family, int step) {
@@ -158,7 +157,7 @@ void learnSkill(PlayerObj& caster, int mode, float e5) {
     caster.skillCDNow.push_back(meta.skillCDStart);
     caster.skillCD.push_back(meta.skillCD);
     if (caster.isSelf && caster.index >= 0 && caster.index <= 2)
-        if (auto* hero = dynamic_cast<solider*>(&caster)) hero->reShowSkill();
+        caster.reShowSkill();
 }
 
 }  // namespace
@@ -169,7 +168,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
     if (!self) return;
     PlayerObj& caster = *self;
     engine::World& w = caster.world();
-    mainGame* m = caster.mg.get();
+    BattleContext* m = caster.mg.get();
     const float e4 = rowAt(row, 4), e5 = rowAt(row, 5), e6 = rowAt(row, 6);
     switch (toInt(rowAt(row, 3))) {
         case 0:
@@ -300,8 +299,8 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             break;
         case 30:
             if (m)
-                for (int i = 0; i < 3 && i < static_cast<int>(m->magicBag.size()); ++i)
-                    if (m->magicBag[static_cast<size_t>(i)][0] != -1) m->changeMagicEnergy(1, i, toInt(e4));
+                for (int i = 0; i < 3; ++i)
+                    if (m->hasPotionIn(i)) m->changeMagicEnergy(1, i, toInt(e4));
             break;
         default:
             break;

@@ -7,36 +7,16 @@
 #include "battle/skill_cast.h"
 #include "engine/node.h"
 #include "engine/world.h"
-#include "items/solider.h"
-#include "run/main_game.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
 namespace {
 
 int toInt(float v) { return static_cast<int>(v); }
 
-// A hero-side unit from a unit resource that carries the hero class.
-solider& makeSummon(mainGame& m, const std::string& resource, engine::Vec3 at) {
-    engine::Node* parent = m.soliderParent.get();
-    if (!parent) throw DataFault("the run controller has no soliderParent");
-    engine::World& w = m.world();
-    engine::Node& n = w.templates().instantiate(*skillTools().loadResource(resource), *parent);
-    auto* unit = n.getComponent<solider>();
-    if (!unit) {
-        w.destroyImmediately(&n);
-        throw DataFault(resource + " carries no solider");
-    }
-    n.setPosition(at);
-    unit->skills.clear();
-    unit->passiveSkills.clear();
-    // Set up like a hero, with id 0, at the place it is about to take in soliderGroup.
-    unit->initSolider(&m, 0, static_cast<int>(m.soliderGroup.size()), false);
-    return *unit;
-}
-
-void addBlessPassives(const mainGame& m, PlayerObj& unit, std::initializer_list<int> effectTypes) {
+void addBlessPassives(const BattleContext& m, PlayerObj& unit, std::initializer_list<int> effectTypes) {
     const Tools& t = skillTools();
-    for (int id : m.blessBag) {
+    for (int id : m.ownedBlessings()) {
         const blessMeta& b = t.blessConfig[id];
         if (!b.effectFactor.empty() && std::find(effectTypes.begin(), effectTypes.end(), b.effectType) != effectTypes.end())
             unit.passiveSkills.push_back(toInt(b.effectFactor[0]));
@@ -46,18 +26,18 @@ void addBlessPassives(const mainGame& m, PlayerObj& unit, std::initializer_list<
 }  // namespace
 
 void summonVoidGod(PlayerObj& caster, const std::vector<float>& row) {
-    mainGame* m = caster.mg.get();
-    solider* first = m && !m->soliderGroup.empty() ? m->soliderGroup[0].get() : nullptr;
+    BattleContext* m = caster.mg.get();
+    PlayerObj* first = m && !m->soliderGroup.empty() ? m->soliderGroup[0].get() : nullptr;
     if (!first) return;  // no hero line to stand on
     const int x = m->randomBase.Next(-900, -500);
     const engine::Vec3 at = first->node().position();
-    solider& god = makeSummon(*m, "KORU/KORU_Units/nihilityGod", {static_cast<float>(x) / 100, at.y, at.z});
+    PlayerObj& god = m->makeSummon("KORU/KORU_Units/nihilityGod", {static_cast<float>(x) / 100, at.y, at.z});
     m->soliderGroup.push_back(&god);
     god.attackId = 1;
     god.attackDistance = static_cast<float>(m->soliderGroup.size()) * 0.3f + 4.7f;
     int attack = 0;
     for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
-        if (solider* s = m->soliderGroup[i].get()) attack += s->attribute[0];
+        if (PlayerObj* s = m->soliderGroup[i].get()) attack += s->attribute[0];
     god.attribute = {toInt(rowAt(row, 4) * static_cast<float>(attack)), 0, 0, 0, 0, 100, 10, 200};
     addBlessPassives(*m, god, {-3, -4});
     god.startBattlePlayer(true);
@@ -69,7 +49,7 @@ void summonVoidGod(PlayerObj& caster, const std::vector<float>& row) {
 
 void summonEnemy(PlayerObj& caster, PlayerObj& target, const std::vector<float>& row) {
     if (caster.isSelf) return;
-    mainGame* m = caster.mg.get();
+    BattleContext* m = caster.mg.get();
     if (!m) return;
     const float e4 = rowAt(row, 4), e6 = rowAt(row, 6);
     float x = 0;
@@ -105,11 +85,11 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
     const float e5 = rowAt(row, 5), e6 = rowAt(row, 6);
     // A machine builds a smaller one only from level 2 up.
     if (mode == -1 && caster.machineLevel < 2) return;
-    mainGame* m = caster.mg.get();
+    BattleContext* m = caster.mg.get();
     if (!m) return;
     const int x = caster.world().random().range(-300, 300);
     const engine::Vec3 at = caster.node().position();
-    solider& machine = makeSummon(*m, "KORU/KORU_Units/machinePrefab", {static_cast<float>(x) / 100, at.y, 0});
+    PlayerObj& machine = m->makeSummon("KORU/KORU_Units/machinePrefab", {static_cast<float>(x) / 100, at.y, 0});
     if (mode == -1) {
         machine.bloodMax = machine.bloodNow = toInt(e6 * static_cast<float>(caster.bloodMax));
     } else if (mode == -2) {

@@ -6,8 +6,7 @@
 #include "battle/skill_cast.h"
 #include "engine/node.h"
 #include "engine/world.h"
-#include "items/solider.h"
-#include "run/main_game.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -59,7 +58,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
         default:
             break;
     }
-    mainGame* m = caster.mg.get();
+    BattleContext* m = caster.mg.get();
     if (!m) return;
     engine::World& w = caster.world();
     const bool hero = caster.isSelf;
@@ -174,7 +173,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             std::vector<PlayerObj*> dead;
             if (hero) {
                 for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
-                    if (solider* s = m->soliderGroup[i].get(); s && s->isDead()) dead.push_back(s);
+                    if (PlayerObj* s = m->soliderGroup[i].get(); s && s->isDead()) dead.push_back(s);
             } else {
                 eachUnit(m->enemyGroup, [&](PlayerObj& u) {
                     if (u.isDead()) dead.push_back(&u);
@@ -212,7 +211,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             // Position 0 is the first choice whatever its state; later units take over on >=.
             PlayerObj* choice = m->soliderGroup[0].get();
             for (size_t j = 1; j < m->soliderGroup.size(); ++j) {
-                solider* s = m->soliderGroup[j].get();
+                PlayerObj* s = m->soliderGroup[j].get();
                 if (!s || !targetable(*s)) continue;
                 if (!choice || s->attribute[k] >= choice->attribute[k]) choice = s;
             }

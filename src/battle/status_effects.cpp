@@ -12,8 +12,8 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/world.h"
-#include "run/battle_log.h"
-#include "run/main_game.h"
+#include "battle/battle_log.h"
+#include "battle/battle_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -193,7 +193,7 @@ void buff::begin(PlayerObj& unit, PlayerObj* caster) {
             break;
         case 17: {
             // Waiting makes sense only while another enemy fights on; otherwise the wait is over.
-            mainGame* m = mg.get();
+            BattleContext* m = mg.get();
             bool another = false;
             if (m)
                 for (size_t i = 0; i < m->enemyGroup.size() && !another; ++i)

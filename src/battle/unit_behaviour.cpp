@@ -7,8 +7,7 @@
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "items/solider.h"
-#include "run/main_game.h"
+#include "battle/battle_context.h"
 
 void PlayerObj::update() {
     engine::World& w = world();
@@ -22,7 +21,7 @@ void PlayerObj::update() {
     p.z = self.localPosition().y * 0.01f;
     self.setPosition(p);
 
-    mainGame* m = game();
+    BattleContext* m = game();
     engine::SpriteRig* rig = _spriteRig.get();
     engine::Node* bar = bloodBarNode.get();
     if (inBattle && !outOfPlay()) {
@@ -95,7 +94,7 @@ void PlayerObj::update() {
 
 void PlayerObj::renewTargetBase() {
     if (taunted) return;
-    mainGame* m = game();
+    BattleContext* m = game();
     if (!m) return;
     if (PlayerObj* t = targetBase.get()) {
         if (t->isDead()) {

@@ -19,7 +19,6 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "services/tools.h"
 
 namespace client {
 
@@ -66,7 +65,7 @@ std::string displayProblem() {
 
 // ---------------------------------------------------------------- window
 
-ClientWindow::ClientWindow(engine::World& world, Tools* tools, const WindowOptions& o)
+ClientWindow::ClientWindow(engine::World& world, const RenderAssets& assets, const WindowOptions& o)
     : world_(world),
       logicalW_(static_cast<int>(std::lround(world.screenWidth))),
       logicalH_(static_cast<int>(std::lround(world.screenHeight))) {
@@ -108,10 +107,11 @@ ClientWindow::ClientWindow(engine::World& world, Tools* tools, const WindowOptio
     SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
 
     library_ = std::make_unique<SpriteLibrary>(world.resources());
-    if (tools) library_->useTools(*tools);
+    for (const auto& [alias, atlas] : assets.atlases)
+        if (atlas) library_->addAtlas(alias, *atlas);
     textures_ = std::make_unique<SpriteTextures>(sdl_, *library_);
     text_ = std::make_unique<TextCache>(sdl_, o.fontDir);
-    renderer_ = std::make_unique<Renderer>(sdl_, world, *textures_, *text_);
+    renderer_ = std::make_unique<Renderer>(sdl_, world, *textures_, *text_, assets.language);
 }
 
 ClientWindow::~ClientWindow() {
@@ -336,7 +336,8 @@ FixedStepWindow::~FixedStepWindow() = default;
 
 bool FixedStepWindow::frame(engine::World& world) {
     if (!window_) {
-        window_ = std::make_unique<ClientWindow>(world, Tools::tools, windowOptions_);
+        window_ = std::make_unique<ClientWindow>(world, options_.assets ? options_.assets(world) : RenderAssets{},
+                                                 windowOptions_);
         times_.renderer = window_->rendererName();
         world.setAudio(std::make_unique<MixerAudio>());
     }
@@ -355,41 +356,6 @@ bool FixedStepWindow::frame(engine::World& world) {
     // Each frame is 1/60 s of game time, so the frames keep to 60 a second whatever the display.
     if (options_.paced) pace(*window_, frameStart, 60);
     return true;
-}
-
-int runWindowed(engine::World& world, Tools* tools, const RunOptions& o) {
-    WindowOptions wo;
-    wo.fullscreen = o.fullscreen;
-    wo.fontDir = o.fontDir;
-    const bool shot = !o.screenshot.empty();
-    int code = 0;
-    FrameTimes times;
-    {
-        ClientWindow window(world, tools, wo);
-        times.renderer = window.rendererName();
-        world.setAudio(std::make_unique<MixerAudio>());
-        auto last = Clock::now();
-        while (window.pumpEvents()) {
-            auto frameStart = Clock::now();
-            float dt = shot ? 1.0f / 60.0f : std::clamp(static_cast<float>(std::chrono::duration<double>(frameStart - last).count()), 0.0f, 0.1f);
-            last = frameStart;
-            world.step(dt);
-            auto updated = Clock::now();
-            window.render();
-            times.add(msBetween(frameStart, updated), msBetween(updated, Clock::now()));
-            if (shot && world.time.unscaledTime + 1e-6 >= o.after) {
-                if (!writeScreenshot(window, o.screenshot, world, world.time.unscaledTime)) code = 1;
-                break;
-            }
-            window.present();
-            if (!shot && o.paced) pace(window, frameStart, window.refreshRate());
-        }
-        // The device goes with the window; whatever plays after this is silence.
-        world.setAudio(std::make_unique<engine::RecordingAudio>());
-    }
-    SDL_Quit();
-    if (o.stats) std::printf("%s\n", times.summary().c_str());
-    return code;
 }
 
 }  // namespace client

@@ -17,8 +17,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
-class Tools;
 namespace engine {
+class SpriteAtlas;
 class World;
 }
 
@@ -45,10 +45,17 @@ struct WindowOptions {
     std::string fontDir = defaultFontDir;
 };
 
+// What the game hands the window to draw with, beyond the world's own resources: atlases loaded
+// by the game under short names ("icon" for "icon/…") and the language of the texts.
+struct RenderAssets {
+    std::vector<std::pair<std::string, const engine::SpriteAtlas*>> atlases;  // must outlive the window
+    const std::string* language = nullptr;  // read at every label; "jp" draws Japanese glyph forms
+};
+
 class ClientWindow {
 public:
-    // Draws `world`; the sprites of `tools` ("icon/…", "equip/…") when given. Throws NoDisplay.
-    ClientWindow(engine::World& world, Tools* tools, const WindowOptions& options = {});
+    // Draws `world` with the assets given. Throws NoDisplay.
+    ClientWindow(engine::World& world, const RenderAssets& assets = {}, const WindowOptions& options = {});
     ~ClientWindow();
     ClientWindow(const ClientWindow&) = delete;
     ClientWindow& operator=(const ClientWindow&) = delete;
@@ -119,6 +126,9 @@ struct RunOptions {
     bool fullscreen = false;
     bool paced = true;  // false: frames follow each other at once (tests, measurements)
     std::string fontDir = defaultFontDir;
+    // The assets of the world being shown, asked for when the window opens on its first frame
+    // (the game has loaded them by then).
+    std::function<RenderAssets(engine::World&)> assets;
 };
 
 // CPU time of a window loop's frames: the world's step, and the drawing of the frame.
@@ -158,11 +168,6 @@ private:
     FrameTimes times_;
     int status_ = 0;
 };
-
-// Runs the window until it closes (or the screenshot is taken). Screenshot runs step exactly
-// 1/60 s per frame without waiting, so the same seed gives the same picture. Throws NoDisplay.
-// Returns the exit code.
-int runWindowed(engine::World& world, Tools* tools, const RunOptions& options);
 
 // Median and percentile of a list of samples (q in 0..1, nearest rank); 0 for none.
 double percentile(std::vector<double> samples, double q);

@@ -11,7 +11,6 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "services/tools.h"
 
 namespace client {
 
@@ -98,8 +97,10 @@ SDL_Rect trimOf(const SpriteTextures::Entry& e) { return {e.trimX, e.trimY, e.tr
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, engine::World& world, SpriteTextures& sprites, TextCache& text)
+Renderer::Renderer(SDL_Renderer* sdl, engine::World& world, SpriteTextures& sprites, TextCache& text,
+                   const std::string* language)
     : sdl_(sdl), world_(world), sprites_(sprites), text_(text) {
+    language_ = language;
     engine::Sprite white{1, 1, {0xffffffffu}};
     white_ = makeSpriteTexture(sdl_, white);
 }
@@ -551,8 +552,7 @@ void Renderer::drawLabel(const engine::Node& n, const engine::Label& label, floa
     if (kx <= 0 || ky <= 0) return;
     int align = label.align == engine::Label::Align::Left ? -1 : label.align == engine::Label::Align::Right ? 1 : 0;
     int wrap = r.w > 0 ? static_cast<int>(std::floor(r.w / kx)) : 0;
-    Tools* tools = Tools::tools;
-    FontFace face = tools && tools->language == "jp" ? FontFace::Japanese : FontFace::Standard;
+    FontFace face = language_ && *language_ == "jp" ? FontFace::Japanese : FontFace::Standard;
     const bool outline = label.outlineWidth > 0;
     const TextCache::Entry* e = text_.get(label.text, rgbOf(label.color), face, wrap, align, outline);
     if (!e) return;

@@ -27,7 +27,8 @@ class TextCache;
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer* sdl, engine::World& world, SpriteTextures& sprites, TextCache& text);
+    Renderer(SDL_Renderer* sdl, engine::World& world, SpriteTextures& sprites, TextCache& text,
+             const std::string* language = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -53,6 +54,7 @@ public:
     const Counts& counts() const { return counts_; }
 
 private:
+    const std::string* language_ = nullptr;
     struct Item {
         int order;
         float z;

@@ -7,14 +7,9 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "services/tools.h"
 
 namespace client {
 
-void SpriteLibrary::useTools(const Tools& tools) {
-    addAtlas(iconAtlasPath, tools.iconImage);
-    addAtlas(equipAtlasPath, tools.equipImage);
-}
 
 const engine::SpriteAtlas* SpriteLibrary::atlas(std::string_view path) {
     if (auto it = aliases_.find(path); it != aliases_.end()) return it->second;

@@ -1,6 +1,6 @@
 #pragma once
 // Sprites by name, and their textures. Where a name's art lives is the rule of
-// services/sprite_names.h; the service object's icon and equipment atlases are used as loaded.
+// engine/sprite_names.h; atlases the game loaded itself are handed in with addAtlas.
 #include <map>
 #include <memory>
 #include <set>
@@ -9,11 +9,10 @@
 #include <unordered_map>
 
 #include "engine/atlas.h"
-#include "services/sprite_names.h"
+#include "engine/sprite_names.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-class Tools;
 namespace engine {
 class Resources;
 }
@@ -27,8 +26,6 @@ public:
     // An atlas under a short name ("test" for "test/…") or a resource path; the library does not
     // own it (it must outlive the library).
     void addAtlas(const std::string& alias, const engine::SpriteAtlas& atlas) { aliases_[alias] = &atlas; }
-    // The icon and equipment atlases of the service object.
-    void useTools(const Tools& tools);
 
     // Nothing for an unknown atlas or sprite (logged once per name).
     const engine::Sprite* find(std::string_view name);

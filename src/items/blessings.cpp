@@ -1,17 +1,17 @@
 #include "data/config.h"
-#include "run/main_game.h"
+#include "items/item_context.h"
 #include "services/tools.h"
 
 // Rule blessings of one type never stack: the one gained last decides.
-const std::vector<float>* mainGame::getBlessData(int type) const {
+const std::vector<float>* ItemContext::getBlessData(int type) const {
     const std::vector<float>* found = nullptr;
     for (int id : blessBag)
-        if (const blessMeta& b = tools().blessConfig[id]; b.effectType == type) found = &b.effectFactor;
+        if (const blessMeta& b = Tools::current().blessConfig[id]; b.effectType == type) found = &b.effectFactor;
     return found;
 }
 
 // Event blessings come with the blessing module.
-void mainGame::doBless(int /*type*/) {}
+void ItemContext::doBless(int /*type*/) {}
 
 // The skills blessings hand out at battle start come with the blessing module.
-void mainGame::blessBattleStart() {}
+void ItemContext::blessBattleStart() {}

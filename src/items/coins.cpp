@@ -4,7 +4,7 @@
 
 #include "engine/node.h"
 #include "engine/ui.h"
-#include "run/main_game.h"
+#include "items/item_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -15,8 +15,8 @@ void showCount(const engine::Weak<engine::Label>& label, int value) {
 
 }  // namespace
 
-int mainGame::changeCoin(int type, int num, engine::Node* rePos) {
-    Tools& t = tools();
+int ItemContext::changeCoin(int type, int num, engine::Node* rePos) {
+    Tools& t = Tools::current();
     // Difficulty modifier 27 caps what gains and restores can reach; takings are never capped.
     auto applyCap = [this] {
         const float cap = getHardData(27);
@@ -78,8 +78,8 @@ int mainGame::changeCoin(int type, int num, engine::Node* rePos) {
     }
 }
 
-int mainGame::changeTalent(int type, int num) {
-    Tools& t = tools();
+int ItemContext::changeTalent(int type, int num) {
+    Tools& t = Tools::current();
     switch (type) {
         case 0:
             if (talentNum < num) {

@@ -1,17 +1,17 @@
 #include "data/config.h"
-#include "run/main_game.h"
+#include "items/item_context.h"
 #include "services/tools.h"
 
 // Offering a random curse comes with the curse module.
-void mainGame::getARandomEvilEnergy(bool /*canRe*/) {}
+void ItemContext::getARandomEvilEnergy(bool /*canRe*/) {}
 
-const evilEnergyMeta* mainGame::getEvilEnergyData(int effectType) const {
+const evilEnergyMeta* ItemContext::getEvilEnergyData(int effectType) const {
     // Two curses of one type count once: the one gained later wins.
     const evilEnergyMeta* found = nullptr;
     for (int id : evilEnergy)
-        if (const evilEnergyMeta& e = tools().evilEnergyConfig[id]; e.effectType == effectType) found = &e;
+        if (const evilEnergyMeta& e = Tools::current().evilEnergyConfig[id]; e.effectType == effectType) found = &e;
     return found;
 }
 
 // The skills curses hand out at battle start come with the curse module.
-void mainGame::evilEnergyBattleStart() {}
+void ItemContext::evilEnergyBattleStart() {}

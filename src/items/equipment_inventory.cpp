@@ -1,5 +1,5 @@
-#include "run/main_game.h"
+#include "items/item_context.h"
 
 // Refreshes the four slot icons of hero panel `index`. The equipment inventory draws them; until it
 // exists there is nothing to refresh.
-void mainGame::renewEquip(int /*index*/) {}
+void ItemContext::renewEquip(int /*index*/) {}

@@ -9,16 +9,16 @@
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/solider.h"
-#include "run/main_game.h"
+#include "items/item_context.h"
 #include "services/tools.h"
 
-void mainGame::recheckFetter(solider& s) {
+void ItemContext::recheckFetter(solider& s) {
     s.recheckFetter();
 }
 
 void solider::recheckFetter() {
     Tools& t = Tools::current();
-    mainGame* m = mg.get();
+    ItemContext* m = itemContext();
     // Every fetter record but the last is counted.
     const int counted = std::max(0, static_cast<int>(t.fetterConfig.size()) - 1);
     std::vector<int> n(static_cast<size_t>(counted), 0);

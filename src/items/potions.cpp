@@ -1,8 +1,12 @@
 #include <algorithm>
 
-#include "run/main_game.h"
+#include "items/item_context.h"
 
-void mainGame::changeMagicEnergy(int type, int index, int num) {
+bool ItemContext::hasPotionIn(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < magicBag.size() && magicBag[static_cast<size_t>(index)][0] != -1;
+}
+
+void ItemContext::changeMagicEnergy(int type, int index, int num) {
     if (index < 0 || static_cast<size_t>(index) >= magicBag.size()) return;
     ItemPair& slot = magicBag[static_cast<size_t>(index)];
     if (slot[0] == -1) return;

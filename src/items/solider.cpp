@@ -12,7 +12,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "run/main_game.h"
+#include "items/item_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -21,9 +21,8 @@ Tools& heroTools() {
     return Tools::current();
 }
 
-float curEffectOf(const mainGame& m, int key) {
-    auto it = m.curEffect.find(static_cast<float>(key));
-    return it == m.curEffect.end() ? 0.0f : it->second;
+float curEffectOf(const ItemContext& m, int key) {
+    return m.curEffectValue(key);
 }
 
 // Part k of a rig slot's list, growing the list with empty parts as needed.
@@ -35,7 +34,7 @@ void setPart(engine::SpriteRig& rig, const char* slot, size_t k, const std::stri
 
 }  // namespace
 
-void solider::initSolider(mainGame* _mg, int _id, int _index, bool /*save*/) {
+void solider::initSolider(ItemContext* _mg, int _id, int _index, bool /*save*/) {
     node().localScale = {2, 2, 1};
     if (_index >= 0 && _index <= 2) {
         talentSkillId = _id;
@@ -43,7 +42,7 @@ void solider::initSolider(mainGame* _mg, int _id, int _index, bool /*save*/) {
         const heroMeta& meta = heroTools().heroConfig[_id];
         if (!meta.effect.empty() && !meta.effect[0].empty() && meta.effect[0][0] == 24.0f && _mg &&
             !_mg->soliderGroup.empty())
-            if (solider* first = _mg->soliderGroup[0].get()) talentSkillId = first->id;
+            if (solider* first = _mg->heroAt(0)) talentSkillId = first->id;
     }
     const float extraMax = _mg ? _mg->getHardData(11) : 0.0f;
     const float extraStart = _mg ? _mg->getHardData(6) : 0.0f;
@@ -107,7 +106,7 @@ void solider::changeSoliderEquip(int pos, int eId, int eLevel) {
 
 void solider::resetEquipAttr() {
     const Tools& t = heroTools();
-    mainGame* m = mg.get();
+    ItemContext* m = itemContext();
     const std::vector<float>* b108 = m ? m->getBlessData(108) : nullptr;
     const float boost = b108 && !b108->empty() ? (*b108)[0] : 0.0f;
     std::vector<std::vector<int>> changes;
@@ -126,6 +125,17 @@ void solider::resetEquipAttr() {
     resetPlayerObj(m, true, id, index, &changes, 0, std::nullopt, summoner.get());
 }
 
+void solider::onReborn() {
+    if (ItemContext* m = itemContext(); m && index >= 0 && index <= 2) m->recheckFetter(*this);
+}
+
+bool solider::wearsEquipAboveQuality(int quality) const {
+    const Tools& t = heroTools();
+    for (const auto& e : equips)
+        if (e[0] >= 1 && t.equipConfig[e[0]].quality > quality) return true;
+    return false;
+}
+
 void solider::startBattle() {
     recheckFetter();
     resetEquipAttr();
@@ -133,7 +143,7 @@ void solider::startBattle() {
 }
 
 engine::Node* solider::panel() const {
-    mainGame* m = mg.get();
+    ItemContext* m = itemContext();
     if (!m || index < 0 || index > 2) return nullptr;
     return m->soliderMessageNode[static_cast<size_t>(index)].get();
 }
@@ -170,7 +180,7 @@ void solider::showProfession() {
 }
 
 void solider::fixedUpdate() {
-    mainGame* m = mg.get();
+    ItemContext* m = itemContext();
     if (!m || index < 0 || index > 2 || !m->inBattle || !inBattle) return;
     for (size_t i = 0; i < cdFill_.size() && i < skillCDNow.size() && i < skillCD.size(); ++i)
         if (engine::Image* fill = cdFill_[i].get())
@@ -179,11 +189,11 @@ void solider::fixedUpdate() {
 }
 
 void solider::stepProfession3() {
-    mainGame& m = *mg.get();
+    ItemContext& m = *itemContext();
     const float x = node().position().x;
     bool accompanied = false;
     for (auto& h : m.soliderGroup) {
-        const solider* other = h.get();
+        const PlayerObj* other = h.get();
         if (other && other != this && !other->isDead() && std::fabs(other->node().position().x - x) <= 3.7f) {
             accompanied = true;
             break;
@@ -210,4 +220,31 @@ void solider::stepProfession3() {
         w.destroy(marker);
         yongwarning.reset();
     }
+}
+
+solider* ItemContext::heroAt(size_t i) const {
+    return i < soliderGroup.size() ? static_cast<solider*>(soliderGroup[i].get()) : nullptr;
+}
+
+solider* ItemContext::party() const {
+    return static_cast<solider*>(noname.get());
+}
+
+// A hero-side unit from a unit resource that carries the hero class.
+PlayerObj& ItemContext::makeSummon(const std::string& resource, engine::Vec3 at) {
+    engine::Node* parent = soliderParent.get();
+    if (!parent) throw DataFault("the run controller has no soliderParent");
+    engine::World& w = world();
+    engine::Node& n = w.templates().instantiate(*heroTools().loadResource(resource), *parent);
+    auto* unit = n.getComponent<solider>();
+    if (!unit) {
+        w.destroyImmediately(&n);
+        throw DataFault(resource + " carries no solider");
+    }
+    n.setPosition(at);
+    unit->skills.clear();
+    unit->passiveSkills.clear();
+    // Set up like a hero, with id 0, at the place it is about to take in soliderGroup.
+    unit->initSolider(this, 0, static_cast<int>(soliderGroup.size()), false);
+    return *unit;
 }

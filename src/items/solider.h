@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/player_obj.h"
+#include "items/item_context.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ class solider : public PlayerObj {
     engine::Weak<buff> yong;                               // profession 3's status while standing alone
 
     // Set-up at run start: a hero (index 0..2) or the party unit (id −1, index −1).
-    void initSolider(mainGame* _mg, int _id, int _index, bool save);
+    void initSolider(ItemContext* _mg, int _id, int _index, bool save);
     // The hero's talent value of that type, −1 when it has none.
     float getTalentSkillData(int talentSkillType) const;
     // Stores the item in the slot and dresses the sprite rig.
@@ -38,7 +39,11 @@ class solider : public PlayerObj {
     // Attributes from the equipment through the unit reset; HP carries over.
     void resetEquipAttr();
     void startBattle();
-    void reShowSkill();
+    void reShowSkill() override;
+    void onReborn() override;
+    bool wearsEquipAboveQuality(int quality) const override;
+    // The run this hero belongs to, as the item rules see it.
+    ItemContext* itemContext() const { return static_cast<ItemContext*>(mg.get()); }
     void showProfession();
 
     void fixedUpdate() override;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "items/solider.h"
-#include "run/main_game.h"
+#include "items/item_context.h"
 #include "services/tools.h"
 
 float solider::getTalentSkillData(int talentSkillType) const {
@@ -21,10 +21,10 @@ float solider::getTalentSkillData(int talentSkillType) const {
 }
 
 // The sum over the three heroes; a hero without that talent adds nothing.
-float mainGame::getAllTalentSkillData(int talentSkillType) const {
+float ItemContext::getAllTalentSkillData(int talentSkillType) const {
     float sum = 0;
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-        if (const solider* s = soliderGroup[i].get()) {
+        if (const solider* s = heroAt(i)) {
             const float v = s->getTalentSkillData(talentSkillType);
             if (v != -1) sum += v;
         }

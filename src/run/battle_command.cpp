@@ -10,13 +10,22 @@
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "battle/battle_types.h"
+#include "items/item_types.h"
 #include "items/solider.h"
-#include "run/battle_log.h"
+#include "run/run_types.h"
+#include "battle/battle_log.h"
 #include "run/main_game.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
 namespace {
+
+void registerRunFolderTypes(engine::Templates& t) {
+    registerBattleTypes(t);
+    registerItemTypes(t);
+    registerRunTypes(t);
+}
 
 constexpr float frameSeconds = 1.0f / 60.0f;
 
@@ -53,7 +62,7 @@ int runBattleCommand(const BattleCommandOptions& o) {
     // Made before the world, so it outlives every status that ends while the world goes.
     std::unique_ptr<BattleLog> log;
     engine::World world(o.data, o.seed);
-    Tools& tools = createTools(world);
+    Tools& tools = createTools(world, o.registerTypes ? o.registerTypes : registerRunFolderTypes);
     tools.initData();
     if (o.prepare) o.prepare(world);
 
@@ -132,7 +141,7 @@ int runBattleCommand(const BattleCommandOptions& o) {
     out << fmt::format("coins: {}\ntalent points: {}\n", mg.coinNum, mg.talentNum);
     for (size_t i = 0; i < 3; ++i) {
         const auto& d = mg.battleData[i];
-        const solider* s = i < mg.soliderGroup.size() ? mg.soliderGroup[i].get() : nullptr;
+        const solider* s = i < mg.soliderGroup.size() ? mg.heroAt(i) : nullptr;
         out << fmt::format("hero {} ({}): dealt {} (attack {}, skill {}), healed {}, taken {}, hp {}/{}\n", i,
                            s ? s->id : 0, d[0] + d[1], d[0], d[1], d[2], d[3], s ? s->bloodNow : 0,
                            s ? s->bloodMax : 0);

@@ -9,6 +9,7 @@
 
 namespace engine {
 class World;
+class Templates;
 }
 class mainGame;
 
@@ -26,6 +27,9 @@ struct BattleCommandOptions {
     std::function<void(engine::World&)> prepare;
     // Runs once the run exists, before the room is entered (tests dress the heroes here).
     std::function<void(mainGame&)> setUp;
+    // The behaviour types of the world beyond the service ones (the application hands in all of
+    // them); empty: those of the battle, the items and the run.
+    std::function<void(engine::Templates&)> registerTypes;
     // Runs one frame in place of a plain 1/60 s step (the window: events, the step, drawing);
     // answering false stops the command (the window was closed).
     std::function<bool(engine::World&)> frame;

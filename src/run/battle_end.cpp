@@ -8,7 +8,7 @@
 #include "engine/node.h"
 #include "engine/world.h"
 #include "items/solider.h"
-#include "run/battle_log.h"
+#include "battle/battle_log.h"
 #include "run/main_game.h"
 #include "services/tools.h"
 
@@ -23,16 +23,16 @@ void mainGame::endStage(bool win) {
         engine::World& w = world();
         Tools& t = tools();
         for (size_t i = soliderGroup.size(); i-- > 3;) {
-            if (solider* ally = soliderGroup[i].get(); ally && !ally->isDead())
+            if (solider* ally = heroAt(i); ally && !ally->isDead())
                 ally->goDie(nullptr, true, false);
             soliderGroup.erase(soliderGroup.begin() + static_cast<long>(i));
         }
-        if (solider* party = noname.get()) {
-            party->passiveSkills.clear();
-            party->inBattle = false;
-            party->skills.clear();
-            party->skillCD.clear();
-            party->skillCDNow.clear();
+        if (solider* p = party()) {
+            p->passiveSkills.clear();
+            p->inBattle = false;
+            p->skills.clear();
+            p->skillCD.clear();
+            p->skillCDNow.clear();
         }
         battleCount = 0;
         battleCountDamageAdd = 0;
@@ -46,7 +46,7 @@ void mainGame::endStage(bool win) {
             const float t9 = getAllTalentSkillData(9), t10 = getAllTalentSkillData(10),
                         t11 = getAllTalentSkillData(11), t23 = getAllTalentSkillData(23);
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
-                solider* s = soliderGroup[i].get();
+                solider* s = heroAt(i);
                 if (!s) continue;
                 if (!s->isDead()) {
                     s->inBattle = false;
@@ -97,7 +97,7 @@ void mainGame::endStage(bool win) {
                 changeTalent(1, static_cast<int>(rows[row][10]));
             }
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-                if (solider* s = soliderGroup[i].get();
+                if (solider* s = heroAt(i);
                     s && !s->isDead() && (s->profession == 1 || s->profession == -1)) {
                     changeCoin(1, missionNum, s->bloodBarNode.get());
                     doWinkEffect("professionIcon1", s->node());
@@ -106,7 +106,7 @@ void mainGame::endStage(bool win) {
             if (const std::vector<float>* b122 = getBlessData(122);
                 b122 && !b122->empty() && !evilEnergy.empty())
                 for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-                    if (solider* s = soliderGroup[i].get())
+                    if (solider* s = heroAt(i))
                         s->changeBlood(1,
                                        static_cast<int>((*b122)[0] * static_cast<float>(evilEnergy.size())),
                                        nullptr, 2, false, false, false);
@@ -117,7 +117,7 @@ void mainGame::endStage(bool win) {
         inBattle = false;
         battleRoomTypeNow = -1;
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-            if (solider* s = soliderGroup[i].get();
+            if (solider* s = heroAt(i);
                 s && s->isDead() && (s->profession == 2 || s->profession == -1)) {
                 s->reborn(10, false);
                 doWinkEffect("professionIcon2", s->node());

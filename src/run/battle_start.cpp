@@ -8,7 +8,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "items/solider.h"
-#include "run/battle_log.h"
+#include "battle/battle_log.h"
 #include "run/main_game.h"
 #include "run/room_rules.h"
 #include "services/tools.h"
@@ -80,7 +80,7 @@ void mainGame::beginBattle() {
     if (battleLog) {
         battleLog->begin(*this);
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-            if (solider* s = soliderGroup[i].get()) battleLog->spawn(*s);
+            if (solider* s = heroAt(i)) battleLog->spawn(*s);
     }
 
     // The curse-cancelling roll: "yang" switches the curses off for this battle.
@@ -104,7 +104,7 @@ void mainGame::beginBattle() {
 
     // Reach and common attack from the main weapon.
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
-        solider* s = soliderGroup[i].get();
+        solider* s = heroAt(i);
         if (!s) continue;
         const float step = 0.3f * static_cast<float>(s->index);
         const int weapon = s->equips[0][0];
@@ -126,14 +126,14 @@ void mainGame::beginBattle() {
     blessBattleStart();
     if (!zhuge) evilEnergyBattleStart();
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-        if (solider* s = soliderGroup[i].get()) s->startBattle();
+        if (solider* s = heroAt(i)) s->startBattle();
 
     // Blessing 7: each fetter-7 entry brings the skill of a random fetter at the blessing's level.
     if (const std::vector<float>* b7 = getBlessData(7); b7 && !b7->empty()) {
         const int level = static_cast<int>((*b7)[0]);
         const int records = static_cast<int>(t.fetterConfig.size());
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
-            solider* s = soliderGroup[i].get();
+            solider* s = heroAt(i);
             if (!s) continue;
             for (const auto& entry : s->fetter) {
                 if (entry[0] != 7) continue;
@@ -145,17 +145,17 @@ void mainGame::beginBattle() {
 
     for (auto& e : enemyGroup)
         if (PlayerObj* enemy = e.get()) enemy->startBattlePlayer(true);
-    if (solider* party = noname.get()) party->startBattlePlayer(true);
+    if (solider* p = party()) p->startBattlePlayer(true);
     inBattle = true;
 
     // Professions, hero by hero; profession 5 trades from the skill lists as they were here.
     std::array<std::vector<std::array<int, 2>>, 3> before;
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-        if (solider* s = soliderGroup[i].get()) before[i] = s->skills;
+        if (solider* s = heroAt(i)) before[i] = s->skills;
     const evilEnergyMeta* loseSkill = zhuge ? nullptr : getEvilEnergyData(5);
     int healthCut = 0;
     for (size_t d = 0; d < 3 && d < soliderGroup.size(); ++d) {
-        solider* s = soliderGroup[d].get();
+        solider* s = heroAt(d);
         if (!s) continue;
         const bool alive = !s->isDead();
         if (countsAs(*s, 0) && alive) {
@@ -168,7 +168,7 @@ void mainGame::beginBattle() {
             const size_t neighbours[2] = {d == 1 ? 0u : 1u, 2u};
             for (size_t k = 0; k < (d == 1 ? 2u : 1u); ++k) {
                 const size_t n = neighbours[k];
-                const solider* o = n < soliderGroup.size() ? soliderGroup[n].get() : nullptr;
+                const solider* o = n < soliderGroup.size() ? heroAt(n) : nullptr;
                 if (!o || !countsAs(*o, 5) || o->isDead()) continue;
                 if (const std::array<int, 2>* gift = highestSkill(before[n])) {
                     appendSkill(*s, *gift);
@@ -192,7 +192,7 @@ void mainGame::beginBattle() {
     if (getBlessData(119)) ++healthCut;
     if (healthCut >= 2) {
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-            if (solider* s = soliderGroup[i].get(); s && countsAs(*s, 4) && !s->isDead())
+            if (solider* s = heroAt(i); s && countsAs(*s, 4) && !s->isDead())
                 doWinkEffect("professionIcon4", s->node());
         const float share = healthCut == 2 ? 0.9f : healthCut == 3 ? 0.7f : healthCut == 4 ? 0.4f : 1.0f;
         if (battleRoomTypeNow > 0 && share < 1)

@@ -33,7 +33,7 @@ void mainGame::heroDragBegin(int /*panel*/) {
 
 void mainGame::heroDrag(int panel, engine::Vec2 pointer) {
     if (inBattle || selfPosMarkers_.empty()) return;
-    solider* hero = soliderGroup[static_cast<size_t>(panel)].get();
+    solider* hero = heroAt(static_cast<size_t>(panel));
     engine::Node* handle = dragHandle(panel).get();
     if (!hero || !handle || hero->_currentState == PlayerState::death) return;
     engine::Vec2 at{pointer.x, pointer.y - handle->rectSize().y / 2};
@@ -49,7 +49,7 @@ void mainGame::heroDragEnd(int panel) {
     const float sc = screenConstOf(world().screenWidth, world().screenHeight);
     engine::Vec3 dropped = handle->position();
     auto placeHero = [&](int index) {
-        if (solider* s = soliderGroup[static_cast<size_t>(index)].get()) {
+        if (solider* s = heroAt(static_cast<size_t>(index))) {
             float y = soliderParent ? soliderParent->position().y : 0;
             s->node().setPosition({soliderBaseX(index), y, s->node().position().z});
         }
@@ -63,8 +63,8 @@ void mainGame::heroDragEnd(int panel) {
         bool inside = dropped.x >= c.x - size.x / 2 && dropped.x <= c.x + size.x / 2 && dropped.y >= c.y - size.y / 2 &&
                       dropped.y <= c.y + size.y / 2;
         if (!inside) continue;
-        solider* a = soliderGroup[static_cast<size_t>(panel)].get();
-        solider* b = soliderGroup[static_cast<size_t>(i)].get();
+        solider* a = heroAt(static_cast<size_t>(panel));
+        solider* b = heroAt(static_cast<size_t>(i));
         if (a && b) std::swap(a->index, b->index);
         std::swap(soliderGroup[static_cast<size_t>(panel)], soliderGroup[static_cast<size_t>(i)]);
         renewEquip(panel);

@@ -59,7 +59,7 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
     if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
     if (!loadSave)
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-            if (solider* s = soliderGroup[i].get(); s && !s->isDead()) {
+            if (solider* s = heroAt(i); s && !s->isDead()) {
                 const engine::Vec3 at = s->node().position();
                 s->SetMovePos({100, at.y, 0});
             }
@@ -115,7 +115,7 @@ void midpoint(mainGame& m) {
     }
 
     for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
-        if (const solider* s = m.soliderGroup[i].get(); s && s->bloodNow > 0 && s->bloodNow <= 29) {
+        if (const solider* s = m.heroAt(i); s && s->bloodNow > 0 && s->bloodNow <= 29) {
             m.doBless(103);
             break;
         }
@@ -127,7 +127,7 @@ void midpoint(mainGame& m) {
             if (!g) return;
             std::vector<solider*> living;
             for (size_t i = 0; i < 3 && i < g->soliderGroup.size(); ++i)
-                if (solider* s = g->soliderGroup[i].get(); s && !s->isDead()) living.push_back(s);
+                if (solider* s = g->heroAt(i); s && !s->isDead()) living.push_back(s);
             if (living.empty()) return;
             const int pick = g->randomBase.Next(0, static_cast<int>(living.size()));
             living[static_cast<size_t>(pick)]->changeBlood(3, static_cast<int>(hit), nullptr, 2, false, false,
@@ -147,7 +147,7 @@ void midpoint(mainGame& m) {
     const auto& basePositions = t.constConfig[0].soliderBasePositionX;
     if (basePositions.size() < 2) throw DataFault("soliderBasePositionX needs a start and a step");
     for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
-        if (solider* s = m.soliderGroup[i].get(); s && !s->isDead()) {
+        if (solider* s = m.heroAt(i); s && !s->isDead()) {
             s->_currentState = PlayerState::idle;
             s->node().setPosition({basePositions[1] * static_cast<float>(s->index) - 20, y, 0});
             s->SetMovePos({m.soliderBaseX(s->index) + 0.5f, y, 0});

@@ -10,7 +10,7 @@ void mainGame::saveRunData() {}
 void mainGame::flushRoomCounters() {
     battleKillCount.clear();
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-        if (const solider* s = soliderGroup[i].get()) battleKillCount[s->id] = {};
+        if (const solider* s = heroAt(i)) battleKillCount[s->id] = {};
     battleUnlockequipCount = battlePurchaseCount = battleEarnCount = battleGetEquipCount =
         battleGetBlessCount = battleGetMagicCount = battleTalentSkillUpCount = 0;
 }

@@ -98,7 +98,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         soliderGroup.push_back(hero);
     }
     for (int l = 0; l < 3; ++l) {
-        solider& hero = *soliderGroup[static_cast<size_t>(l)];
+        solider& hero = *heroAt(static_cast<size_t>(l));
         hero.initSolider(this, hero.id, l, false);
         hero.recheckFetter();
         if (engine::Node* handle = dragHandle(l).get()) {
@@ -110,7 +110,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     }
     const bool upgraded = getAllTalentSkillData(26) > 0;
     for (int i = 0; i < 3; ++i) {
-        solider& hero = *soliderGroup[static_cast<size_t>(i)];
+        solider& hero = *heroAt(static_cast<size_t>(i));
         hero.changeSoliderEquip(0, upgraded ? 902 + 10 * i : 900 + 10 * i, upgraded ? 2 : 0);
         hero.recheckFetter();
         renewEquip(i);

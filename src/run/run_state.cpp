@@ -153,3 +153,8 @@ void mainGame::updateGameSpeed() {
     if (gameSpeed < 0) gameSpeed = 0;
     timeScale = gameSpeed * (1 + std::min(battleCountDamageAdd, 2.0f));
 }
+
+void mainGame::showRewardedVideo(std::function<void()> reward) {
+    // No rewarded-ads service installed: no video is loaded, so nothing is granted.
+    if (rewardedVideo) rewardedVideo(std::move(reward));
+}

@@ -16,12 +16,13 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "engine/world.h"
-#include "services/game_types.h"
-#include "services/sprite_names.h"
+#include "services/service_types.h"
+#include "engine/sprite_names.h"
 #include "services/tools.h"
 
-Tools& createTools(engine::World& world) {
-    registerGameTypes(world.templates());
+Tools& createTools(engine::World& world, const std::function<void(engine::Templates&)>& registerTypes) {
+    registerServiceTypes(world.templates());
+    if (registerTypes) registerTypes(world.templates());
     engine::Node& n = world.templates().instantiate(*world.templates().get("prefab/tools"), world.root());
     auto* t = n.getComponent<Tools>();
     if (!t) throw DataFault("prefab/tools has no Tools component");

@@ -1,17 +1,20 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class World;
+class Templates;
 }
 class Tools;
 struct DataProblem;
 
-// Puts the service object into a world: registers the game's behaviour types with the world's
-// templates and instantiates "prefab/tools" (the tips container and the black cover included).
-// Tables are not loaded yet: call Tools::initData.
-Tools& createTools(engine::World& world);
+// Puts the service object into a world: registers the service types and then, through
+// `registerTypes`, the behaviour types of the folders above (the application assembles them), and
+// instantiates "prefab/tools" (the tips container and the black cover included). Tables are not
+// loaded yet: call Tools::initData.
+Tools& createTools(engine::World& world, const std::function<void(engine::Templates&)>& registerTypes = {});
 
 // Checks a whole assets folder: every table (all problems, not just the first), the sprite
 // atlases and the sounds the tables name. Returns the problems, one line of text each.

@@ -167,7 +167,7 @@ TEST(Effects, MachineLevels) {
         b.castById(caster, 9510);
         ASSERT_EQ(b.mg.soliderGroup.size(), c.made ? 4u : 3u) << c.casterLevel;
         if (!c.made) continue;
-        solider& m = *b.mg.soliderGroup[3];
+        solider& m = *b.mg.heroAt(3);
         EXPECT_TRUE(m.isSelf);
         EXPECT_EQ(m.id, 0);
         EXPECT_EQ(m.index, 3);
@@ -194,7 +194,7 @@ TEST(Effects, VoidGodFightsForFiveSeconds) {
     for (int attack : {10, 20, 31}) b.hero(static_cast<float>(attack) / 10, {{0, attack}}).startBattlePlayer(false);
     b.castById(*b.mg.soliderGroup[2], 9560);
     ASSERT_EQ(b.mg.soliderGroup.size(), 4u);
-    solider& god = *b.mg.soliderGroup[3];
+    solider& god = *b.mg.heroAt(3);
     EXPECT_EQ(god.index, 3);
     EXPECT_EQ(god.id, 0);
     EXPECT_EQ(god.attribute, (std::array<int, 8>{30, 0, 0, 0, 0, 100, 10, 200}));

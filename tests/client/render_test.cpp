@@ -30,7 +30,7 @@ struct Screen {
     std::vector<uint32_t> pixels;
     uint32_t backdrop;
 
-    explicit Screen(int w = 1280, int h = 720) : window(t.world, nullptr, options(w, h)) {
+    explicit Screen(int w = 1280, int h = 720) : window(t.world, {}, options(w, h)) {
         window.renderer().background = {0, 0, 0, 1};
         backdrop = 0x000000ff;
     }

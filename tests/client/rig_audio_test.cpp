@@ -50,7 +50,7 @@ TEST(Rig, DeathLiesTheKnightDownOnTheGround) {
     client::WindowOptions o;
     o.hidden = true;
     o.vsync = false;
-    client::ClientWindow window(t.world, nullptr, o);
+    client::ClientWindow window(t.world, {}, o);
     window.renderer().background = {0, 0, 0, 1};
     engine::Node& unit = t.world.createNode("knight");
     auto& rig = unit.addComponent<engine::SpriteRig>();

@@ -35,7 +35,7 @@ std::vector<GoldenCase> goldenCases() {
     // The machine fetter (two fetter-10 pieces: one double-counting weapon) summons machines.
     GoldenCase summons{"summons", withStage(301, 0, 4)};
     summons.options.setUp = [](mainGame& mg) {
-        if (solider* hero = mg.soliderGroup.at(0).get()) {
+        if (solider* hero = mg.heroAt(0)) {
             hero->changeSoliderEquip(0, 570, 0);
             hero->recheckFetter();
         }

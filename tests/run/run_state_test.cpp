@@ -252,8 +252,8 @@ TEST(HeroDrag, DropOnAnotherPanelSwapsHeroes) {
     mainGame& mg = g.runController();
     g.world.step(1.0f / 60);
     placeHeroes(g, mg);
-    solider* first = mg.soliderGroup[0].get();
-    solider* third = mg.soliderGroup[2].get();
+    solider* first = mg.heroAt(0);
+    solider* third = mg.heroAt(2);
     engine::Vec2 from = mg.handleBasePosition(0), to = mg.handleBasePosition(2);
 
     auto& in = g.world.input();
@@ -285,7 +285,7 @@ TEST(HeroDrag, OwnPlaceOrBattleChangesNothing) {
     mainGame& mg = g.runController();
     g.world.step(1.0f / 60);
     placeHeroes(g, mg);
-    std::vector<solider*> before;
+    std::vector<PlayerObj*> before;
     for (auto& s : mg.soliderGroup) before.push_back(s.get());
     engine::Vec2 from = mg.handleBasePosition(1);
     drag(g, from, {from.x + 15, from.y + 15});  // dropped back on its own place

@@ -10,12 +10,13 @@
 #include "engine/node.h"
 #include "engine/world.h"
 #include "run/main_game.h"
+#include "app/game_types.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
 struct GameFixture {
     explicit GameFixture(std::string assets = THREEFOLD_SOURCE_DIR "/assets", uint64_t seed = 1)
-        : world(assets, seed), tools(createTools(world)) {
+        : world(assets, seed), tools(createTools(world, registerGameTypes)) {
         tools.initData(&parsedTables(assets));
     }
 

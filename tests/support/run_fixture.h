@@ -59,7 +59,7 @@ struct RunFixture : GameFixture {
         c.bossStagePool.assign(12, 7503);
     }
 
-    solider& hero(size_t i) { return *mg.soliderGroup[i]; }
+    solider& hero(size_t i) { return *mg.heroAt(i); }
     void frame() { world.step(1.0f / 60.0f); }
 
     void heroRecord(int id, std::vector<std::vector<float>> talents) {

@@ -1,4 +1,4 @@
-#include "services/sprite_names.h"
+#include "engine/sprite_names.h"
 
 SpriteLocation locateSprite(std::string_view name) {
     const size_t slash = name.rfind('/');

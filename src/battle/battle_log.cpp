@@ -1,4 +1,4 @@
-#include "run/battle_log.h"
+#include "battle/battle_log.h"
 
 #include <fmt/format.h>
 
@@ -9,7 +9,7 @@
 #include "battle/player_obj.h"
 #include "engine/node.h"
 #include "engine/world.h"
-#include "run/main_game.h"
+#include "battle/battle_context.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ float shieldOf(const PlayerObj& u) {
 }  // namespace
 
 BattleLog* BattleLog::of(const PlayerObj& unit) {
-    const mainGame* m = unit.mg.get();
+    const BattleContext* m = unit.mg.get();
     BattleLog* log = m ? m->battleLog : nullptr;
     // Lines start with the battle: what happens on the way into the room is not part of it.
     return log && log->game_ ? log : nullptr;
@@ -45,7 +45,7 @@ std::ostream& BattleLog::line() {
     return out_ << fmt::format("{:9.3f} ", now());
 }
 
-void BattleLog::begin(const mainGame& m) {
+void BattleLog::begin(const BattleContext& m) {
     game_ = &m;
     start_ = m.world().time.time;
 }
@@ -55,7 +55,7 @@ void BattleLog::spawn(const PlayerObj& u) {
                           u.node().position().x);
 }
 
-void BattleLog::battleEnd(const mainGame&, bool win) {
+void BattleLog::battleEnd(const BattleContext&, bool win) {
     line() << (win ? "end win\n" : "end loss\n");
 }
 
@@ -87,7 +87,7 @@ void BattleLog::statusBegan(const PlayerObj& unit, int type, const std::vector<f
 }
 
 void BattleLog::statusEnded(const buff& status) {
-    const mainGame* m = status.mg.get();
+    const BattleContext* m = status.mg.get();
     BattleLog* log = m ? m->battleLog : nullptr;
     if (!log || !log->game_) return;
     // A status going with its unit is not worth a line of its own.

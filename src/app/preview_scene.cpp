@@ -1,4 +1,4 @@
-#include "client/preview_scene.h"
+#include "app/preview_scene.h"
 
 #include <fmt/format.h>
 

@@ -8,16 +8,16 @@
 
 class PlayerObj;
 class buff;
-class mainGame;
+class BattleContext;
 
 class BattleLog {
   public:
     explicit BattleLog(std::ostream& out) : out_(out) {}
 
     // Time 0 of the lines that follow.
-    void begin(const mainGame& m);
+    void begin(const BattleContext& m);
     void spawn(const PlayerObj& unit);
-    void battleEnd(const mainGame& m, bool win);
+    void battleEnd(const BattleContext& m, bool win);
 
     // Hooks of the battle rules; each does nothing when the unit's run has no log.
     static void spawned(const PlayerObj& unit);
@@ -58,7 +58,7 @@ class BattleLog {
     std::ostream& line();
 
     std::ostream& out_;
-    const mainGame* game_ = nullptr;
+    const BattleContext* game_ = nullptr;
     double start_ = 0;
     Hp* open_ = nullptr;  // innermost HP change being logged
 };

@@ -1,0 +1,12 @@
+#include "app/game_types.h"
+
+#include "battle/battle_types.h"
+#include "items/item_types.h"
+#include "run/run_types.h"
+
+void registerGameTypes(engine::Templates& t) {
+    // The service types come with createTools; the rest bottom up, as the folders layer.
+    registerBattleTypes(t);
+    registerItemTypes(t);
+    registerRunTypes(t);
+}
