@@ -74,7 +74,7 @@ struct BossBattle {
                     fits.push_back(id + 2);
             if (fits.empty()) continue;
             for (size_t i = 0; i < 3; ++i)
-                mg->soliderGroup[i]->changeSoliderEquip(
+                mg->heroAt(i)->changeSoliderEquip(
                     slot, fits[(i * 3 + static_cast<size_t>(slot)) % fits.size()], 2);
         }
     }

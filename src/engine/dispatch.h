@@ -23,7 +23,7 @@ bool guarded(std::string_view what, F&& fn) {
     return false;
 }
 
-// Faults caught on this thread since start (tests read it).
+// Faults caught on this thread since start; World::faultCount counts those of one world.
 int faultCount();
 
 }  // namespace engine

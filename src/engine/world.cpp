@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// The worlds alive on this thread, oldest first (they may end in any order).
+thread_local std::vector<World*> threadWorlds;
+}  // namespace
+
 World::World(std::filesystem::path assetsRoot, uint64_t randomSeed)
     : resources_(std::move(assetsRoot)),
       templates_(resources_),
@@ -15,6 +20,7 @@ World::World(std::filesystem::path assetsRoot, uint64_t randomSeed)
       random_(randomSeed),
       audio_(std::make_unique<RecordingAudio>()) {
     root_ = std::make_unique<Node>(*this, "root");
+    threadWorlds.push_back(this);
 }
 
 World::~World() {
@@ -22,6 +28,11 @@ World::~World() {
     for (auto& ch : root_->children()) destroy(ch.get());
     flushDestroyed();
     root_.reset();
+    threadWorlds.erase(std::remove(threadWorlds.begin(), threadWorlds.end(), this), threadWorlds.end());
+}
+
+World* World::current() {
+    return threadWorlds.empty() ? nullptr : threadWorlds.back();
 }
 
 void World::nodeCreated(Node& n) { registry_.add(n); }

@@ -43,6 +43,12 @@ class World {
 public:
     explicit World(std::filesystem::path assetsRoot, uint64_t randomSeed = 1);
     ~World();
+    // Faults the dispatcher caught while this world was the newest on its thread (the one whose
+    // callbacks run there): a headless command reads it to fail loudly.
+    int faultCount() const { return faults_; }
+    // The newest world of this thread, or nullptr; the fault dispatcher counts into it.
+    static World* current();
+    void countFault() { ++faults_; }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -96,6 +102,7 @@ public:
     void awakeComponent(Component& c);
 
 private:
+    int faults_ = 0;
     void runFixedSteps();
     void runUpdates();
     void destroyNow(Node& n);

@@ -147,9 +147,12 @@ int runBattleCommand(const BattleCommandOptions& o) {
                            s ? s->bloodMax : 0);
     }
     if (!ended) out << fmt::format("timeout: the battle was still running after {} frames\n", frame);
+    // A rule that threw was logged and the battle went on, but its outcome is not to be trusted.
+    const int faults = world.faultCount();
+    if (faults > 0) out << fmt::format("faults: {} caught during the battle (see the log above)\n", faults);
     out.flush();
     if (o.frame && o.lingerAfterEnd)
         while (o.frame(world)) {
         }
-    return ended ? 0 : 1;
+    return !ended ? 1 : faults > 0 ? 3 : 0;
 }

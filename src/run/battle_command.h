@@ -39,5 +39,6 @@ struct BattleCommandOptions {
 };
 
 // 0: the battle ended (won or lost); 1: it ran into the frame cap; 2: the options name a hero or a
-// stage the tables lack, or the battle did not start.
+// stage the tables lack, or the battle did not start; 3: it ended, but a fault was caught on the
+// way (logged, and counted on the summary's last line).
 int runBattleCommand(const BattleCommandOptions& options);

@@ -16,7 +16,11 @@ Tools& mainGame::tools() const {
 void mainGame::awake() {
     // Not seeded from the clock in the engine source's place: the engine source already is, in
     // the client, and tests and the headless driver stay reproducible.
-    randomBase.reseed(static_cast<uint64_t>(world().random().nextU32()) << 32 | world().random().nextU32());
+    // Two draws, high word first, each into its own local: one expression would leave their order
+    // to the compiler.
+    const uint64_t high = world().random().nextU32();
+    const uint64_t low = world().random().nextU32();
+    randomBase.reseed(high << 32 | low);
     engine::Node& root = node();
     auto weakNode = [&](const char* path) { return engine::Weak<engine::Node>(root.find(path)); };
     canvas = &root;

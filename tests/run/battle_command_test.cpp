@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/world.h"
+#include "run/main_game.h"
 #include "services/tools.h"
 
 namespace {
@@ -59,4 +60,15 @@ TEST(BattleCommand, UnknownHeroOrStage) {
     o.stage = 4242;
     EXPECT_EQ(runCommand(o, code), "error: there is no stage 4242\n");
     EXPECT_EQ(code, 2);
+}
+
+TEST(BattleCommand, AFaultCaughtDuringTheBattleFailsTheCommand) {
+    BattleCommandOptions o;
+    o.setUp = [](mainGame& mg) {
+        mg.world().after(&mg, 2.0f, [] { throw std::runtime_error("a rule went wrong"); });
+    };
+    int code = -1;
+    const std::string s = runCommand(o, code);
+    EXPECT_EQ(code, 3);
+    EXPECT_NE(s.find("\nfaults: 1 caught during the battle"), std::string::npos) << s;
 }
