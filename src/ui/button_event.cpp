@@ -48,8 +48,8 @@ void buttonEvent::initButton(float _longCheckTime, call touchcall, call _longTou
     button->onClick.addListener([self] {
         buttonEvent* b = self.get();
         if (!b || b->drag) return;
-        // A copy: the tap may rebind this widget.
-        const call fn = b->buttonFunction;
+        // One tap per press: a second click without a press (a key, a script) runs nothing.
+        const call fn = std::exchange(b->buttonFunction, call(nothing));
         run(fn, nullptr);
     });
 }
