@@ -92,11 +92,14 @@ public:
     int leftPadding = 100, paddingX = 0, paddingY = 0;
     std::vector<engine::Weak<roomLevel>> levels;
     engine::Weak<roomNode> bossRoom;
-    int missionNum = 0;  // the chapter this map was built for
+    int missionNum = 0;  // the chapter this map was built for (the types read the run's missionNum)
     // Per level and slot: [0] room type index, [1] world x, [2] world y, [3] 1 for a room.
     std::vector<std::vector<std::array<float, 4>>> mapSet;
     // Per level and slot: level and slot of the left link, then of the right link; −1 for none.
+    // The last level links to level maxLevel, slot 0: the boss room.
     std::vector<std::vector<std::array<int, 4>>> connectSet;
+    // Both are stored flat, level by level, slot by slot, four values each: "mapSet" as a float
+    // list and "connectSet" as an int list (the store has no nested float lists).
 
     // Builds the chapter's map (loadSave false) or rebuilds the stored one (true): no draw of
     // either generator is taken then.
