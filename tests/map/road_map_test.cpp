@@ -301,6 +301,17 @@ TEST(RoadMap, ClickingARoomEntersItAndClosesItsLevel) {
     run.f.frame();
     EXPECT_FALSE(map.node().activeSelf());
     EXPECT_EQ(entered.size(), 1u);
+
+    // The boss room lies past the right edge of the screen: the map scrolls to it, and once it
+    // responds its button enters it and hides the map.
+    openRoadMap(run.mg);
+    map.bossRoom->setResponding(true);
+    map.node().getComponent<engine::ScrollView>()->setNormalizedPosition({1, 0});
+    const engine::Vec2 boss = TestWorld::centreOf(map.bossRoom->node());
+    EXPECT_LT(boss.x, run.f.world.screenWidth);
+    clickOn(*map.bossRoom);
+    EXPECT_EQ(entered.back(), map.bossRoom.get());
+    EXPECT_FALSE(map.node().activeSelf());
 }
 
 TEST(RoadMap, TextShowsEverySlotRowWithTheBossInTheMiddle) {
