@@ -2,11 +2,15 @@
 
 #include "battle/battle_types.h"
 #include "items/item_types.h"
+#include "map/map_types.h"
 #include "run/run_types.h"
+#include "ui/ui_types.h"
 
 void registerGameTypes(engine::Templates& t) {
     // The service types come with createTools; the rest bottom up, as the folders layer.
     registerBattleTypes(t);
     registerItemTypes(t);
     registerRunTypes(t);
+    registerMapTypes(t);
+    registerUiTypes(t);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// A run with its save store on disk and the map's behaviours registered, for the road map and
+// cave suites.
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/save_store.h"
+#include "engine/templates.h"
+#include "map/map_types.h"
+#include "map/road_map.h"
+#include "support/run_fixture.h"
+#include "support/test_world.h"
+
+struct TempStore {
+    std::filesystem::path dir;
+    std::optional<engine::SaveStore> store;
+    TempStore() {
+        static std::atomic<int> made{0};
+        dir = std::filesystem::temp_directory_path() /
+              ("threefold-map-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+        std::filesystem::create_directories(dir);
+        store.emplace(std::move(engine::SaveStore::open(dir / "profile.db", "test-password").store));
+    }
+    ~TempStore() {
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+struct MapRun {
+    TempStore disk;
+    RunFixture f;
+    mainGame& mg;
+
+    MapRun() : mg(f.mg) {
+        f.tools.store = &*disk.store;
+    }
+    ~MapRun() { f.tools.store = nullptr; }
+
+    engine::SaveStore& store() { return *disk.store; }
+    // The chapter's map as the run places it (hidden until opened).
+    roadMap& place(bool loadSave = false) { return placeRoadMap(mg, loadSave); }
+    // Another map object beside the run's, built with a layout seed of choice.
+    roadMap& build(int iSeed, bool loadSave = false) {
+        engine::Node& n = f.world.templates().instantiate(*f.tools.loadTemplate("roadMap"), *mg.canvas);
+        auto& map = *n.getComponent<roadMap>();
+        map.iSeed = iSeed;
+        map.initRoadMap(mg, mg.missionNum, loadSave);
+        return map;
+    }
+    void drop(roadMap& map) {
+        f.world.destroy(&map.node());
+        f.world.flushDestroyed();
+    }
+};
