@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/scenes.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "battle/battle_types.h"
@@ -55,6 +56,127 @@ void declineRevive(mainGame& m) {
         button->onClick.invoke("revive offer");
 }
 
+// The battle-only scene: a new run of the team, one battle room of the stage, fought to its end,
+// and the summary. It presses the next button itself once the room shows it.
+class BattleScene : public engine::Scene {
+  public:
+    BattleScene(const BattleCommandOptions& o, std::ostream& out, std::unique_ptr<BattleLog>& log)
+        : o_(o), out_(out), log_(log) {}
+
+    void enter(engine::World& world) override {
+        Tools& tools = Tools::current();
+        engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
+        mg_ = run.find("Canvas")->getComponent<mainGame>();
+        mainGame& mg = *mg_;
+        if (o_.log) {
+            log_ = std::make_unique<BattleLog>(out_);
+            mg.battleLog = log_.get();
+        }
+        mg.initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
+        if (o_.setUp) o_.setUp(mg);
+
+        // The stage named goes to the front of its pool, where the room entry takes it from.
+        if (o_.stage != 0) {
+            const constMeta& c = tools.constConfig[0];
+            std::vector<int>* pool = &mg.commonList;
+            if (o_.stage == 10000) {
+                roomType_ = 8;
+                pool = nullptr;
+            } else if (contains(c.eliteStagePool, o_.stage)) {
+                roomType_ = 3;
+                pool = &mg.eliteList;
+            } else if (contains(c.bossStagePool, o_.stage)) {
+                roomType_ = 4;
+                pool = &mg.bossList;
+            }
+            if (pool) pool->insert(pool->begin(), o_.stage);
+        }
+        mg.setANewBattle(roomType_, nullptr, false);
+    }
+
+    std::string next(engine::World& world) override {
+        mainGame& mg = *mg_;
+        ++frames_;
+        if (phase_ != Phase::done && frames_ >= o_.frameCap) {
+            // The frame cap came first: a battle still running is summed up as a timeout.
+            if (phase_ == Phase::fighting) {
+                summary(world, false);
+            } else {
+                out_ << "error: the battle did not start\n";
+                status_ = 2;
+                phase_ = Phase::done;
+            }
+            return quit;
+        }
+        switch (phase_) {
+            case Phase::entering: {
+                engine::Node* next = mg.nextButtonNode.get();
+                if (!next || !next->activeSelf()) return "";
+                if (auto* button = next->getComponent<engine::Button>()) button->onClick.invoke("next button");
+                if (!mg.inBattle) {
+                    out_ << "error: the battle did not start\n";
+                    status_ = 2;
+                    phase_ = Phase::done;
+                    return quit;
+                }
+                start_ = world.time.time;
+                endsBefore_ = mg.endStageCalls;
+                phase_ = Phase::fighting;
+                return "";
+            }
+            case Phase::fighting:
+                declineRevive(mg);
+                if (mg.endStageCalls == endsBefore_) return "";
+                summary(world, true);
+                // The window stays on the battle's aftermath until the player closes it.
+                return o_.frame && o_.lingerAfterEnd ? "" : quit;
+            case Phase::done:
+                return "";
+        }
+        return "";
+    }
+
+    int status() const override { return status_; }
+    bool summed() const { return phase_ == Phase::done; }
+
+    void summary(engine::World& world, bool ended) {
+        mainGame& mg = *mg_;
+        out_ << fmt::format("stage {} ({}) at step {}, difficulty {}, seed {}, team {},{},{}\n",
+                            mg.roomEntry.stageId, categoryName(roomType_), mg.stepNum, o_.hard, o_.seed, o_.team[0],
+                            o_.team[1], o_.team[2]);
+        out_ << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.endStageWin ? "heroes" : "enemies");
+        out_ << fmt::format("battle seconds: {:.3f}\n", world.time.time - start_);
+        out_ << fmt::format("coins: {}\ntalent points: {}\n", mg.coinNum, mg.talentNum);
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& d = mg.battleData[i];
+            const solider* s = mg.heroAt(i);
+            out_ << fmt::format("hero {} ({}): dealt {} (attack {}, skill {}), healed {}, taken {}, hp {}/{}\n", i,
+                                s ? s->id : 0, d[0] + d[1], d[0], d[1], d[2], d[3], s ? s->bloodNow : 0,
+                                s ? s->bloodMax : 0);
+        }
+        if (!ended) out_ << fmt::format("timeout: the battle was still running after {} frames\n", frames_);
+        // A rule that threw was logged and the battle went on, but its outcome is not to be trusted.
+        const int faults = world.faultCount();
+        if (faults > 0) out_ << fmt::format("faults: {} caught during the battle (see the log above)\n", faults);
+        out_.flush();
+        status_ = !ended ? 1 : faults > 0 ? 3 : 0;
+        phase_ = Phase::done;
+    }
+
+  private:
+    enum class Phase { entering, fighting, done };
+    const BattleCommandOptions& o_;
+    std::ostream& out_;
+    std::unique_ptr<BattleLog>& log_;
+    mainGame* mg_ = nullptr;  // lives as long as the world: the scene never takes it out
+    int roomType_ = 0;
+    Phase phase_ = Phase::entering;
+    double start_ = 0;
+    int endsBefore_ = 0;
+    int status_ = 0;
+    int frames_ = 0;
+};
+
 }  // namespace
 
 int runBattleCommand(const BattleCommandOptions& o) {
@@ -76,83 +198,24 @@ int runBattleCommand(const BattleCommandOptions& o) {
         return 2;
     }
 
-    engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
-    mainGame& mg = *run.find("Canvas")->getComponent<mainGame>();
-    if (o.log) {
-        log = std::make_unique<BattleLog>(out);
-        mg.battleLog = log.get();
-    }
-    mg.initGame(nullptr, {o.team[0], o.team[1], o.team[2]}, o.hard, false);
-    if (o.setUp) o.setUp(mg);
-
-    // The stage named goes to the front of its pool, where the room entry takes it from.
-    int roomType = 0;
-    if (o.stage != 0) {
-        const constMeta& c = tools.constConfig[0];
-        std::vector<int>* pool = &mg.commonList;
-        if (o.stage == 10000) {
-            roomType = 8;
-            pool = nullptr;
-        } else if (contains(c.eliteStagePool, o.stage)) {
-            roomType = 3;
-            pool = &mg.eliteList;
-        } else if (contains(c.bossStagePool, o.stage)) {
-            roomType = 4;
-            pool = &mg.bossList;
-        }
-        if (pool) pool->insert(pool->begin(), o.stage);
-    }
-    mg.setANewBattle(roomType, nullptr, false);
-
-    int frame = 0;
     bool stopped = false;
-    auto step = [&] {
-        if (o.frame) {
-            stopped = !o.frame(world);
-        } else {
-            world.step(frameSeconds);
+    engine::SceneSwitcher::Frame frame = [&](engine::World& w) {
+        if (!o.frame) {
+            w.step(frameSeconds);
+            return true;
         }
-        ++frame;
+        stopped = !o.frame(w);
+        return !stopped;
     };
-    engine::Node* next = mg.nextButtonNode.get();
-    while (frame < o.frameCap && !stopped && !(next && next->activeSelf())) step();
-    if (stopped) return 0;
-    if (auto* button = next ? next->getComponent<engine::Button>() : nullptr)
-        button->onClick.invoke("next button");
-    if (!mg.inBattle) {
-        out << "error: the battle did not start\n";
-        return 2;
-    }
-    const double start = world.time.time;
-    const int endsBefore = mg.endStageCalls;
-    while (frame < o.frameCap && !stopped && mg.endStageCalls == endsBefore) {
-        step();
-        declineRevive(mg);
-    }
+    engine::SceneSwitcher scenes;
+    BattleScene* battle = nullptr;
+    scenes.add("battle", [&] {
+        auto made = std::make_unique<BattleScene>(o, out, log);
+        battle = made.get();
+        return made;
+    });
+    const int status = scenes.run(world, "battle", frame);
     // The window was closed (or its screenshot taken) before the battle ended: nothing to sum up.
-    if (stopped) return 0;
-    const bool ended = mg.endStageCalls != endsBefore;
-
-    out << fmt::format("stage {} ({}) at step {}, difficulty {}, seed {}, team {},{},{}\n",
-                       mg.roomEntry.stageId, categoryName(roomType), mg.stepNum, o.hard, o.seed, o.team[0],
-                       o.team[1], o.team[2]);
-    out << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.endStageWin ? "heroes" : "enemies");
-    out << fmt::format("battle seconds: {:.3f}\n", world.time.time - start);
-    out << fmt::format("coins: {}\ntalent points: {}\n", mg.coinNum, mg.talentNum);
-    for (size_t i = 0; i < 3; ++i) {
-        const auto& d = mg.battleData[i];
-        const solider* s = i < mg.soliderGroup.size() ? mg.heroAt(i) : nullptr;
-        out << fmt::format("hero {} ({}): dealt {} (attack {}, skill {}), healed {}, taken {}, hp {}/{}\n", i,
-                           s ? s->id : 0, d[0] + d[1], d[0], d[1], d[2], d[3], s ? s->bloodNow : 0,
-                           s ? s->bloodMax : 0);
-    }
-    if (!ended) out << fmt::format("timeout: the battle was still running after {} frames\n", frame);
-    // A rule that threw was logged and the battle went on, but its outcome is not to be trusted.
-    const int faults = world.faultCount();
-    if (faults > 0) out << fmt::format("faults: {} caught during the battle (see the log above)\n", faults);
-    out.flush();
-    if (o.frame && o.lingerAfterEnd)
-        while (o.frame(world)) {
-        }
-    return !ended ? 1 : faults > 0 ? 3 : 0;
+    if (stopped && !battle->summed()) return 0;
+    return status;
 }
