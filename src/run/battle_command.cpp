@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "battle/battle_types.h"
+#include "data/codes.h"
 #include "items/item_types.h"
 #include "items/solider.h"
 #include "run/run_types.h"
@@ -35,11 +36,11 @@ bool contains(const std::vector<int>& list, int id) {
 
 const char* categoryName(int roomType) {
     switch (roomType) {
-        case 3:
+        case roomType::elite:
             return "elite";
-        case 4:
+        case roomType::boss:
             return "boss";
-        case 8:
+        case roomType::finalBattle:
             return "final";
         default:
             return "common";
@@ -86,23 +87,23 @@ int runBattleCommand(const BattleCommandOptions& o) {
     if (o.setUp) o.setUp(mg);
 
     // The stage named goes to the front of its pool, where the room entry takes it from.
-    int roomType = 0;
+    int room = roomType::equipmentShop;
     if (o.stage != 0) {
         const constMeta& c = tools.constConfig[0];
         std::vector<int>* pool = &mg.commonList;
         if (o.stage == 10000) {
-            roomType = 8;
+            room = roomType::finalBattle;
             pool = nullptr;
         } else if (contains(c.eliteStagePool, o.stage)) {
-            roomType = 3;
+            room = roomType::elite;
             pool = &mg.eliteList;
         } else if (contains(c.bossStagePool, o.stage)) {
-            roomType = 4;
+            room = roomType::boss;
             pool = &mg.bossList;
         }
         if (pool) pool->insert(pool->begin(), o.stage);
     }
-    mg.setANewBattle(roomType, nullptr, false);
+    mg.setANewBattle(room, nullptr, false);
 
     int frame = 0;
     bool stopped = false;
@@ -134,7 +135,7 @@ int runBattleCommand(const BattleCommandOptions& o) {
     const bool ended = mg.endStageCalls != endsBefore;
 
     out << fmt::format("stage {} ({}) at step {}, difficulty {}, seed {}, team {},{},{}\n",
-                       mg.roomEntry.stageId, categoryName(roomType), mg.stepNum, o.hard, o.seed, o.team[0],
+                       mg.roomEntry.stageId, categoryName(room), mg.stepNum, o.hard, o.seed, o.team[0],
                        o.team[1], o.team[2]);
     out << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.endStageWin ? "heroes" : "enemies");
     out << fmt::format("battle seconds: {:.3f}\n", world.time.time - start);
