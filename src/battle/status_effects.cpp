@@ -26,7 +26,7 @@ T* slotAt(std::array<T, N>& table, float index) {
     return i >= 0 && static_cast<size_t>(i) < N ? &table[static_cast<size_t>(i)] : nullptr;
 }
 
-// Shield HP a shield's factor gives: a fixed amount, a share of the caster's HP or of one attribute.
+// The HP a shield's factor gives: a fixed amount, a share of the caster's HP or of one attribute.
 int shieldHp(const PlayerObj* caster, const std::vector<float>& factor) {
     const float f0 = factor.size() > 0 ? factor[0] : 0.0f;
     const float f1 = factor.size() > 1 ? factor[1] : 0.0f;
