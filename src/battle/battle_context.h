@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/codes.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -31,7 +32,7 @@ class BattleContext : public engine::Component {
 
     // --- battle state shared with the run
     bool inBattle = false;
-    int battleRoomTypeNow = -1;  // −1 none, 0 common, 1 elite, 2 boss, 3 final
+    int battleRoomTypeNow = battleCategory::none;
     float battleCountDamageAdd = 0;
     bool haveReborned = false;
     int stepNum = 0;

@@ -7,6 +7,7 @@
 
 #include "battle/buff.h"
 #include "battle/player_obj.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/world.h"
 #include "battle/battle_context.h"
@@ -24,7 +25,7 @@ std::string nameOf(const PlayerObj* u) {
 }
 
 float shieldOf(const PlayerObj& u) {
-    const buff* s = u.checkBuff(21);
+    const buff* s = u.checkBuff(statusType::shield);
     return s ? s->memory : 0.0f;
 }
 
@@ -139,7 +140,8 @@ void BattleLog::Hp::done() {
     logged_ = true;
     const int hpAll = unit_->bloodNow - hpBefore_;
     const float shieldAll = shieldOf(*unit_) - shieldBefore_;
-    if (kind_ == 1 && hpBefore_ == 0 && hpAll > 0) log_->line() << fmt::format("revive {}\n", nameOf(unit_));
+    if (kind_ == hpChange::heal && hpBefore_ == 0 && hpAll > 0)
+        log_->line() << fmt::format("revive {}\n", nameOf(unit_));
     log_->line() << fmt::format(
         "hp {} from {} kind {} type {} amount {} hp {:+d} shield {} crit {:d} miss {:d} parry {:d} now "
         "{}/{}\n",

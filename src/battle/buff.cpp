@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "battle/player_obj.h"
+#include "data/codes.h"
 #include "data/config.h"
 #include "engine/node.h"
 #include "engine/ui.h"
@@ -55,8 +56,9 @@ void buff::initBuff(BattleContext* _mg, PlayerObj* caster, int _type, std::vecto
     factor = std::move(_factor);
     type = _type;
     // Curse effect 7 shortens what the heroes give, except the statuses whose end is the point.
-    if (_mg && caster && caster->isSelf && caster->index >= 0 && _time != -1 && type != 14 && type != 15 &&
-        type != 17)
+    if (_mg && caster && caster->isSelf && caster->index >= 0 && _time != -1 &&
+        type != statusType::timedDeath && type != statusType::timedExplosion &&
+        type != statusType::waitingRebirth)
         if (const evilEnergyMeta* curse = _mg->getEvilEnergyData(7); curse && !curse->effectFactor.empty())
             _time *= 1 - curse->effectFactor[0];
     timeMax = _time;
@@ -87,7 +89,7 @@ void buff::update() {
     if (engine::Node* b = bar.get()) {
         const float left = timeMax != 0 ? std::max(0.0f, timeCount / timeMax) : 0.0f;
         if (engine::Node* progress = b->find("progress")) {
-            if (type == 33) {
+            if (type == statusType::voodoo) {
                 if (auto* img = progress->getComponent<engine::Image>()) img->fillAmount = left;
             } else {
                 setRectWidth(*progress, b->rectSize().x * left);
@@ -99,7 +101,7 @@ void buff::update() {
 void buff::changeMemory(float num) {
     memory += num;
     PlayerObj* unit = carrier();
-    if (type == 21 && unit) {
+    if (type == statusType::shield && unit) {
         // A shield never holds more than the unit's max HP, and the bar shows what is left of it.
         memory = std::min(memory, static_cast<float>(unit->bloodMax));
         unit->renewBloodBar();
@@ -110,7 +112,8 @@ void buff::changeMemory(float num) {
 
 void buff::trigVoodoo() {
     if (PlayerObj* unit = carrier())
-        unit->changeBlood(3, static_cast<int>(memory), nullptr, 2, false, false, false);
+        unit->changeBlood(hpChange::loss, static_cast<int>(memory), nullptr, damageType::other, false, false,
+                          false);
 }
 
 void buff::onDestroy() {
@@ -144,6 +147,7 @@ void buff::makeBar(PlayerObj& unit, const std::string& resource, float raise) {
 }
 
 void buff::showCount() {
-    if (type == 16) setLabel(gfx.get(), "count", std::to_string(static_cast<int>(memory)));
-    if (type == 33) setLabel(bar.get(), "progress/num", fmt::format("{}", memory));
+    if (type == statusType::reflection)
+        setLabel(gfx.get(), "count", std::to_string(static_cast<int>(memory)));
+    if (type == statusType::voodoo) setLabel(bar.get(), "progress/num", fmt::format("{}", memory));
 }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "battle/player_obj.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/world.h"
@@ -31,9 +32,9 @@ void bulletControl::initBullet(BattleContext* _gc, const std::string& _tag, int 
     targetPos = _targetPos;
     angle = std::atan2(targetPos.y - startPos.y, targetPos.x - startPos.x);
 
-    if (type == 3 || type == 5 || type == 6) {
+    if (type == bulletType::timedFlight || type == bulletType::bouncing || type == bulletType::beam) {
         self.localRotation = quaternionZ(self.rotation()) + angle * kDegrees - 90.0f;
-    } else if (type == 1) {
+    } else if (type == bulletType::straight) {
         float q = quaternionZ(self.rotation());
         bool right = targetPos.x > startPos.x;
         self.localRotation = right ? q - 90.0f : q + 90.0f;
@@ -53,9 +54,9 @@ void bulletControl::initBullet(BattleContext* _gc, const std::string& _tag, int 
     moveSpeed = _moveSpeed;
     lifeTime = _lifeTime;
     // A timed flight without a lifetime has no arrival time to fly to: it stays where it is.
-    if (type == 3)
+    if (type == bulletType::timedFlight)
         moveSpeed = _moveSpeed == 0 || lifeTime <= 0 ? 0 : engine::distance(startPos, targetPos) / lifeTime;
-    if (type == 6) {
+    if (type == bulletType::beam) {
         float d = engine::distance(targetPos, self.position().xy());
         self.localScale = {d / 3, d, 0};
     }
@@ -89,8 +90,8 @@ void bulletControl::update() {
     engine::Node& self = node();
     const float dt = w.time.deltaTime;
     switch (type) {
-        case 1:
-        case 5: {
+        case bulletType::straight:
+        case bulletType::bouncing: {
             engine::Vec3 p = self.position();
             if (bs) {
                 p.x += 2 * moveSpeed * dt * std::cos(angle);
@@ -100,7 +101,7 @@ void bulletControl::update() {
             }
             p.z = 0;
             self.setPosition(p);
-            if (type == 5) {
+            if (type == bulletType::bouncing) {
                 engine::Vec2 s = w.worldToScreen(p);
                 if (!haveShow) {
                     if (s.x > 0 && s.x < w.screenWidth && s.y > 0 && s.y < w.screenHeight) haveShow = true;
@@ -111,9 +112,11 @@ void bulletControl::update() {
             }
             break;
         }
-        case 2:
-        case 7: orbit(dt); break;
-        case 3: {
+        case bulletType::orbit:
+        case bulletType::orbitNoContact:
+            orbit(dt);
+            break;
+        case bulletType::timedFlight: {
             engine::Vec3 p = self.position();
             p.x += moveSpeed * std::cos(angle) * dt;
             p.y += moveSpeed * std::sin(angle) * dt;
@@ -121,7 +124,7 @@ void bulletControl::update() {
             self.setPosition(p);
             break;
         }
-        case 4: {
+        case bulletType::attached: {
             engine::Node* followed = target.get();
             PlayerObj* unit = followed ? followed->getComponent<PlayerObj>() : nullptr;
             if (followed) self.setPosition(followed->position());
@@ -143,14 +146,16 @@ void bulletControl::update() {
     if (lifeTime > 0) {
         lifeTime -= dt;
         if (lifeTime <= 0) {
-            if (type == 3 && touchCall) touchCall(&self, 0, false);
+            if (type == bulletType::timedFlight && touchCall) touchCall(&self, 0, false);
             w.destroy(&self);
         }
     }
 }
 
 void bulletControl::onTriggerEnter(engine::Collider& other) {
-    if (type == 3 || type == 4 || type == 7 || !touchCall) return;
+    if (type == bulletType::timedFlight || type == bulletType::attached ||
+        type == bulletType::orbitNoContact || !touchCall)
+        return;
     engine::Node& unit = other.node();
     const std::string& mine = node().tag;
     int kind = -1;

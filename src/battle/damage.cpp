@@ -5,6 +5,7 @@
 
 #include "battle/buff.h"
 #include "battle/player_obj.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
 #include "engine/settings.h"
@@ -23,14 +24,14 @@ float curEffectOf(const BattleContext& m, int key) {
 }
 
 // Talent and difficulty modifiers by battle category: common, elite, boss or final.
-int byCategory(int roomType, int common, int elite, int boss) {
-    switch (roomType) {
-        case 0:
+int byCategory(int category, int common, int elite, int boss) {
+    switch (category) {
+        case battleCategory::common:
             return common;
-        case 1:
+        case battleCategory::elite:
             return elite;
-        case 2:
-        case 3:
+        case battleCategory::boss:
+        case battleCategory::finalBattle:
             return boss;
         default:
             return 0;
@@ -60,7 +61,7 @@ Tools& tools() {
 
 void loseBattle(BattleContext& m) {
     // Losing the final battle still counts as a win unless difficulty modifier 20 is on.
-    if (m.battleRoomTypeNow != 3)
+    if (m.battleRoomTypeNow != battleCategory::finalBattle)
         m.endStage(false);
     else
         m.endStage(m.getHardData(20) == 0);
@@ -120,7 +121,7 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
     engine::Random& random = world().random();
     int n = 0;
     float t = 0;
-    if (damageType == 1) {
+    if (damageType == damageType::skill) {
         // Skill damage: 1 % less per point of defence, at most 85 % less; no crit, no dodge.
         const auto power = static_cast<float>(caster->attribute[2]);
         const float base =
@@ -147,7 +148,7 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
             if (critRoll < caster->attribute[5]) {
                 n = static_cast<int>(static_cast<float>(caster->attribute[7]) / 100 * static_cast<float>(n));
                 r.crit = true;
-                caster->triggerPassiveSkill(9, receiver, static_cast<float>(n));
+                caster->triggerPassiveSkill(triggerCode::criticalAttack, receiver, static_cast<float>(n));
             }
             const int dodgeRoll = random.range(0, 100);
             if (dodgeRoll < receiver->attribute[6]) {
@@ -181,21 +182,21 @@ void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageT
     BattleLog::Hp logged(*this, type, num, damageOri, damageType, crit, miss);
     BattleContext* m = game();
     switch (type) {
-        case 0:
+        case hpChange::damage:
             damageKind(num, damageOri, damageType, damageEvent, crit, miss);
             break;
-        case 1: {
+        case hpChange::heal: {
             if (m) {
                 const float t8 = m->getAllTalentSkillData(8);
                 if (t8 > 0) num = static_cast<int>((t8 + 1) * static_cast<float>(num));
             }
             bloodNow = std::min(bloodMax, bloodNow + num);
-            triggerPassiveSkill(19, nullptr, 0);
+            triggerPassiveSkill(triggerCode::healed, nullptr, 0);
             showMoveText(2, std::to_string(num));
             if (m && !m->inBattle && num > 0) tools().playAudio("heal");
             break;
         }
-        case 2:
+        case hpChange::set:
             // How a saved dead hero comes back: dead, with no death routine behind it.
             bloodNow = num;
             if (num <= 0) {
@@ -205,7 +206,7 @@ void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageT
                 fadeSprites(0, 0);
             }
             break;
-        case 3:
+        case hpChange::loss:
             if (num >= 1) {
                 bloodNow -= num;
                 showMoveText(0, std::to_string(num));
@@ -216,9 +217,9 @@ void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageT
             break;
     }
     logged.done();
-    if (type != 2 && bloodNow <= 0) {
+    if (type != hpChange::set && bloodNow <= 0) {
         bloodNow = 0;
-        triggerPassiveSkill(5, nullptr, 0);  // a passive may still save the unit here
+        triggerPassiveSkill(triggerCode::hpDepleted, nullptr, 0);  // a passive may still save the unit here
         if (bloodNow == 0) goDie(damageOri, true, true);
     }
     renewBloodBar();
@@ -230,7 +231,8 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
     BattleContext* m = game();
     engine::World& w = world();
     if (damageEvent) {
-        if (damageOri && damageOri->beatbackRatio > 0 && !checkBuff(23) && !checkBuff(12)) {
+        if (damageOri && damageOri->beatbackRatio > 0 && !checkBuff(statusType::knockBackImmune) &&
+            !checkBuff(statusType::controlImmune)) {
             const int r = w.random().range(0, 100);
             if (damageOri->beatbackRatio > static_cast<float>(r)) {
                 const engine::Vec3 at = node().position();
@@ -241,9 +243,9 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
         // Electrification: every hit also shocks, once per status, in component order.
         for (size_t i = 0; i < node().components().size(); ++i) {
             auto* b = dynamic_cast<buff*>(node().components()[i].get());
-            if (!b || b->destroyPending() || b->type != 9) continue;
+            if (!b || b->destroyPending() || b->type != statusType::electrification) continue;
             const int shock = b->factor.empty() ? 0 : static_cast<int>(b->factor[0]);
-            changeBlood(0, shock, nullptr, 1, false, false, false);
+            changeBlood(hpChange::damage, shock, nullptr, damageType::skill, false, false, false);
             if (engine::Node* parent = m ? m->bulletParent.get() : nullptr) {
                 const engine::Vec3 at = node().position();
                 engine::Node& gfx =
@@ -253,10 +255,10 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
             }
         }
     }
-    if (buff* reflect = checkBuff(16)) {
+    if (buff* reflect = checkBuff(statusType::reflection)) {
         reflect->changeMemory(-1);
         showMoveText(5, tools().getLocalString("reflect"));
-        triggerPassiveSkill(25, damageOri, static_cast<float>(num));
+        triggerPassiveSkill(triggerCode::reflected, damageOri, static_cast<float>(num));
         return;
     }
     if (average && damageEvent && m) {
@@ -272,7 +274,8 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
             collect(m->enemyGroup);
         if (sharing.empty()) return;
         const int s = num / static_cast<int>(sharing.size());
-        for (PlayerObj* u : sharing) u->changeBlood(0, s, damageOri, 2, false, false, false);
+        for (PlayerObj* u : sharing)
+            u->changeBlood(hpChange::damage, s, damageOri, damageType::other, false, false, false);
         return;
     }
     if (miss) {
@@ -280,19 +283,20 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
         return;
     }
 
-    buff* shield = checkBuff(21);
+    buff* shield = checkBuff(statusType::shield);
     int dealt = 0;
     if (isSelf) {
         const float e19 = m ? curEffectOf(*m, 19) : 0;
         const float e21 = m ? curEffectOf(*m, 21) : 0;
         const float e22 = m ? curEffectOf(*m, 22) : 0;
-        if (bloodNow <= static_cast<int>((1 - e19) * static_cast<float>(num)) && damageType == 1 && e22 > 0) {
+        if (bloodNow <= static_cast<int>((1 - e19) * static_cast<float>(num)) &&
+            damageType == damageType::skill && e22 > 0) {
             // The last-chance block: a spell that would kill is stopped, a limited number of times.
             showMoveText(5, tools().getLocalString("magicInvincible"));
             m->curEffect[22.0f] -= 1;
         } else {
             const int r = world().random().range(0, 100);
-            if (damageType == 0 && e21 > static_cast<float>(r)) {
+            if (damageType == damageType::attack && e21 > static_cast<float>(r)) {
                 showMoveText(5, tools().getLocalString("parry"));
                 BattleLog::parried(*this);
             } else {
@@ -300,7 +304,8 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
                 const float taken =
                     1 - e19 + damageRatio[1] + skillGetDamageRatio * static_cast<float>(skills.size());
                 dealt = std::max(1, static_cast<int>((1 + overtime) * (taken * static_cast<float>(num))));
-                if (takeBehindShield(*this, shield, dealt)) triggerPassiveSkill(24, nullptr, 0);
+                if (takeBehindShield(*this, shield, dealt))
+                    triggerPassiveSkill(triggerCode::shieldAbsorbed, nullptr, 0);
             }
         }
     } else {
@@ -315,21 +320,22 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
 
     if (damageEvent) {
         if (damageOri) {
-            damageOri->triggerPassiveSkill(10, this, static_cast<float>(dealt));
+            damageOri->triggerPassiveSkill(triggerCode::damageDealt, this, static_cast<float>(dealt));
             if (backDamage > 0)
-                damageOri->changeBlood(0, static_cast<int>(backDamage * static_cast<float>(dealt)), this, 2,
-                                       false, false, false);
+                damageOri->changeBlood(hpChange::damage,
+                                       static_cast<int>(backDamage * static_cast<float>(dealt)), this,
+                                       damageType::other, false, false, false);
             if (damageOri->allSuckRatio > 0)
-                damageOri->changeBlood(1,
+                damageOri->changeBlood(hpChange::heal,
                                        static_cast<int>(damageOri->allSuckRatio * static_cast<float>(dealt)),
-                                       nullptr, 2, false, false, false);
+                                       nullptr, damageType::other, false, false, false);
         }
         if (isSelf && m) m->changeBattleData(index, 3, dealt);
-        triggerPassiveSkill(6, damageOri, 0);
+        triggerPassiveSkill(triggerCode::wasHit, damageOri, 0);
     }
     // Common attacks and side damage show their number only when critical; skills always do.
     if (dealt != 0) {
-        if (damageType == 0 || damageType == 2) {
+        if (damageType == damageType::attack || damageType == damageType::other) {
             if (crit) showMoveText(3, std::to_string(dealt));
         } else {
             showMoveText(1, std::to_string(dealt));
@@ -387,18 +393,19 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
     BattleContext* m = game();
     engine::World& w = world();
     if (engine::Node* y = yongwarning.get()) w.destroy(y);
-    if (inBattle && trigPassive) triggerPassiveSkill(18, nullptr, 0);
+    if (inBattle && trigPassive) triggerPassiveSkill(triggerCode::died, nullptr, 0);
     _currentState = PlayerState::death;
     playAnimation("death");
     if (inBattle) {
         bool frozen = false;
         for (auto& c : node().components())
             if (auto* b = dynamic_cast<buff*>(c.get()); b && !b->destroyPending()) {
-                frozen = frozen || b->type == 5;
+                frozen = frozen || b->type == statusType::freeze;
                 w.destroy(b);
             }
         if (frozen && trigPassive && m)
-            if (PlayerObj* party = m->noname.get()) party->triggerPassiveSkill(20, nullptr, 0);
+            if (PlayerObj* party = m->noname.get())
+                party->triggerPassiveSkill(triggerCode::frozenUnitDied, nullptr, 0);
     }
     if (m && isSelf) {
         m->doBless(101);
@@ -419,8 +426,10 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
     } else if (m) {
         if (inBattle && trigPassive) {
             for (size_t i = 0; i < m->soliderGroup.size(); ++i)
-                if (PlayerObj* s = m->soliderGroup[i].get()) s->triggerPassiveSkill(3, nullptr, 0);
-            if (PlayerObj* party = m->noname.get()) party->triggerPassiveSkill(3, nullptr, 0);
+                if (PlayerObj* s = m->soliderGroup[i].get())
+                    s->triggerPassiveSkill(triggerCode::enemyDied, nullptr, 0);
+            if (PlayerObj* party = m->noname.get())
+                party->triggerPassiveSkill(triggerCode::enemyDied, nullptr, 0);
         }
         // A unit waiting to come back (dying) keeps the battle going.
         bool allDead = true;
@@ -428,7 +437,7 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
             if (PlayerObj* e = h.get(); e && !e->isDead()) allDead = false;
         if (allDead) m->endStage(true);
         if (trigPassive && killer && killer->isSelf && killer->index <= 2 && inBattle) {
-            killer->triggerPassiveSkill(21, nullptr, 0);
+            killer->triggerPassiveSkill(triggerCode::killedEnemy, nullptr, 0);
             if (killer->index >= 0) {
                 const int quality = tools().enemyConfig[id].warningQuality;
                 const size_t g = quality == 2 ? 1 : quality == 3 ? 2 : 0;
@@ -458,9 +467,9 @@ void PlayerObj::reborn(int blood, bool wudi) {
         _currentState = PlayerState::idle;
         inBattle = g && g->inBattle;
         playAnimation("idle");
-        changeBlood(1, blood, nullptr, 2, false, false, false);
+        changeBlood(hpChange::heal, blood, nullptr, damageType::other, false, false, false);
         if (g && isSelf && index >= 0 && index <= 2)
             onReborn();
-        if (wudi && g) getABuff(g->noname.get(), 6, {}, 3);
+        if (wudi && g) getABuff(g->noname.get(), statusType::invincible, {}, 3);
     });
 }

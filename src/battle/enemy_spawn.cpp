@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "battle/player_obj.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
@@ -48,10 +49,12 @@ PlayerObj& BattleContext::setAEnemy(const std::vector<float>& enemyM, int step, 
     enemy->attackId = meta.attack;
     unitNode.localScale = {meta.scale, meta.scale, 0};
 
-    const float d = battleRoomTypeNow == 0                             ? getHardData(16)
-                    : battleRoomTypeNow == 1                           ? getHardData(17)
-                    : battleRoomTypeNow == 2 || battleRoomTypeNow == 3 ? getHardData(18)
-                                                                       : 0.0f;
+    const float d =
+        battleRoomTypeNow == battleCategory::common  ? getHardData(16)
+        : battleRoomTypeNow == battleCategory::elite ? getHardData(17)
+        : battleRoomTypeNow == battleCategory::boss || battleRoomTypeNow == battleCategory::finalBattle
+            ? getHardData(18)
+            : 0.0f;
     int H = static_cast<int>((1 + d) * (row[0] * static_cast<float>(meta.bloodMax)));
     if (hardChoose == 0) H = H / 2;  // the lowest difficulty halves every enemy
     enemy->resetPlayerObj(this, false, enemyId, static_cast<int>(enemyGroup.size()) - 1, &meta.attr, H,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/buff.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
@@ -153,7 +154,7 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
 void PlayerObj::startBattlePlayer(bool triggerPassive) {
     inBattle = true;
     renewTargetBase();
-    if (triggerPassive) triggerPassiveSkill(1, nullptr, 0);
+    if (triggerPassive) triggerPassiveSkill(triggerCode::battleStart, nullptr, 0);
 }
 
 // ---------------------------------------------------------------- HP bar and sprites
@@ -163,7 +164,7 @@ void PlayerObj::renewBloodBar() {
     if (!bar) return;
     engine::Node* progress = bar->find("progress");
     engine::Node* armor = bar->find("whiteArmor");
-    const buff* shield = checkBuff(21);
+    const buff* shield = checkBuff(statusType::shield);
     const float S = shield ? shield->memory : 0;
     const float W = bar->rectSize().x;
     const auto now = static_cast<float>(bloodNow), max = static_cast<float>(bloodMax);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/bullet_control.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
@@ -99,8 +100,9 @@ void bulletHit(bulletFlight& flight, engine::Node* unitNode, int hitKind, bool t
     applyEffectRows(flight.cast, unit, true);
     const skillMeta& meta = skillTools().skillConfig[flight.cast->skill[0]];
     bool once = meta.bulletCollideOne, destroyOnHit = meta.bulletCollideDestory;
-    // Piercing common attacks (status 25) pass through and hit every unit they touch.
-    if (flight.cast->commonAttack() && caster->checkBuff(25)) once = destroyOnHit = false;
+    // Piercing common attacks pass through and hit every unit they touch.
+    if (flight.cast->commonAttack() && caster->checkBuff(statusType::piercingAttacks))
+        once = destroyOnHit = false;
     if (once) flight.hit = true;
     if (destroyOnHit)
         if (engine::Node* shot = flight.shot.get()) caster->world().destroy(shot);
@@ -156,13 +158,13 @@ void fireBullet(const std::shared_ptr<castContext>& cast) {
 void endCast(PlayerObj& u, bool commonAttack, int skillId) {
     if (u.outOfPlay() || u._currentState == PlayerState::stun || !u.inBattle || u.freezed) return;
     u._currentState = PlayerState::idle;
-    if (skillOfFetter(skillId, 8)) u.triggerPassiveSkill(17, nullptr, 0);
-    bool fire22 = u.isSelf && !commonAttack;
+    if (skillOfFetter(skillId, 8)) u.triggerPassiveSkill(triggerCode::fetter8CastEnd, nullptr, 0);
+    bool castEnds = u.isSelf && !commonAttack;
     if (!u.isSelf) {
         const int type = skillTools().enemyConfig[u.id].type;
-        fire22 = type == 2 || type == 4;
+        castEnds = type == 2 || type == 4;
     }
-    if (fire22) u.triggerPassiveSkill(22, nullptr, 0);
+    if (castEnds) u.triggerPassiveSkill(triggerCode::activeCastEnd, nullptr, 0);
 }
 
 }  // namespace
@@ -182,7 +184,7 @@ void PlayerObj::castSkill(int skillIndex, const std::array<int, 2>* castSkillId,
         cast->skill = *castSkillId;
         cast->skillIndex = -2;
         const skillMeta& meta = t.skillConfig[cast->skill[0]];
-        cast->passive = meta.triggerType != 0;
+        cast->passive = meta.triggerType != triggerCode::none;
         if (!cast->passive && !onlyCastEffect) {
             _currentState = PlayerState::skill;
             playAnimation(meta.action);
@@ -196,14 +198,14 @@ void PlayerObj::castSkill(int skillIndex, const std::array<int, 2>* castSkillId,
             throw DataFault("castSkill: no skill at index " + std::to_string(skillIndex));
         cast->skillIndex = skillIndex;
         const skillMeta& meta = t.skillConfig[cast->skill[0]];
-        cast->passive = meta.triggerType != 0;
+        cast->passive = meta.triggerType != triggerCode::none;
         _currentState = PlayerState::skill;
         playAnimation(meta.action);
-        if (skillIndex == -1) triggerPassiveSkill(13, nullptr, 0);
+        if (skillIndex == -1) triggerPassiveSkill(triggerCode::attackStart, nullptr, 0);
     }
     const int id = cast->skill[0];
-    if (skillOfFetter(id, 7)) triggerPassiveSkill(16, nullptr, 0);
-    if (skillOfFetter(id, 10)) triggerPassiveSkill(26, nullptr, 0);
+    if (skillOfFetter(id, 7)) triggerPassiveSkill(triggerCode::fetter7Cast, nullptr, 0);
+    if (skillOfFetter(id, 10)) triggerPassiveSkill(triggerCode::fetter10Cast, nullptr, 0);
 
     // The cast end. A passive or effect-only cast never changes the caster's state, so it has none.
     if (!cast->passive && !onlyCastEffect) {
@@ -217,7 +219,7 @@ void PlayerObj::castSkill(int skillIndex, const std::array<int, 2>* castSkillId,
 
     cast->skillTargetPos = {};
     const skillMeta& meta = t.skillConfig[id];
-    if (meta.bulletType != 0) {
+    if (meta.bulletType != bulletType::none) {
         // Even without a delay the shot leaves on the next frame, as a wait of 0 does.
         float delay = meta.bulletDelayTime;
         if (cast->commonAttack()) delay /= attackSpeedFactor(*this);

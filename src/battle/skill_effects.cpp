@@ -5,6 +5,7 @@
 
 #include "battle/buff.h"
 #include "battle/skill_cast.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
@@ -23,39 +24,45 @@ void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int m
             const PlayerObj::damageReturn r = caster.countDamage(mode, e5, &caster, &target, cast.skill[0]);
             // A cast handed an exchange unit (a passive answering a hit) must not start another round
             // of thorns, life steal and hit triggers.
-            target.changeBlood(0, r.damageNum, &caster, mode, !cast.hasExchange, r.crit, r.miss);
+            target.changeBlood(hpChange::damage, r.damageNum, &caster, mode, !cast.hasExchange, r.crit,
+                               r.miss);
             if (caster.isSelf && m) m->changeBattleData(caster.index, mode, r.damageNum);
-            if (!r.miss && cast.commonAttack()) caster.triggerPassiveSkill(12, &target, 0);
-            if (mode == 1) caster.triggerPassiveSkill(23, &target, 0);
+            if (!r.miss && cast.commonAttack())
+                caster.triggerPassiveSkill(triggerCode::attackHit, &target, 0);
+            if (mode == 1) caster.triggerPassiveSkill(triggerCode::skillDamageDealt, &target, 0);
             break;
         }
         case 2:
-            target.changeBlood(0, toInt(e5 * static_cast<float>(target.bloodMax)), &caster, 2, true, false, false);
+            target.changeBlood(hpChange::damage, toInt(e5 * static_cast<float>(target.bloodMax)), &caster,
+                               damageType::other, true, false, false);
             break;
         case 3:
-            target.changeBlood(0, toInt(e5), &caster, 2, false, false, false);
+            target.changeBlood(hpChange::damage, toInt(e5), &caster, damageType::other, false, false, false);
             break;
         case 4:
-            target.changeBlood(0, toInt(e5 * static_cast<float>(caster.bloodMax)), &caster, 2, true, false, false);
+            target.changeBlood(hpChange::damage, toInt(e5 * static_cast<float>(caster.bloodMax)), &caster,
+                               damageType::other, true, false, false);
             break;
         case 5:
-            if (m) target.changeBlood(3, toInt(e5 * static_cast<float>(m->coinCount())), &caster, 2, false, false, false);
+            if (m)
+                target.changeBlood(hpChange::loss, toInt(e5 * static_cast<float>(m->coinCount())), &caster,
+                                   damageType::other, false, false, false);
             break;
         default:
             break;
     }
     const int id = cast.skill[0];
-    if (skillOfFetter(id, 0)) caster.triggerPassiveSkill(2, &target, 0);
-    if (skillOfFetter(id, 2)) caster.triggerPassiveSkill(7, &target, 0);
-    if (skillOfFetter(id, 7)) caster.triggerPassiveSkill(15, &target, 0);
+    if (skillOfFetter(id, 0)) caster.triggerPassiveSkill(triggerCode::fetter0Damage, &target, 0);
+    if (skillOfFetter(id, 2)) caster.triggerPassiveSkill(triggerCode::fetter2Damage, &target, 0);
+    if (skillOfFetter(id, 7)) caster.triggerPassiveSkill(triggerCode::fetter7Damage, &target, 0);
 }
 
 void status(const castContext& cast, PlayerObj& caster, PlayerObj& target, const std::vector<float>& row) {
     target.getABuff(&caster, toInt(rowAt(row, 4)), {rowAt(row, 6), rowAt(row, 7)}, rowAt(row, 5));
     const int id = cast.skill[0];
-    if (skillOfFetter(id, 1)) caster.triggerPassiveSkill(4, &target, 0);
-    if (skillOfFetter(id, 6)) caster.triggerPassiveSkill(14, &target, 0);
-    if (skillOfFetter(id, 3)) caster.triggerPassiveSkill(8, &target, 0);
+    if (skillOfFetter(id, 1)) caster.triggerPassiveSkill(triggerCode::fetter1Status, &target, 0);
+    if (skillOfFetter(id, 6)) caster.triggerPassiveSkill(triggerCode::fetter6Status, &target, 0);
+    if (skillOfFetter(id, 3)) caster.triggerPassiveSkill(triggerCode::fetter3Status, &target, 0);
 }
 
 void chanceCast(const castContext& cast, PlayerObj& caster, int mode, float e5, float chance) {
@@ -122,7 +129,7 @@ void heal(const castContext& cast, PlayerObj& caster, PlayerObj& target, int mod
         default:
             return;
     }
-    target.changeBlood(1, amount, nullptr, 2, true, false, false);
+    target.changeBlood(hpChange::heal, amount, nullptr, damageType::other, true, false, false);
     if (mode == 0 && caster.isSelf)
         if (BattleContext* m = caster.mg.get()) m->changeBattleData(caster.index, 2, amount);
 }
@@ -171,68 +178,69 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
     BattleContext* m = caster.mg.get();
     const float e4 = rowAt(row, 4), e5 = rowAt(row, 5), e6 = rowAt(row, 6);
     switch (toInt(rowAt(row, 3))) {
-        case 0:
+        case effectKind::damage:
             damage(cast, caster, target, toInt(e4), e5);
             break;
-        case 1:
+        case effectKind::status:
             status(cast, caster, target, row);
             break;
-        case 2:
+        case effectKind::chanceCast:
             chanceCast(cast, caster, toInt(e4), e5, e6);
             break;
-        case 3:
+        case effectKind::visual:
             visual(cast, caster, target, e4, e5);
             break;
-        case 4:
+        case effectKind::sound:
             if (const std::string& sfx = skillTools().skillConfig[cast.skill[0]].effectSfx; !sfx.empty())
                 skillTools().playAudio(sfx);
             break;
-        case 5:
+        case effectKind::heal:
             heal(cast, caster, target, toInt(e4), e5);
             break;
-        case 6: {
+        case effectKind::leap: {
             const float dx = w.random().rangeFloat(-1.5f, 1.5f);
             const engine::Vec3 at = target.node().position();
             caster.node().setPosition({at.x + dx, at.y, at.z});
             caster.targetBase = &target;
             break;
         }
-        case 7:
+        case effectKind::changeSkill:
             changeSkill(caster, toInt(e4), toInt(e5));
             break;
-        case 8:
+        case effectKind::reviveByShare:
             target.reborn(toInt(e4 * static_cast<float>(target.bloodMax)), false);
             break;
-        case 9:
-            target.changeBlood(0, toInt(e4 * static_cast<float>(target.bloodMax)), &caster, 2, false, false, false);
+        case effectKind::maxHpDamage:
+            target.changeBlood(hpChange::damage, toInt(e4 * static_cast<float>(target.bloodMax)), &caster,
+                               damageType::other, false, false, false);
             break;
-        case 10:
+        case effectKind::execute:
             if (e4 >= static_cast<float>(target.bloodNow) / static_cast<float>(target.bloodMax))
                 target.goDie(&caster, true, true);
             break;
-        case 11: {
+        case effectKind::refreshCooldown: {
             const int roll = w.random().range(0, 100);
             if (e4 > static_cast<float>(roll) / 100)
                 for (size_t i = 0; i < caster.skills.size() && i < caster.skillCDNow.size(); ++i)
                     if (caster.skills[i][0] / 10 == toInt(e5)) caster.skillCDNow[i] = 0;
             break;
         }
-        case 12:
+        case effectKind::summonVoidGod:
             summonVoidGod(caster, row);
             break;
-        case 13:
+        case effectKind::summonEnemy:
             summonEnemy(caster, target, row);
             break;
-        case 14:
+        case effectKind::kill:
             target.goDie(nullptr, true, true);
             break;
-        case 15:
+        case effectKind::banish:
             // Banished: out of play and out of sight until recalled.
             target._currentState = PlayerState::dying;
             target.playAnimation("idle");
             target.node().setPosition({10000, 10000, 0});
             break;
-        case 16: {
+        case effectKind::recall: {
             if (!m) break;
             bool othersDown = true;
             for (const auto& h : m->enemyGroup)
@@ -243,61 +251,63 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             target.node().setPosition(caster.node().position());
             break;
         }
-        case 17:
+        case effectKind::reviveByAmount:
             target.reborn(toInt(e4), false);
             break;
-        case 18:
-            if (buff* b = target.checkBuff(21)) w.destroy(b);
+        case effectKind::breakShield:
+            if (buff* b = target.checkBuff(statusType::shield)) w.destroy(b);
             break;
-        case 19:
-            target.getABuff(&caster, 21, {-1, e4 * cast.extraFactor}, -1);
+        case effectKind::shieldFromFactor:
+            target.getABuff(&caster, statusType::shield, {-1, e4 * cast.extraFactor}, -1);
             break;
-        case 20:
+        case effectKind::retaliate:
             // Strikes back at the exchange unit (the one that hit or was hit), past any shield.
             if (PlayerObj* other = cast.targetExchange.get()) {
                 const int n = e5 != 0 ? toInt(e4) : toInt(e4 * cast.extraFactor);
-                other->changeBlood(3, std::max(1, n), &caster, 2, false, false, false);
+                other->changeBlood(hpChange::loss, std::max(1, n), &caster, damageType::other, false, false,
+                                   false);
             }
             break;
-        case 21:
-            if (buff* b = target.checkBuff(16)) w.destroy(b);
+        case effectKind::breakReflection:
+            if (buff* b = target.checkBuff(statusType::reflection)) w.destroy(b);
             break;
-        case 22:
+        case effectKind::resetCooldowns:
             for (size_t i = 0; i < target.skillCD.size() && i < target.skillCDNow.size(); ++i)
                 if (target.skillCD[i] != -1) target.skillCDNow[i] = 0;
             break;
-        case 23:
+        case effectKind::learnSkill:
             learnSkill(caster, toInt(e4), e5);
             break;
-        case 24:
-            target.changeBlood(2, toInt(e4), nullptr, 2, false, false, false);
+        case effectKind::setHp:
+            target.changeBlood(hpChange::set, toInt(e4), nullptr, damageType::other, false, false, false);
             break;
-        case 25: {
+        case effectKind::spendPassive: {
             // A one-shot passive spends itself.
             auto& p = caster.passiveSkills;
             if (auto it = std::find(p.begin(), p.end(), cast.skill[0]); it != p.end()) p.erase(it);
             break;
         }
-        case 26:
+        case effectKind::summonMachine:
             summonMachine(caster, target, row);
             break;
-        case 27:
-            if (const buff* v = caster.checkBuff(33)) {
+        case effectKind::copyVoodoo:
+            if (const buff* v = caster.checkBuff(statusType::voodoo)) {
                 const int n = toInt(v->memory);
-                if (n >= 1) target.getABuff(&caster, 33, {static_cast<float>(n), 0}, v->timeMax);
+                if (n >= 1)
+                    target.getABuff(&caster, statusType::voodoo, {static_cast<float>(n), 0}, v->timeMax);
             }
             break;
-        case 28: {
-            const buff* v = target.checkBuff(33);
+        case effectKind::doubleVoodoo: {
+            const buff* v = target.checkBuff(statusType::voodoo);
             const int n = v ? toInt(v->memory) : 0;
             const float t = v ? v->timeMax : 0;
-            target.getABuff(&caster, 33, {static_cast<float>(n), 0}, t);
+            target.getABuff(&caster, statusType::voodoo, {static_cast<float>(n), 0}, t);
             break;
         }
-        case 29:
-            if (buff* v = target.checkBuff(33)) v->trigVoodoo();
+        case effectKind::detonateVoodoo:
+            if (buff* v = target.checkBuff(statusType::voodoo)) v->trigVoodoo();
             break;
-        case 30:
+        case effectKind::potionEnergy:
             if (m)
                 for (int i = 0; i < 3; ++i)
                     if (m->hasPotionIn(i)) m->changeMagicEnergy(1, i, toInt(e4));

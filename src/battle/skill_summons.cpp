@@ -5,6 +5,7 @@
 
 #include "battle/buff.h"
 #include "battle/skill_cast.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/world.h"
 #include "battle/battle_context.h"
@@ -42,9 +43,9 @@ void summonVoidGod(PlayerObj& caster, const std::vector<float>& row) {
     addBlessPassives(*m, god, {-3, -4});
     god.startBattlePlayer(true);
     // Five seconds on the field, untouchable and uncontrollable.
-    god.getABuff(&god, 14, {}, 5);
-    god.getABuff(&god, 6, {}, 5);
-    god.getABuff(&god, 12, {}, 5);
+    god.getABuff(&god, statusType::timedDeath, {}, 5);
+    god.getABuff(&god, statusType::invincible, {}, 5);
+    god.getABuff(&god, statusType::controlImmune, {}, 5);
 }
 
 void summonEnemy(PlayerObj& caster, PlayerObj& target, const std::vector<float>& row) {
@@ -76,8 +77,9 @@ void summonEnemy(PlayerObj& caster, PlayerObj& target, const std::vector<float>&
     const float share = static_cast<float>(caster.bloodNow) / static_cast<float>(caster.bloodMax);
     PlayerObj& clone = m->setAEnemy({static_cast<float>(caster.id), x}, m->stepNum, share, &caster);
     clone.startBattlePlayer(false);
-    if (const buff* reflect = caster.checkBuff(16))
-        if (const int n = toInt(reflect->memory); n > 0) clone.getABuff(&caster, 16, {static_cast<float>(n), 0}, -1);
+    if (const buff* reflect = caster.checkBuff(statusType::reflection))
+        if (const int n = toInt(reflect->memory); n > 0)
+            clone.getABuff(&caster, statusType::reflection, {static_cast<float>(n), 0}, -1);
 }
 
 void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float>& row) {
@@ -126,5 +128,5 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
     }
     machine.startBattlePlayer(true);
     // Bigger by level: level 2 keeps the base size.
-    machine.getABuff(&machine, 3, {static_cast<float>(machine.machineLevel) * 0.5f - 1}, -1);
+    machine.getABuff(&machine, statusType::grow, {static_cast<float>(machine.machineLevel) * 0.5f - 1}, -1);
 }

@@ -4,6 +4,7 @@
 
 #include "battle/buff.h"
 #include "battle/skill_cast.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/world.h"
 #include "battle/battle_context.h"
@@ -18,7 +19,7 @@ void eachUnit(const List& list, F&& f) {
 }
 
 float shieldOf(const PlayerObj& u) {
-    const buff* s = u.checkBuff(21);
+    const buff* s = u.checkBuff(statusType::shield);
     return s ? s->memory : 0.0f;
 }
 
@@ -43,16 +44,16 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
     if (!self) return;
     PlayerObj& caster = *self;
     switch (mode) {
-        case 0:
+        case targetMode::reference:
             if (PlayerObj* u = referenceUnit(pass, caster)) out.emplace_back(u);
             return;
-        case 6:
+        case targetMode::caster:
             out.emplace_back(&caster);
             return;
-        case 8:
+        case targetMode::firstRowTarget:
             if (PlayerObj* u = pass.effect0Target.get()) out.emplace_back(u);
             return;
-        case 14:
+        case targetMode::summoner:
             if (PlayerObj* u = caster.summoner.get()) out.emplace_back(u);
             return;
         default:
@@ -78,7 +79,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
     const float cx = caster.node().position().x;
 
     switch (mode) {
-        case 1: {
+        case targetMode::enemiesInFront: {
             const bool right = facesRight(caster);
             opposing([&](PlayerObj& u) {
                 const float x = u.node().position().x;
@@ -86,20 +87,20 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             });
             break;
         }
-        case 2:
+        case targetMode::enemiesInRange:
             opposing([&](PlayerObj& u) {
                 if (targetable(u) && caster.distanceTo(u) <= range) out.emplace_back(&u);
             });
             break;
-        case 3:
+        case targetMode::alliesInRange:
             own([&](PlayerObj& u) {
                 if (targetable(u) && caster.distanceTo(u) <= range) out.emplace_back(&u);
             });
             break;
-        case 4:
-        case 5: {
+        case targetMode::nearestEnemy:
+        case targetMode::farthestEnemy: {
             // Nearest from 9999 down, farthest from 0 up; an equal distance replaces the choice.
-            const bool nearest = mode == 4;
+            const bool nearest = mode == targetMode::nearestEnemy;
             float best = nearest ? 9999.0f : 0.0f;
             PlayerObj* choice = nullptr;
             opposing([&](PlayerObj& u) {
@@ -113,7 +114,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             if (choice) out.emplace_back(choice);
             break;
         }
-        case 7: {
+        case targetMode::randomEnemy: {
             if (!hero && caster.taunted) {
                 if (PlayerObj* t = caster.targetBase.get()) out.emplace_back(t);
                 break;
@@ -140,7 +141,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             pickOne(w, candidates, out);
             break;
         }
-        case 9: {
+        case targetMode::weakestAlly: {
             // Lowest share of max HP with the shield counted in; ties go to the later one.
             float best = std::numeric_limits<float>::max();
             PlayerObj* choice = nullptr;
@@ -155,7 +156,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             if (choice) out.emplace_back(choice);
             break;
         }
-        case 10: {
+        case targetMode::lowestHpEnemy: {
             int best = std::numeric_limits<int>::max();
             PlayerObj* choice = nullptr;
             opposing([&](PlayerObj& u) {
@@ -169,7 +170,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             if (choice) out.emplace_back(choice);
             break;
         }
-        case 11: {
+        case targetMode::randomDeadAlly: {
             std::vector<PlayerObj*> dead;
             if (hero) {
                 for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
@@ -182,7 +183,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             pickOne(w, dead, out);
             break;
         }
-        case 12: {
+        case targetMode::enemiesBeyondReference: {
             // Beyond the reference in the caster's facing direction: strictly, so never the reference.
             PlayerObj* ref = referenceUnit(pass, caster);
             if (!ref) break;
@@ -195,7 +196,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             });
             break;
         }
-        case 13: {
+        case targetMode::enemiesAroundTarget: {
             PlayerObj* t = caster.targetBase.get();
             if (!t) break;
             opposing([&](PlayerObj& u) {
@@ -203,7 +204,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             });
             break;
         }
-        case 15: {
+        case targetMode::strongestAlly: {
             if (!hero || m->soliderGroup.empty()) break;
             const int a = static_cast<int>(range);
             if (a < 0 || a > 7) throw DataFault("target mode 15 needs an attribute index 0..7");
@@ -218,7 +219,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             if (choice) out.emplace_back(choice);
             break;
         }
-        case 16: {
+        case targetMode::randomUnit: {
             std::vector<PlayerObj*> all;
             auto add = [&](PlayerObj& u) {
                 if (targetable(u)) all.push_back(&u);
@@ -228,13 +229,13 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             pickOne(w, all, out);
             break;
         }
-        case 17:
+        case targetMode::enemiesWithStatus:
             if (!hero) break;
             eachUnit(m->enemyGroup, [&](PlayerObj& u) {
                 if (targetable(u) && u.checkBuff(static_cast<int>(range))) out.emplace_back(&u);
             });
             break;
-        case 18:
+        case targetMode::machines:
             if (!hero) break;
             eachUnit(m->soliderGroup, [&](PlayerObj& u) {
                 if (u.machineLevel != 0) out.emplace_back(&u);

@@ -9,6 +9,7 @@
 
 #include "battle/buff.h"
 #include "battle/player_obj.h"
+#include "data/codes.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/world.h"
@@ -25,7 +26,7 @@ T* slotAt(std::array<T, N>& table, float index) {
     return i >= 0 && static_cast<size_t>(i) < N ? &table[static_cast<size_t>(i)] : nullptr;
 }
 
-// Shield HP a type-21 factor gives: a fixed amount, a share of the caster's HP or of one attribute.
+// The HP a shield's factor gives: a fixed amount, a share of the caster's HP or of one attribute.
 int shieldHp(const PlayerObj* caster, const std::vector<float>& factor) {
     const float f0 = factor.size() > 0 ? factor[0] : 0.0f;
     const float f1 = factor.size() > 1 ? factor[1] : 0.0f;
@@ -40,15 +41,15 @@ int shieldHp(const PlayerObj* caster, const std::vector<float>& factor) {
 // Statuses of these types are never doubled: a second one lengthens the first.
 bool extends(int type) {
     switch (type) {
-        case 1:
-        case 5:
-        case 6:
-        case 7:
-        case 12:
-        case 13:
-        case 19:
-        case 20:
-        case 25:
+        case statusType::stun:
+        case statusType::freeze:
+        case statusType::invincible:
+        case statusType::iceBlock:
+        case statusType::controlImmune:
+        case statusType::silence:
+        case statusType::trueAttack:
+        case statusType::trueSkillDamage:
+        case statusType::piercingAttacks:
             return true;
         default:
             return false;
@@ -59,7 +60,8 @@ bool extends(int type) {
 
 buff* PlayerObj::getABuff(PlayerObj* caster, int type, std::vector<float> factor, float time) {
     if (outOfPlay() || node().destroyPending()) return nullptr;
-    if (cantControled && (type == 1 || type == 2 || type == 5)) {
+    if (cantControled &&
+        (type == statusType::stun || type == statusType::taunt || type == statusType::freeze)) {
         engine::logInfo(fmt::format("{} is immune to control and ignores status {}", node().name, type));
         return nullptr;
     }
@@ -70,16 +72,16 @@ buff* PlayerObj::getABuff(PlayerObj* caster, int type, std::vector<float> factor
             return old;
         }
         switch (type) {
-            case 2:
+            case statusType::taunt:
                 world().destroy(old);  // the new taunt takes over below
                 break;
-            case 16:
+            case statusType::reflection:
                 old->changeMemory(f0);
                 return old->destroyPending() ? nullptr : old;
-            case 21:
+            case statusType::shield:
                 old->changeMemory(static_cast<float>(shieldHp(caster, factor)));
                 return old->destroyPending() ? nullptr : old;
-            case 33:
+            case statusType::voodoo:
                 old->changeMemory(f0);
                 old->timeMax = time;
                 old->timeCount = time;
@@ -96,15 +98,24 @@ buff* PlayerObj::getABuff(PlayerObj* caster, int type, std::vector<float> factor
 
 std::string buff::shownText() const {
     static constexpr std::pair<int, const char*> keys[] = {
-        {1, "stun"},          {2, "taunt"},           {4, "burn"},           {5, "freeze"},
-        {6, "invincible"},    {9, "electrification"}, {12, "cantControled"}, {13, "silenced"},
-        {14, "timeKillSelf"}, {15, "timeSelfBoom"},   {17, "timeReborn"},    {18, "average"},
-        {33, "voodoo"},
+        {statusType::stun, "stun"},
+        {statusType::taunt, "taunt"},
+        {statusType::burn, "burn"},
+        {statusType::freeze, "freeze"},
+        {statusType::invincible, "invincible"},
+        {statusType::electrification, "electrification"},
+        {statusType::controlImmune, "cantControled"},
+        {statusType::silence, "silenced"},
+        {statusType::timedDeath, "timeKillSelf"},
+        {statusType::timedExplosion, "timeSelfBoom"},
+        {statusType::waitingRebirth, "timeReborn"},
+        {statusType::sharedDamage, "average"},
+        {statusType::voodoo, "voodoo"},
     };
     if (!Tools::tools) return {};
     const Tools& t = *Tools::tools;
     // An attribute change names the attribute and says it went up, whichever way it went.
-    if (type == 0)
+    if (type == statusType::attributeChange)
         return t.getLocalString("attribute" + std::to_string(static_cast<int>(f(0)))) +
                t.getLocalString("up");
     for (auto [k, key] : keys)
@@ -115,43 +126,44 @@ std::string buff::shownText() const {
 void buff::begin(PlayerObj& unit, PlayerObj* caster) {
     const float power = caster ? static_cast<float>(caster->attribute[2]) : 0.0f;
     // The types that scale a factor write it back, so the factor array keeps the final amount.
-    if ((type == 4 || type == 7) && factor.size() < 2) factor.resize(2, 0.0f);
-    if (type == 9 && factor.empty()) factor.resize(1, 0.0f);
+    if ((type == statusType::burn || type == statusType::iceBlock) && factor.size() < 2)
+        factor.resize(2, 0.0f);
+    if (type == statusType::electrification && factor.empty()) factor.resize(1, 0.0f);
     engine::Node* hp = unit.bloodBarNode.get();
     const float hpHeight = hp ? hp->rectSize().y : 0.0f;
     switch (type) {
-        case 0:
+        case statusType::attributeChange:
             if (int* a = slotAt(unit.attribute, f(0))) *a += static_cast<int>(f(1));
             if (f(0) == 1 && f(1) < 0) makeVisual("otherGfx/armorBreak");
             break;
-        case 1:
+        case statusType::stun:
             unit._currentState = PlayerState::stun;
             unit.playAnimation("stun");
             break;
-        case 2:
+        case statusType::taunt:
             unit.taunted = true;
             unit.targetBase = caster;
             makeVisual("otherGfx/disarm");
             break;
-        case 3: {
+        case statusType::grow: {
             engine::Vec3& s = unit.node().localScale;
             s = {s.x + f(0), s.y + f(0), 0};
             break;
         }
-        case 4:
+        case statusType::burn:
             tick = f(0);
             factor[1] *= power;
             tickCount = 0;
             makeVisual("fire/Fire_09");
             break;
-        case 5:
+        case statusType::freeze:
             unit.freezed = true;
             makeVisual("iceWater/IceWater_01");
             break;
-        case 6:
+        case statusType::invincible:
             unit.invincible = true;
             break;
-        case 7:
+        case statusType::iceBlock:
             unit.freezed = true;
             unit.invincible = true;
             tick = f(0);
@@ -159,39 +171,39 @@ void buff::begin(PlayerObj& unit, PlayerObj* caster) {
             tickCount = 0;
             makeVisual("iceWater/IceWater_06");
             break;
-        case 8:
+        case statusType::growingAttribute:
             tick = 1;
             tickCount = 0;
             break;
-        case 9:
+        case statusType::electrification:
             factor[0] *= power;
             makeVisual("electric/Electric_10");
             break;
-        case 10:
+        case statusType::grantedPassive:
             memory = static_cast<float>(unit.passiveSkills.size());
             unit.passiveSkills.push_back(static_cast<int>(f(0)));
             break;
-        case 11:
+        case statusType::thorns:
             unit.backDamage += f(0);
             break;
-        case 12:
+        case statusType::controlImmune:
             unit.cantControled = true;
             break;
-        case 13:
+        case statusType::silence:
             unit.silenced = true;
             break;
-        case 14:
+        case statusType::timedDeath:
             makeBar(unit, "countBar", 0);
             break;
-        case 15:
+        case statusType::timedExplosion:
             makeBar(unit, "countBar", hpHeight);
             break;
-        case 16:
+        case statusType::reflection:
             makeVisual("iceWater/IceWater_17");
             memory = f(0);
             showCount();
             break;
-        case 17: {
+        case statusType::waitingRebirth: {
             // Waiting makes sense only while another enemy fights on; otherwise the wait is over.
             BattleContext* m = mg.get();
             bool another = false;
@@ -213,50 +225,50 @@ void buff::begin(PlayerObj& unit, PlayerObj* caster) {
             }
             break;
         }
-        case 18:
+        case statusType::sharedDamage:
             unit.average = true;
             break;
-        case 19:
+        case statusType::trueAttack:
             unit.attackTrueDamage = true;
             break;
-        case 20:
+        case statusType::trueSkillDamage:
             unit.skillTrueDamage = true;
             break;
-        case 21:
+        case statusType::shield:
             makeVisual("iceWater/IceWater_18");
             memory =
                 std::min(static_cast<float>(shieldHp(caster, factor)), static_cast<float>(unit.bloodMax));
             unit.renewBloodBar();
             break;
-        case 24:
+        case statusType::lifeSteal:
             unit.allSuckRatio += f(0);
             makeVisual("otherGfx/yong");
             break;
-        case 25:
+        case statusType::piercingAttacks:
             unit.attackBulletPass = true;
             break;
-        case 26:
+        case statusType::frenzy:
             unit.kuangRatio = {f(0), f(1)};
             break;
-        case 27:
+        case statusType::damageRatio:
             if (float* r = slotAt(unit.damageRatio, f(0))) *r += f(1);
             break;
-        case 28:
+        case statusType::damageCap:
             unit.damageMaxRatio += f(0);
             break;
-        case 29:
+        case statusType::damageTakenByType:
             if (float* r = slotAt(unit.typeGetDamageRatio, f(0))) *r += f(1);
             break;
-        case 30:
+        case statusType::damageTakenPerSkill:
             unit.skillGetDamageRatio += f(0);
             break;
-        case 31:
+        case statusType::knockBackChance:
             unit.beatbackRatio += f(0);
             break;
-        case 32:
+        case statusType::angledShots:
             unit.bulletSkyRatio += f(0);
             break;
-        case 33:
+        case statusType::voodoo:
             tick = 0.5f;
             tickCount = 0;
             makeBar(unit, "voodooBar", hpHeight + 20);
@@ -264,30 +276,32 @@ void buff::begin(PlayerObj& unit, PlayerObj* caster) {
             memory += f(0);
             showCount();
             break;
-        case 34:
+        case statusType::moveSpeed:
             unit.moveSpeedAdd += f(0);
             break;
-        case 35:
+        case statusType::untargetable:
             unit.canBeTargeted = false;
             break;
-        default:  // 22, 23: read where they matter; above 35: nothing
+        default:  // lowestDefenceTarget, knockBackImmune: read where they matter; higher types: nothing
             break;
     }
 }
 
 void buff::tickAction(PlayerObj& unit) {
     switch (type) {
-        case 4:
-            unit.changeBlood(0, static_cast<int>(f(1)), nullptr, 2, true, false, false);
+        case statusType::burn:
+            unit.changeBlood(hpChange::damage, static_cast<int>(f(1)), nullptr, damageType::other, true,
+                             false, false);
             break;
-        case 7:
-            unit.changeBlood(1, static_cast<int>(f(1)), nullptr, 2, false, false, false);
+        case statusType::iceBlock:
+            unit.changeBlood(hpChange::heal, static_cast<int>(f(1)), nullptr, damageType::other, false, false,
+                             false);
             break;
-        case 8:
+        case statusType::growingAttribute:
             if (int* a = slotAt(unit.attribute, f(0))) *a += static_cast<int>(f(1));
             memory += static_cast<float>(static_cast<int>(f(1)));
             break;
-        case 33:
+        case statusType::voodoo:
             trigVoodoo();
             break;
         default:
@@ -298,116 +312,116 @@ void buff::tickAction(PlayerObj& unit) {
 void buff::endAction(PlayerObj& unit) {
     // A flag another status of the same type still holds stays up: a replaced taunt, or a stun
     // removed and given again in one frame, ends at the end of the frame after its successor began.
-    const bool held = (extends(type) || type == 2) && succeeded(unit);
+    const bool held = (extends(type) || type == statusType::taunt) && succeeded(unit);
     const bool playing = !unit.outOfPlay();
     switch (type) {
-        case 0:
+        case statusType::attributeChange:
             if (int* a = slotAt(unit.attribute, f(0))) *a -= static_cast<int>(f(1));
             break;
-        case 1:
+        case statusType::stun:
             if (!held && playing) {
                 unit._currentState = PlayerState::idle;
                 unit.playAnimation("idle");
             }
             break;
-        case 2:
+        case statusType::taunt:
             if (!held) unit.taunted = false;
             break;
-        case 3: {
+        case statusType::grow: {
             engine::Vec3& s = unit.node().localScale;
             s = {s.x - f(0), s.y - f(0), 0};
             break;
         }
-        case 5:
+        case statusType::freeze:
             if (held) break;
             unit.freezed = false;
             if (playing) unit._currentState = PlayerState::idle;
             break;
-        case 6:
+        case statusType::invincible:
             if (!held) unit.invincible = false;
             break;
-        case 7:
+        case statusType::iceBlock:
             if (held) break;
             unit.freezed = false;
             unit.invincible = false;
             if (playing) unit._currentState = PlayerState::idle;
             break;
-        case 8:
+        case statusType::growingAttribute:
             if (int* a = slotAt(unit.attribute, f(0))) *a -= static_cast<int>(memory);
             break;
-        case 10: {
+        case statusType::grantedPassive: {
             // The position it was added at, whatever sits there now.
             const int i = static_cast<int>(memory);
             if (i >= 0 && static_cast<size_t>(i) < unit.passiveSkills.size())
                 unit.passiveSkills.erase(unit.passiveSkills.begin() + i);
             break;
         }
-        case 11:
+        case statusType::thorns:
             unit.backDamage -= f(0);
             break;
-        case 12:
+        case statusType::controlImmune:
             if (!held) unit.cantControled = false;
             break;
-        case 13:
+        case statusType::silence:
             if (!held) unit.silenced = false;
             break;
-        case 14:
+        case statusType::timedDeath:
             unit.goDie(nullptr, true, true);
             break;
-        case 15:
+        case statusType::timedExplosion:
             if (!unit.isDead()) {
                 const std::array<int, 2> boom{static_cast<int>(f(0)), 0};
                 unit.castSkill(-1, &boom, nullptr, -1, false);
             }
             break;
-        case 17:
+        case statusType::waitingRebirth:
             if (!unit.isDead())
                 unit.reborn(static_cast<int>(f(0) * static_cast<float>(unit.bloodMax)), false);
             break;
-        case 18:
+        case statusType::sharedDamage:
             unit.average = false;
             break;
-        case 19:
+        case statusType::trueAttack:
             if (!held) unit.attackTrueDamage = false;
             break;
-        case 20:
+        case statusType::trueSkillDamage:
             if (!held) unit.skillTrueDamage = false;
             break;
-        case 21:
+        case statusType::shield:
             memory = 0;
             unit.renewBloodBar();
             break;
-        case 24:
+        case statusType::lifeSteal:
             unit.allSuckRatio -= f(0);
             break;
-        case 25:
+        case statusType::piercingAttacks:
             if (!held) unit.attackBulletPass = false;
             break;
-        case 26:
+        case statusType::frenzy:
             unit.kuangRatio = {0, 0};
             break;
-        case 27:
+        case statusType::damageRatio:
             if (float* r = slotAt(unit.damageRatio, f(0))) *r -= f(1);
             break;
-        case 28:
+        case statusType::damageCap:
             unit.damageMaxRatio -= f(0);
             break;
-        case 29:
+        case statusType::damageTakenByType:
             if (float* r = slotAt(unit.typeGetDamageRatio, f(0))) *r -= f(1);
             break;
-        case 30:
+        case statusType::damageTakenPerSkill:
             unit.skillGetDamageRatio -= f(0);
             break;
-        case 31:
+        case statusType::knockBackChance:
             unit.beatbackRatio -= f(0);
             break;
-        case 32:
+        case statusType::angledShots:
             unit.bulletSkyRatio -= f(0);
             break;
-        case 34:
+        case statusType::moveSpeed:
             unit.moveSpeedAdd -= f(0);
             break;
-        case 35:
+        case statusType::untargetable:
             unit.canBeTargeted = true;
             break;
         default:

@@ -4,6 +4,7 @@
 
 #include "battle/buff.h"
 #include "battle/player_obj.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
@@ -80,7 +81,7 @@ void PlayerObj::update() {
         if (i >= 0 && static_cast<size_t>(i) < skillCDNow.size() && static_cast<size_t>(i) < skillCD.size())
             skillCDNow[static_cast<size_t>(i)] = skillCD[static_cast<size_t>(i)];
         if (!skillCastIndexArray.empty()) skillCastIndexArray.erase(skillCastIndexArray.begin());
-        triggerPassiveSkill(27, nullptr, 0);
+        triggerPassiveSkill(triggerCode::queuedCast, nullptr, 0);
         return;
     }
     if (!target) return;
@@ -98,7 +99,7 @@ void PlayerObj::renewTargetBase() {
     if (!m) return;
     if (PlayerObj* t = targetBase.get()) {
         if (t->isDead()) {
-            triggerPassiveSkill(11, nullptr, 0);
+            triggerPassiveSkill(triggerCode::targetDied, nullptr, 0);
             targetBase.reset();
         } else if (!checkCanBeTargeted(*t)) {
             targetBase.reset();
@@ -131,8 +132,8 @@ void PlayerObj::renewTargetBase() {
         }
         return;
     }
-    if (checkBuff(22)) {
-        // Status 22: the enemy of lowest defence, wherever it stands.
+    if (checkBuff(statusType::lowestDefenceTarget)) {
+        // The enemy of lowest defence, wherever it stands.
         int v = current ? current->attribute[1] : 999999;
         PlayerObj* choice = nullptr;
         for (auto& handle : m->enemyGroup) {

@@ -4,11 +4,13 @@
 #include <map>
 #include <set>
 
+#include "data/codes.h"
 #include "engine/atlas.h"
 #include "engine/resources.h"
 
 namespace {
 
+// The codes from..to, both included.
 std::vector<int> range(int from, int to) {
     std::vector<int> out;
     for (int i = from; i <= to; ++i) out.push_back(i);
@@ -49,14 +51,14 @@ bool CoverageReport::complete() const {
 
 CoverageReport contentCoverage(const ConfigTables& t) {
     Collector c;
-    c.add("effect kinds", range(0, 30));
+    c.add("effect kinds", range(0, effectKind::count - 1));
     c.add("damage modes", range(0, 5));
     c.add("heal modes", range(0, 3));
     c.add("chance-cast modes", range(0, 2));
-    c.add("status types", range(0, 35));
-    c.add("target modes", range(0, 18));
-    c.add("trigger codes", range(0, 27));
-    c.add("projectile types", range(0, 7));
+    c.add("status types", range(0, statusType::count - 1));
+    c.add("target modes", range(0, targetMode::count - 1));
+    c.add("trigger codes", range(0, triggerCode::count - 1));
+    c.add("projectile types", range(0, bulletType::count - 1));
     c.add("projectile targets", range(0, 3));
     c.add("event cost kinds", range(0, 10));
     c.add("event reward kinds", range(0, 19));
@@ -79,7 +81,7 @@ CoverageReport contentCoverage(const ConfigTables& t) {
     for (const auto& [id, s] : t.skillConfig) {
         c.use("trigger codes", s.triggerType);
         c.use("projectile types", s.bulletType);
-        if (s.bulletType != 0) c.use("projectile targets", s.bulletTarget);
+        if (s.bulletType != bulletType::none) c.use("projectile targets", s.bulletTarget);
         for (const auto& row : s.effectData) {
             if (row.size() < 4) continue;
             const int kind = static_cast<int>(row[3]);
@@ -87,10 +89,10 @@ CoverageReport contentCoverage(const ConfigTables& t) {
             c.use("effect kinds", kind);
             if (row.size() > 4) {
                 const int e4 = static_cast<int>(row[4]);
-                if (kind == 0) c.use("damage modes", e4);
-                if (kind == 1) c.use("status types", e4);
-                if (kind == 2) c.use("chance-cast modes", e4);
-                if (kind == 5) c.use("heal modes", e4);
+                if (kind == effectKind::damage) c.use("damage modes", e4);
+                if (kind == effectKind::status) c.use("status types", e4);
+                if (kind == effectKind::chanceCast) c.use("chance-cast modes", e4);
+                if (kind == effectKind::heal) c.use("heal modes", e4);
             }
         }
     }
@@ -171,8 +173,11 @@ std::vector<std::string> missingAssets(const ConfigTables& t, const engine::Reso
         for (const std::string* snd : {&s.bulletSfx, &s.effectSfx})
             if (!snd->empty()) resource("voice/" + *snd, "skill " + std::to_string(id));
         for (const auto& row : s.effectData) {
-            if (row.size() > 3 && static_cast<int>(row[3]) == 12) resource("KORU/KORU_Units/nihilityGod", "void god summons");
-            if (row.size() > 3 && static_cast<int>(row[3]) == 26) resource("KORU/KORU_Units/machinePrefab", "machine summons");
+            const int kind = row.size() > 3 ? static_cast<int>(row[3]) : -1;
+            if (kind == effectKind::summonVoidGod)
+                resource("KORU/KORU_Units/nihilityGod", "void god summons");
+            if (kind == effectKind::summonMachine)
+                resource("KORU/KORU_Units/machinePrefab", "machine summons");
         }
     }
     for (const auto& [id, b] : t.blessConfig) icon(b.icon, "blessing " + std::to_string(id));
@@ -192,7 +197,7 @@ std::vector<std::string> missingAssets(const ConfigTables& t, const engine::Reso
         icon("type" + std::to_string(i), "warning marks");
         icon("boss" + std::to_string(i), "boss rooms");
     }
-    for (int i = 0; i <= 8; ++i) icon("roomIcon" + std::to_string(i), "road map");
+    for (int i = 0; i < roomType::count; ++i) icon("roomIcon" + std::to_string(i), "road map");
     for (const char* s : {"chest10", "chest11", "chest20", "chest21", "chest30", "chest31", "bloodBig", "slotIcon0",
                           "slotIcon1", "slotIcon2", "slotIcon3", "slotIcon4", "bankBusinessIcon0", "bankBusinessIcon1"})
         icon(s, "rooms");

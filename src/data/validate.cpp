@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "data/codes.h"
+
 namespace {
 
 // Attributes are eight: attack, defence, skill power, attack speed, cooldown speed, critical
@@ -207,10 +209,6 @@ void checkStructure(const ConfigTables& t, std::vector<DataProblem>& problems) {
 // ====================================================================== content checks
 namespace {
 
-constexpr int kTriggerCount = 28;      // trigger codes 0..27
-constexpr int kTargetModeCount = 19;   // target modes 0..18
-constexpr int kEffectKindCount = 31;   // effect kinds 0..30
-constexpr int kStatusTypeCount = 36;   // status types 0..35
 constexpr int kTalentTypeCount = 29;   // talent skill types 0..28
 constexpr int kRunModifierKeys = 23;   // curEffect keys 0..22
 constexpr int kQualities = 5;          // equipment pools 0..4
@@ -230,10 +228,29 @@ std::string num(float v) {
 // Effect row layout: delay, target mode, range, kind, parameters. The fewest elements each kind reads.
 size_t rowLength(int kind) {
     switch (kind) {
-        case 0: case 3: case 5: case 7: case 11: case 20: case 23: return 6;
-        case 1: return 8;
-        case 2: case 13: case 26: return 7;
-        case 8: case 9: case 10: case 12: case 17: case 19: case 24: case 30: return 5;
+        case effectKind::damage:
+        case effectKind::visual:
+        case effectKind::heal:
+        case effectKind::changeSkill:
+        case effectKind::refreshCooldown:
+        case effectKind::retaliate:
+        case effectKind::learnSkill:
+            return 6;
+        case effectKind::status:
+            return 8;
+        case effectKind::chanceCast:
+        case effectKind::summonEnemy:
+        case effectKind::summonMachine:
+            return 7;
+        case effectKind::reviveByShare:
+        case effectKind::maxHpDamage:
+        case effectKind::execute:
+        case effectKind::summonVoidGod:
+        case effectKind::reviveByAmount:
+        case effectKind::shieldFromFactor:
+        case effectKind::setHp:
+        case effectKind::potionEnergy:
+            return 5;
         default: return 4;
     }
 }
@@ -280,9 +297,9 @@ private:
             fail(table, key, field, "no skill " + k(id) + " in config/skill.json");
             return;
         }
-        if (want == 1 && s->triggerType == 0)
+        if (want == 1 && s->triggerType == triggerCode::none)
             fail(table, key, field, "skill " + k(id) + " is read as a passive, but its triggerType 0 never fires");
-        if (want == 0 && s->triggerType != 0)
+        if (want == 0 && s->triggerType != triggerCode::none)
             fail(table, key, field, "skill " + k(id) + " is cast from a skill list, so its triggerType must be 0, found " +
                                         k(s->triggerType));
     }
@@ -561,10 +578,14 @@ private:
         const std::string T = "skill";
         for (const auto& [id, s] : t_.skillConfig) {
             const std::string K = k(id);
-            if (s.triggerType < 0 || s.triggerType >= kTriggerCount)
-                fail(T, K, "triggerType", "trigger codes run from 0 to 27, found " + k(s.triggerType));
-            if (s.bulletType < 0 || s.bulletType > 7) fail(T, K, "bulletType", "projectile types run from 0 to 7");
-            if (s.bulletType != 0 && s.bulletGfx.empty()) fail(T, K, "bulletGfx", "a projectile needs a visual");
+            if (s.triggerType < 0 || s.triggerType >= triggerCode::count)
+                fail(T, K, "triggerType",
+                     "trigger codes run from 0 to " + k(triggerCode::count - 1) + ", found " +
+                         k(s.triggerType));
+            if (s.bulletType < 0 || s.bulletType >= bulletType::count)
+                fail(T, K, "bulletType", "projectile types run from 0 to " + k(bulletType::count - 1));
+            if (s.bulletType != bulletType::none && s.bulletGfx.empty())
+                fail(T, K, "bulletGfx", "a projectile needs a visual");
             for (const std::string* snd : {&s.bulletSfx, &s.effectSfx})
                 if (!snd->empty() && c_ && !voices_.count(*snd))
                     fail(T, K, snd == &s.bulletSfx ? "bulletSfx" : "effectSfx", "the sound \"" + *snd + "\" is not in voicePool");
@@ -578,9 +599,12 @@ private:
         if (row.size() < 4) return;  // structural check
         const int mode = static_cast<int>(row[1]);
         const int kind = static_cast<int>(row[3]);
-        if (mode < 0 || mode >= kTargetModeCount) fail(T, K, F + "[1]", "target modes run from 0 to 18, found " + k(mode));
-        if (kind < 0 || kind >= kEffectKindCount) {
-            fail(T, K, F + "[3]", "effect kinds run from 0 to 30, found " + k(kind));
+        if (mode < 0 || mode >= targetMode::count)
+            fail(T, K, F + "[1]",
+                 "target modes run from 0 to " + k(targetMode::count - 1) + ", found " + k(mode));
+        if (kind < 0 || kind >= effectKind::count) {
+            fail(T, K, F + "[3]",
+                 "effect kinds run from 0 to " + k(effectKind::count - 1) + ", found " + k(kind));
             return;
         }
         if (row.size() < rowLength(kind)) {
@@ -589,32 +613,37 @@ private:
             return;
         }
         // An active cast without a projectile ends after 1 s; a later row is cut off.
-        if (s.triggerType == 0 && s.bulletType == 0 && row[0] >= 1 && id >= 100)
+        if (s.triggerType == triggerCode::none && s.bulletType == bulletType::none && row[0] >= 1 &&
+            id >= 100)
             fail(T, K, F + "[0]", "an active cast ends after 1 s, so a row delayed by " + num(row[0]) + " s never applies");
         auto e = [&](size_t i) { return row[i]; };
         switch (kind) {
-            case 0:
+            case effectKind::damage:
                 if (e(4) < 0 || e(4) > 5) fail(T, K, F + "[4]", "damage modes run from 0 to 5");
                 break;
-            case 1: {
+            case effectKind::status: {
                 const int st = static_cast<int>(e(4));
-                if (st < 0 || st >= kStatusTypeCount) fail(T, K, F + "[4]", "status types run from 0 to 35, found " + k(st));
-                if (st == 10) needSkill(T, K, F + "[6]", static_cast<int>(e(6)), 1);
-                if (st == 15) needSkill(T, K, F + "[6]", static_cast<int>(e(6)), -1);
-                if ((st == 0 || st == 8) && (e(6) < 0 || e(6) > 7)) fail(T, K, F + "[6]", "attribute indices run from 0 to 7");
+                if (st < 0 || st >= statusType::count)
+                    fail(T, K, F + "[4]",
+                         "status types run from 0 to " + k(statusType::count - 1) + ", found " + k(st));
+                if (st == statusType::grantedPassive) needSkill(T, K, F + "[6]", static_cast<int>(e(6)), 1);
+                if (st == statusType::timedExplosion) needSkill(T, K, F + "[6]", static_cast<int>(e(6)), -1);
+                if ((st == statusType::attributeChange || st == statusType::growingAttribute) &&
+                    (e(6) < 0 || e(6) > 7))
+                    fail(T, K, F + "[6]", "attribute indices run from 0 to 7");
                 break;
             }
-            case 2: {
+            case effectKind::chanceCast: {
                 const int cm = static_cast<int>(e(4));
                 if (cm == 0) needSkill(T, K, F + "[5]", static_cast<int>(e(5)), -1);
                 else if (cm == 2) needRandomFetterLevel(T, K, F + "[5]", static_cast<int>(e(5)));
                 else if (cm != 1) fail(T, K, F + "[4]", "cast modes run from 0 to 2");
                 break;
             }
-            case 5:
+            case effectKind::heal:
                 if (e(4) < 0 || e(4) > 3) fail(T, K, F + "[4]", "heal modes run from 0 to 3");
                 break;
-            case 7: {
+            case effectKind::changeSkill: {
                 const int fam = static_cast<int>(e(4)), step = static_cast<int>(e(5));
                 if (fam == 0) {
                     needSkill(T, K, F + "[5]", step, 0);
@@ -631,21 +660,21 @@ private:
                 }
                 break;
             }
-            case 11:
+            case effectKind::refreshCooldown:
                 if (!std::any_of(t_.skillConfig.begin(), t_.skillConfig.end(),
                                  [&](const auto& p) { return p.first / 10 == static_cast<int>(e(5)); }))
                     fail(T, K, F + "[5]", "no skill of family " + k(static_cast<int>(e(5))));
                 break;
-            case 13: {
+            case effectKind::summonEnemy: {
                 const int en = static_cast<int>(e(4));
                 if (en != -1 && !t_.enemyConfig.contains(en)) fail(T, K, F + "[4]", "no enemy " + k(en));
                 break;
             }
-            case 23:
+            case effectKind::learnSkill:
                 if (static_cast<int>(e(4)) == 0) needRandomFetterLevel(T, K, F + "[5]", static_cast<int>(e(5)));
                 else if (static_cast<int>(e(4)) == 1) needSkill(T, K, F + "[5]", static_cast<int>(e(5)), 0);
                 break;
-            case 26: {
+            case effectKind::summonMachine: {
                 const int lm = static_cast<int>(e(4));
                 if (lm == 0 || lm < -2) fail(T, K, F + "[4]", "a machine level is -1, -2 or 1 and more");
                 break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/buff.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
@@ -213,7 +214,7 @@ void solider::stepProfession3() {
         return;
     }
     if (!alone) {
-        yong = getABuff(m.noname.get(), 24, {0.5f, 0}, -1);
+        yong = getABuff(m.noname.get(), statusType::lifeSteal, {0.5f, 0}, -1);
         m.doWinkEffect("professionIcon3", node());
     }
     if (engine::Node* marker = yongwarning.get()) {

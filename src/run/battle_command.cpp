@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "battle/battle_types.h"
+#include "data/codes.h"
 #include "items/item_types.h"
 #include "items/solider.h"
 #include "run/run_types.h"
@@ -36,11 +37,11 @@ bool contains(const std::vector<int>& list, int id) {
 
 const char* categoryName(int roomType) {
     switch (roomType) {
-        case 3:
+        case roomType::elite:
             return "elite";
-        case 4:
+        case roomType::boss:
             return "boss";
-        case 8:
+        case roomType::finalBattle:
             return "final";
         default:
             return "common";
@@ -80,13 +81,13 @@ class BattleScene : public engine::Scene {
             const constMeta& c = tools.constConfig[0];
             std::vector<int>* pool = &mg.commonList;
             if (o_.stage == 10000) {
-                roomType_ = 8;
+                roomType_ = roomType::finalBattle;
                 pool = nullptr;
             } else if (contains(c.eliteStagePool, o_.stage)) {
-                roomType_ = 3;
+                roomType_ = roomType::elite;
                 pool = &mg.eliteList;
             } else if (contains(c.bossStagePool, o_.stage)) {
-                roomType_ = 4;
+                roomType_ = roomType::boss;
                 pool = &mg.bossList;
             }
             if (pool) pool->insert(pool->begin(), o_.stage);
@@ -169,7 +170,7 @@ class BattleScene : public engine::Scene {
     std::ostream& out_;
     std::unique_ptr<BattleLog>& log_;
     mainGame* mg_ = nullptr;  // lives as long as the world: the scene never takes it out
-    int roomType_ = 0;
+    int roomType_ = roomType::equipmentShop;  // a common battle room
     Phase phase_ = Phase::entering;
     double start_ = 0;
     int endsBefore_ = 0;

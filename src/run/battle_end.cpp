@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/buff.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/world.h"
 #include "items/solider.h"
@@ -17,7 +18,7 @@ void mainGame::endStage(bool win) {
     endStageWin = win;
     // Once per battle: the call while it runs, or the won final battle after the last hero fell
     // (the death routine has already left the battle then).
-    const bool closing = inBattle || (win && battleRoomTypeNow == 3);
+    const bool closing = inBattle || (win && battleRoomTypeNow == battleCategory::finalBattle);
     if (battleLog && (closing || !win)) battleLog->battleEnd(*this, win);
     if (closing) {
         engine::World& w = world();
@@ -38,7 +39,8 @@ void mainGame::endStage(bool win) {
         battleCountDamageAdd = 0;
 
         if (win) {
-            if (battleRoomTypeNow >= 0) battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, 2))] += 1;
+            if (battleRoomTypeNow >= 0)
+                battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, battleCategory::boss))] += 1;
             const std::vector<float>* b112 = getBlessData(112);
             const std::vector<float>* b115 = getBlessData(115);
             int shieldLeft = 0;
@@ -57,8 +59,8 @@ void mainGame::endStage(bool win) {
                 for (size_t c = 0; c < s->node().components().size(); ++c) {
                     auto* b = dynamic_cast<buff*>(s->node().components()[c].get());
                     if (!b || b->destroyPending()) continue;
-                    if (b112 && b->type == 21) shieldLeft += static_cast<int>(b->memory);
-                    if (b115 && b->type == 21) {
+                    if (b112 && b->type == statusType::shield) shieldLeft += static_cast<int>(b->memory);
+                    if (b115 && b->type == statusType::shield) {
                         // Shields carry over into the next battle, cut to the blessing's size.
                         const float keep = b115->empty() ? -1.0f : (*b115)[0];
                         if (keep != -1 && b->memory > keep) b->changeMemory(keep - b->memory);
@@ -74,7 +76,8 @@ void mainGame::endStage(bool win) {
                     if (s->isDead())
                         s->reborn(static_cast<int>(t23), false);
                     else
-                        s->changeBlood(1, static_cast<int>(t23), nullptr, 2, false, false, false);
+                        s->changeBlood(hpChange::heal, static_cast<int>(t23), nullptr, damageType::other,
+                                       false, false, false);
                 }
                 fetter0 = fetter0 || std::any_of(s->fetter.begin(), s->fetter.end(),
                                                  [](const auto& e) { return e[0] == 0; });
@@ -83,7 +86,7 @@ void mainGame::endStage(bool win) {
             // The blessing pays its own amount once, however much shield was left.
             if (shieldLeft > 0 && b112 && !b112->empty()) changeCoin(1, static_cast<int>((*b112)[0]));
             if (BattleCompleteCall) BattleCompleteCall();
-            if (battleRoomTypeNow == 1) {
+            if (battleRoomTypeNow == battleCategory::elite) {
                 changeCoin(1, missionNum * 10);
                 changeTalent(1, 1);
                 if (fetter0) doBless(110);
@@ -107,15 +110,15 @@ void mainGame::endStage(bool win) {
                 b122 && !b122->empty() && !evilEnergy.empty())
                 for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                     if (solider* s = heroAt(i))
-                        s->changeBlood(1,
+                        s->changeBlood(hpChange::heal,
                                        static_cast<int>((*b122)[0] * static_cast<float>(evilEnergy.size())),
-                                       nullptr, 2, false, false, false);
+                                       nullptr, damageType::other, false, false, false);
         }
 
         if (engine::Node* bullets = bulletParent.get())
             for (auto& c : bullets->children()) w.destroy(c.get());
         inBattle = false;
-        battleRoomTypeNow = -1;
+        battleRoomTypeNow = battleCategory::none;
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
             if (solider* s = heroAt(i);
                 s && s->isDead() && (s->profession == 2 || s->profession == -1)) {

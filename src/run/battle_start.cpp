@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/player_obj.h"
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -93,7 +94,7 @@ void mainGame::beginBattle() {
 
     tutorialStage(*this);
     for (const auto& row : t.stageConfig[roomEntry.stageId].enemy) setAEnemy(row, stepNum, 1, nullptr);
-    if (battleRoomTypeNow == 0 && !zhuge) {
+    if (battleRoomTypeNow == battleCategory::common && !zhuge) {
         // Drawn in every common battle, so the draws that follow do not depend on the curse.
         const int extraId = randomBase.Next(0, 5);
         if (const evilEnergyMeta* curse = getEvilEnergyData(3); curse && !curse->effectFactor.empty())
@@ -159,7 +160,7 @@ void mainGame::beginBattle() {
         if (!s) continue;
         const bool alive = !s->isDead();
         if (countsAs(*s, 0) && alive) {
-            s->getABuff(noname.get(), 21, {-1, 30}, -1);
+            s->getABuff(noname.get(), statusType::shield, {-1, 30}, -1);
             doWinkEffect("professionIcon0", s->node());
         }
         if (countsAs(*s, 4) && alive) ++healthCut;
@@ -177,7 +178,7 @@ void mainGame::beginBattle() {
             }
         }
         if (countsAs(*s, 6) && alive) {
-            s->getABuff(noname.get(), 26, {100, 1}, -1);
+            s->getABuff(noname.get(), statusType::frenzy, {100, 1}, -1);
             doWinkEffect("professionIcon6", s->node());
         }
         if (loseSkill && !s->skills.empty()) {
@@ -195,11 +196,12 @@ void mainGame::beginBattle() {
             if (solider* s = heroAt(i); s && countsAs(*s, 4) && !s->isDead())
                 doWinkEffect("professionIcon4", s->node());
         const float share = healthCut == 2 ? 0.9f : healthCut == 3 ? 0.7f : healthCut == 4 ? 0.4f : 1.0f;
-        if (battleRoomTypeNow > 0 && share < 1)
+        if (battleRoomTypeNow > battleCategory::common && share < 1)
             for (auto& e : enemyGroup)
                 if (PlayerObj* enemy = e.get())
-                    enemy->changeBlood(2, static_cast<int>(static_cast<float>(enemy->bloodMax) * share),
-                                       nullptr, 2, false, false, false);
+                    enemy->changeBlood(hpChange::set,
+                                       static_cast<int>(static_cast<float>(enemy->bloodMax) * share), nullptr,
+                                       damageType::other, false, false, false);
     }
     // Which potions may be drunk now comes with the potion bar.
 }

@@ -111,8 +111,8 @@ public:
     //     items/coins.cpp, run/feedback_effects.cpp, run/run_snapshot.cpp)
     // A new run of the three hero ids at the difficulty (resuming comes with the snapshot module).
     void initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose, bool loadSave);
-    // Enters a room of the road map's type list (0..8); callBack runs after a won battle, or at
-    // once for a room without one.
+    // Enters a room of the road map's type list (a roomType code); callBack runs after a won battle,
+    // or at once for a room without one.
     void setANewBattle(int roomType, BattleComplete callBack, bool loadSave);
     // The next button's action in a battle room: enemies, start-of-battle effects, units started.
     void beginBattle();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
@@ -17,7 +18,8 @@
 namespace {
 
 bool isBattleRoom(int roomType) {
-    return roomType == 0 || roomType == 1 || roomType == 3 || roomType == 4 || roomType == 8;
+    return roomType == roomType::equipmentShop || roomType == roomType::potionShop ||
+           roomType == roomType::elite || roomType == roomType::boss || roomType == roomType::finalBattle;
 }
 
 int takeFront(std::vector<int>& pool, const char* name) {
@@ -130,8 +132,8 @@ void midpoint(mainGame& m) {
                 if (solider* s = g->heroAt(i); s && !s->isDead()) living.push_back(s);
             if (living.empty()) return;
             const int pick = g->randomBase.Next(0, static_cast<int>(living.size()));
-            living[static_cast<size_t>(pick)]->changeBlood(3, static_cast<int>(hit), nullptr, 2, false, false,
-                                                           false);
+            living[static_cast<size_t>(pick)]->changeBlood(hpChange::loss, static_cast<int>(hit), nullptr,
+                                                           damageType::other, false, false, false);
         });
     }
 
@@ -154,21 +156,21 @@ void midpoint(mainGame& m) {
         }
 
     switch (roomType) {
-        case 0:
-        case 1:
-            m.battleRoomTypeNow = 0;
+        case roomType::equipmentShop:
+        case roomType::potionShop:
+            m.battleRoomTypeNow = battleCategory::common;
             m.roomEntry.stageId = takeFront(m.commonList, "common");
             break;
-        case 3:
-            m.battleRoomTypeNow = 1;
+        case roomType::elite:
+            m.battleRoomTypeNow = battleCategory::elite;
             m.roomEntry.stageId = takeFront(m.eliteList, "elite");
             break;
-        case 4:
-            m.battleRoomTypeNow = 2;
+        case roomType::boss:
+            m.battleRoomTypeNow = battleCategory::boss;
             m.roomEntry.stageId = takeFront(m.bossList, "boss");
             break;
-        case 8:
-            m.battleRoomTypeNow = 3;
+        case roomType::finalBattle:
+            m.battleRoomTypeNow = battleCategory::finalBattle;
             m.roomEntry.stageId = 10000;
             break;
         default:
@@ -215,9 +217,9 @@ void entryEnd(mainGame& m) {
                     sprite->sprite = "icon/type" + std::to_string(e.type);
         }
     }
-    if (roomType == 3 || roomType == 4 || roomType == 8)
+    if (roomType == roomType::elite || roomType == roomType::boss || roomType == roomType::finalBattle)
         if (engine::Node* tips = m.enemyTips.get()) {
-            const std::string kind = roomType == 3 ? "elite" : "boss";
+            const std::string kind = roomType == roomType::elite ? "elite" : "boss";
             const std::string stage = std::to_string(m.roomEntry.stageId);
             tips->setActive(true);
             setLabel(tips, "title",

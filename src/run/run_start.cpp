@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
 #include "engine/ui.h"
@@ -123,8 +124,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     party.initSolider(this, -1, -1, false);
     if (engine::Node* bar = party.bloodBarNode.get()) w.destroy(bar);
     noname = &party;
-    party.getABuff(&party, 6, {0, 0}, -1);
-    party.getABuff(&party, 35, {0, 0}, -1);
+    party.getABuff(&party, statusType::invincible, {0, 0}, -1);
+    party.getABuff(&party, statusType::untargetable, {0, 0}, -1);
 
     setANewMission(loadSave);
     // The potion bar is initialised here once the potion module exists.

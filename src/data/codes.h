@@ -1,0 +1,203 @@
+#pragma once
+// The code tables of the catalogue (effect kinds, status types, target modes, trigger codes,
+// projectile types) and of the rules (HP change kinds, damage types, room types, battle
+// categories), named in one place so that every rule that reads or passes a code can be found by
+// its name. Plain ints: the values arrive from the JSON tables as numbers and are compared with
+// ints everywhere. Each table's count is one past its highest code, for the validator and the
+// coverage report.
+#include <array>
+
+// Element 3 of an effect row: what the row does to each chosen target. e4, e5, … are the row's
+// elements 4, 5, …
+namespace effectKind {
+inline constexpr int damage = 0;            // e4 damage mode, e5 ratio or amount
+inline constexpr int status = 1;            // e4 status type, e5 duration, e6, e7 its factor
+inline constexpr int chanceCast = 2;        // e4 cast mode, e5 skill, e6 chance in percent
+inline constexpr int visual = 3;
+inline constexpr int sound = 4;
+inline constexpr int heal = 5;              // e4 heal mode, e5 ratio or amount
+inline constexpr int leap = 6;              // the caster jumps to the target
+inline constexpr int changeSkill = 7;       // e4 skill family (0 = common attack), e5 step or new id
+inline constexpr int reviveByShare = 8;     // e4 share of max HP
+inline constexpr int maxHpDamage = 9;       // e4 share of the target's max HP, no damage event
+inline constexpr int execute = 10;          // kills below the HP share e4
+inline constexpr int refreshCooldown = 11;  // e4 chance 0..1, e5 skill family
+inline constexpr int summonVoidGod = 12;
+inline constexpr int summonEnemy = 13;
+inline constexpr int kill = 14;
+inline constexpr int banish = 15;           // out of play and out of sight until recalled
+inline constexpr int recall = 16;           // brings a banished unit back once its side is down
+inline constexpr int reviveByAmount = 17;   // e4 HP
+inline constexpr int breakShield = 18;
+inline constexpr int shieldFromFactor = 19;  // a shield of e4 × the cast's extra factor
+inline constexpr int retaliate = 20;         // a direct loss for the exchange unit
+inline constexpr int breakReflection = 21;
+inline constexpr int resetCooldowns = 22;
+inline constexpr int learnSkill = 23;
+inline constexpr int setHp = 24;
+inline constexpr int spendPassive = 25;  // a one-shot passive removes itself
+inline constexpr int summonMachine = 26;
+inline constexpr int copyVoodoo = 27;    // the caster's voodoo stacks onto the target
+inline constexpr int doubleVoodoo = 28;  // the target's voodoo stacks again
+inline constexpr int detonateVoodoo = 29;
+inline constexpr int potionEnergy = 30;  // e4 energy for every potion carried
+inline constexpr int count = 31;
+}  // namespace effectKind
+
+// Type of a status effect (a buff on a unit).
+namespace statusType {
+inline constexpr int attributeChange = 0;  // f0 attribute index, f1 amount
+inline constexpr int stun = 1;
+inline constexpr int taunt = 2;
+inline constexpr int grow = 3;             // the unit's scale grows by f0
+inline constexpr int burn = 4;             // damage every f0 seconds
+inline constexpr int freeze = 5;
+inline constexpr int invincible = 6;
+inline constexpr int iceBlock = 7;         // frozen and invincible, healing every f0 seconds
+inline constexpr int growingAttribute = 8;  // attribute f0 grows by f1 every second
+inline constexpr int electrification = 9;   // every damage event on the unit also shocks it
+inline constexpr int grantedPassive = 10;   // passive skill f0 for the duration
+inline constexpr int thorns = 11;
+inline constexpr int controlImmune = 12;
+inline constexpr int silence = 13;
+inline constexpr int timedDeath = 14;
+inline constexpr int timedExplosion = 15;  // casts skill f0 when it ends
+inline constexpr int reflection = 16;      // reflects hits, one charge each
+inline constexpr int waitingRebirth = 17;
+inline constexpr int sharedDamage = 18;    // hits are shared out among the unit's side
+inline constexpr int trueAttack = 19;      // common attacks ignore defence
+inline constexpr int trueSkillDamage = 20;
+inline constexpr int shield = 21;
+inline constexpr int lowestDefenceTarget = 22;  // a hero aims at the enemy of lowest defence
+inline constexpr int knockBackImmune = 23;
+inline constexpr int lifeSteal = 24;
+inline constexpr int piercingAttacks = 25;  // common-attack projectiles pass through
+inline constexpr int frenzy = 26;
+inline constexpr int damageRatio = 27;        // f0 which ratio, f1 amount
+inline constexpr int damageCap = 28;          // at most a share of max HP lost to one hit
+inline constexpr int damageTakenByType = 29;  // f0 damage type, f1 amount
+inline constexpr int damageTakenPerSkill = 30;
+inline constexpr int knockBackChance = 31;
+inline constexpr int angledShots = 32;  // chance of a straight shot flying 45° upward
+inline constexpr int voodoo = 33;       // stacks lost as HP every half second
+inline constexpr int moveSpeed = 34;
+inline constexpr int untargetable = 35;
+inline constexpr int count = 36;  // higher types begin and end without effect
+}  // namespace statusType
+
+// Element 1 of an effect row: which units the row applies to. R is element 2.
+namespace targetMode {
+inline constexpr int reference = 0;  // the projectile's hit unit, else the exchange unit, else the caster's target
+inline constexpr int enemiesInFront = 1;      // within R, in the caster's facing direction
+inline constexpr int enemiesInRange = 2;      // within R of the caster
+inline constexpr int alliesInRange = 3;       // within R of the caster, the caster included
+inline constexpr int nearestEnemy = 4;
+inline constexpr int farthestEnemy = 5;
+inline constexpr int caster = 6;
+inline constexpr int randomEnemy = 7;
+inline constexpr int firstRowTarget = 8;      // the first target row 0 of the cast chose
+inline constexpr int weakestAlly = 9;         // lowest share of max HP, shield counted in
+inline constexpr int lowestHpEnemy = 10;      // lowest HP, shield counted in
+inline constexpr int randomDeadAlly = 11;
+inline constexpr int enemiesBeyondReference = 12;  // within R of the reference unit, beyond it
+inline constexpr int enemiesAroundTarget = 13;     // within R of the caster's target
+inline constexpr int summoner = 14;
+inline constexpr int strongestAlly = 15;      // highest attribute R; heroes only
+inline constexpr int randomUnit = 16;         // of either side
+inline constexpr int enemiesWithStatus = 17;  // carrying status type R; heroes only
+inline constexpr int machines = 18;           // heroes only
+inline constexpr int count = 19;
+}  // namespace targetMode
+
+// triggerType of a skill: the event that casts a passive. "Fetter n" skills belong to fetter n.
+namespace triggerCode {
+inline constexpr int none = 0;             // an active skill or common attack: never fires
+inline constexpr int battleStart = 1;      // the unit enters a battle with passives
+inline constexpr int fetter0Damage = 2;    // a damage effect of a fetter-0 skill was applied
+inline constexpr int enemyDied = 3;        // fires on every hero and the party unit
+inline constexpr int fetter1Status = 4;    // a status effect of a fetter-1 skill was applied
+inline constexpr int hpDepleted = 5;       // HP fell to 0; a heal here saves the unit
+inline constexpr int wasHit = 6;           // by a damage event
+inline constexpr int fetter2Damage = 7;
+inline constexpr int fetter3Status = 8;
+inline constexpr int criticalAttack = 9;   // factor: the critical damage
+inline constexpr int damageDealt = 10;     // the unit's damage event hit; factor: the damage dealt
+inline constexpr int targetDied = 11;      // the unit's target is found dead
+inline constexpr int attackHit = 12;       // a common attack not dodged
+inline constexpr int attackStart = 13;
+inline constexpr int fetter6Status = 14;
+inline constexpr int fetter7Damage = 15;
+inline constexpr int fetter7Cast = 16;
+inline constexpr int fetter8CastEnd = 17;
+inline constexpr int died = 18;
+inline constexpr int healed = 19;
+inline constexpr int frozenUnitDied = 20;  // fires on the party unit
+inline constexpr int killedEnemy = 21;     // heroes only
+inline constexpr int activeCastEnd = 22;
+inline constexpr int skillDamageDealt = 23;
+inline constexpr int shieldAbsorbed = 24;  // a hero's shield took a hit
+inline constexpr int reflected = 25;       // factor: the reflected hit's amount
+inline constexpr int fetter10Cast = 26;
+inline constexpr int queuedCast = 27;      // an active skill was cast from the cooldown queue
+inline constexpr int count = 28;
+}  // namespace triggerCode
+
+// bulletType of a skill: how its projectile moves.
+namespace bulletType {
+inline constexpr int none = 0;  // a skill without a projectile; a shot of this type stays put
+inline constexpr int straight = 1;
+inline constexpr int orbit = 2;        // circles the followed unit
+inline constexpr int timedFlight = 3;  // reaches the aim when its lifetime ends; ignores contacts
+inline constexpr int attached = 4;     // sits on the followed unit; ignores contacts
+inline constexpr int bouncing = 5;     // straight, bouncing off the screen edges
+inline constexpr int beam = 6;
+inline constexpr int orbitNoContact = 7;  // circles like orbit, ignores contacts
+inline constexpr int count = 8;
+}  // namespace bulletType
+
+// The type argument of changeBlood.
+namespace hpChange {
+inline constexpr int damage = 0;
+inline constexpr int heal = 1;
+inline constexpr int set = 2;   // no death routine, even at 0
+inline constexpr int loss = 3;  // direct loss: past shields and every guard
+inline constexpr int count = 4;
+}  // namespace hpChange
+
+// The damageType argument of changeBlood and countDamage.
+namespace damageType {
+inline constexpr int attack = 0;  // common-attack damage
+inline constexpr int skill = 1;
+inline constexpr int other = 2;   // status ticks, thorns, shares, fixed amounts
+inline constexpr int count = 3;
+}  // namespace damageType
+
+// roomTypeIndex of a road-map room.
+namespace roomType {
+inline constexpr int equipmentShop = 0;  // after a common battle
+inline constexpr int potionShop = 1;     // after a common battle
+inline constexpr int event = 2;
+inline constexpr int elite = 3;
+inline constexpr int boss = 4;
+inline constexpr int treasure = 5;
+inline constexpr int heal = 6;
+inline constexpr int bank = 7;
+inline constexpr int finalBattle = 8;  // the extra battle after the last boss
+inline constexpr int count = 9;
+}  // namespace roomType
+
+// The type names of the rooms, by index.
+inline constexpr std::array<const char*, roomType::count> roomTypeNames = {
+    "autoChess", "potionStore", "randomRoom", "eliteRoom", "bossRoom",
+    "treasureRoom", "healRoom", "BANK", "hadesRoom",
+};
+
+// battleRoomTypeNow: the kind of battle being fought, which the talents and run modifiers read.
+namespace battleCategory {
+inline constexpr int none = -1;  // no battle
+inline constexpr int common = 0;
+inline constexpr int elite = 1;
+inline constexpr int boss = 2;
+inline constexpr int finalBattle = 3;
+inline constexpr int count = 4;
+}  // namespace battleCategory
