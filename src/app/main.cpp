@@ -19,6 +19,7 @@
 #include "engine/save_store.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "app/autoplay.h"
 #include "app/game_types.h"
 #include "app/render_assets.h"
 #include "services/bootstrap.h"
@@ -203,6 +204,17 @@ int main(int argc, char** argv) {
     battleCmd->add_option("--data", o.data, "assets folder to load");
     bool watch = false;
     battleCmd->add_flag("--watch", watch, "show the battle in the window (with --screenshot FILE --after S: write a PNG and exit)");
+    AutoplayOptions autoplay;
+    std::string autoplayTeam = "1000,1001,1002";
+    auto* autoplayCmd = app.add_subcommand("autoplay", "play a run from its start through the interface, headless, and print one line per room");
+    autoplayCmd->add_option("--seed", autoplay.seed, "seed of the engine's random source")->capture_default_str();
+    autoplayCmd->add_option("--hard", autoplay.hard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
+    autoplayCmd->add_option("--team", autoplayTeam, "three hero ids in display order")->capture_default_str();
+    autoplayCmd->add_flag("--log", autoplay.log, "print the battle log of every battle too");
+    autoplayCmd->add_option("--rooms", autoplay.stopAfterRooms, "leave after entering that many rooms");
+    autoplayCmd->add_option("--data", o.data, "assets folder to load");
+    bool autoplayWatch = false;
+    autoplayCmd->add_flag("--watch", autoplayWatch, "show the run in the window while the bot plays");
     bool coverage = false;
     validate->add_flag("--coverage", coverage, "also list which effect kinds, statuses, target modes, triggers, costs, rewards and item types the content uses");
     bool art = false;
@@ -228,6 +240,25 @@ int main(int argc, char** argv) {
             battle.registerTypes = registerGameTypes;
             if (watch) return watchBattle(battle, o, false);
             return runBattleCommand(battle);
+        }
+        if (*autoplayCmd) {
+            auto ids = parseTeam(autoplayTeam);
+            if (!ids) {
+                std::fprintf(stderr, "error: --team needs three hero ids separated by commas, e.g. 1000,1001,1002\n");
+                return 2;
+            }
+            autoplay.team = *ids;
+            autoplay.data = o.data;
+            if (!autoplayWatch) return runAutoplay(autoplay);
+            client::RunOptions ro;
+            ro.assets = currentRenderAssets;
+            ro.screenshot = o.screenshot;
+            ro.after = o.after;
+            ro.fullscreen = o.fullscreen;
+            client::FixedStepWindow window(ro);
+            autoplay.frame = [&window](engine::World& world) { return window.frame(world); };
+            const int result = runAutoplay(autoplay);
+            return window.status() != 0 ? window.status() : result;
         }
         if (o.headless) return runHeadless(o, processStart);
         return runWindow(o);

@@ -1,0 +1,30 @@
+#pragma once
+// The autoplay bot: plays a run from its start through the real interface, as a player with a
+// mouse would (see autoplay_policy.h for what it chooses), and prints one line per room and each
+// chapter's map. The same options print the same bytes.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+struct AutoplayOptions {
+    uint64_t seed = 1;
+    int hard = 0;
+    std::array<int, 3> team{1000, 1001, 1002};
+    bool log = false;  // the battle log of every battle, before the room lines
+    std::string data = "assets";
+    std::ostream* out = nullptr;  // nullptr: standard output
+    int stopAfterRooms = 0;       // leave after entering that many rooms (0: play on)
+    long frameCap = 60L * 60 * 60 * 4;  // four hours of game time
+    // Runs one frame in place of a plain 1/60 s step (the window); false stops the bot.
+    std::function<bool(engine::World&)> frame;
+};
+
+// 0: the run ended or stopped where it was asked to; 1: the frame cap; 2: bad options; 3: a fault
+// was caught; 4: the bot met a panel it has no action for (the message names it).
+int runAutoplay(const AutoplayOptions& options);

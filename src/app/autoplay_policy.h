@@ -1,0 +1,31 @@
+#pragma once
+// What the autoplay bot does next, decided from what the screen shows: one fixed policy, kept here
+// in one place so that each new room adds its case. It reads the node tree and the run's visible
+// state; it never calls a rule: every action it asks for is a press or a drag of a node.
+#include <string>
+
+namespace engine {
+class Node;
+class World;
+}  // namespace engine
+class mainGame;
+
+struct BotAction {
+    enum Kind {
+        wait,   // nothing to do this frame (a transition, a battle running)
+        click,  // press and release `node`
+        drag,   // drag `node` onto `target`
+        stop,   // no action for what is shown: `why` names the panel
+    } kind = wait;
+    const engine::Node* node = nullptr;
+    const engine::Node* target = nullptr;
+    std::string why;  // what the action is for ("next button", "room 3/1"), or why the bot stops
+};
+
+class AutoplayPolicy {
+  public:
+    BotAction decide(engine::World& world, mainGame& mg);
+
+    // Frames with nothing to do in a row; the bot gives up when nothing changes for long.
+    int idleFrames = 0;
+};
