@@ -36,13 +36,8 @@ class AutoplayScene : public engine::Scene {
         : o_(o), out_(out), log_(log) {}
 
     void enter(engine::World& world) override {
-        Tools& tools = Tools::current();
-        engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
-        mg_ = run.find("Canvas")->getComponent<mainGame>();
-        if (o_.log) {
-            log_ = std::make_unique<BattleLog>(out_);
-            mg_->battleLog = log_.get();
-        }
+        if (o_.log) log_ = std::make_unique<BattleLog>(out_);
+        mg_ = &placeRunController(world, log_.get());
         mg_->initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
     }
 

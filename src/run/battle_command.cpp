@@ -66,13 +66,9 @@ class BattleScene : public engine::Scene {
 
     void enter(engine::World& world) override {
         Tools& tools = Tools::current();
-        engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
-        mg_ = run.find("Canvas")->getComponent<mainGame>();
+        if (o_.log) log_ = std::make_unique<BattleLog>(out_);
+        mg_ = &placeRunController(world, log_.get());
         mainGame& mg = *mg_;
-        if (o_.log) {
-            log_ = std::make_unique<BattleLog>(out_);
-            mg.battleLog = log_.get();
-        }
         mg.initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
         if (o_.setUp) o_.setUp(mg);
 

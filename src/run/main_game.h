@@ -17,6 +17,10 @@ class Label;
 class PlayerObj;
 class solider;
 class Tools;
+class BattleLog;
+namespace engine {
+class World;
+}
 class systemControl;
 
 using BattleComplete = std::function<void()>;
@@ -142,6 +146,10 @@ public:
 private:
     std::vector<engine::Weak<engine::Node>> selfPosMarkers_;
 };
+
+// A run controller from the template "mainGame" under the world's root, as the start button makes
+// it; `log`, when given, is installed as its battle log.
+mainGame& placeRunController(engine::World& world, BattleLog* log = nullptr);
 
 // Screen ratio constant: (width ÷ 1280) ÷ (height ÷ 720); 1 on the reference screen.
 float screenConstOf(float width, float height);

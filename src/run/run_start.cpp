@@ -139,3 +139,12 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (guideRunning())
         if (engine::Node* pause = pauseButton.get()) pause->setActive(false);
 }
+
+mainGame& placeRunController(engine::World& world, BattleLog* log) {
+    engine::Node& run = world.templates().instantiate(*Tools::current().loadTemplate("mainGame"), world.root());
+    engine::Node* canvas = run.find("Canvas");
+    auto* mg = canvas ? canvas->getComponent<mainGame>() : nullptr;
+    if (!mg) throw DataFault("prefab/mainGame has no Canvas with the mainGame component");
+    mg->battleLog = log;
+    return *mg;
+}

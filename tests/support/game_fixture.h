@@ -40,10 +40,7 @@ struct GameFixture {
     }
 
     // A run controller from the "mainGame" template, as the home screen makes it.
-    mainGame& runController() {
-        engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
-        return *run.find("Canvas")->getComponent<mainGame>();
-    }
+    mainGame& runController() { return placeRunController(world); }
 
     engine::World world;
     Tools& tools;
