@@ -307,14 +307,13 @@ using Clock = std::chrono::steady_clock;
 double msBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 // Writes the screenshot and says so; false (and the reason on stderr) when it cannot.
-bool writeScreenshot(ClientWindow& window, const std::string& path, const engine::World& world, double seconds) {
+bool writeScreenshot(ClientWindow& window, const std::string& path, unsigned long long frames, double seconds) {
     std::string error;
     if (!window.savePng(path, &error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return false;
     }
-    std::printf("screenshot %s after %.2f s (%llu frames)\n", path.c_str(), seconds,
-                static_cast<unsigned long long>(world.time.frameCount));
+    std::printf("screenshot %s after %.2f s (%llu frames)\n", path.c_str(), seconds, frames);
     return true;
 }
 
@@ -346,14 +345,26 @@ bool FixedStepWindow::frame(engine::World& world) {
     const auto updated = Clock::now();
     window_->render();
     times_.add(msBetween(frameStart, updated), msBetween(updated, Clock::now()));
+    lastTime_ = world.time.time;
+    lastFrame_ = world.time.frameCount;
     if (!options_.screenshot.empty()) {
         if (world.time.time + 1e-6 < options_.after) return true;
-        if (!writeScreenshot(*window_, options_.screenshot, world, world.time.time)) status_ = 1;
+        shotWritten_ = true;
+        if (!writeScreenshot(*window_, options_.screenshot, lastFrame_, lastTime_)) status_ = 1;
         return false;
     }
     window_->present();
     // Each frame is 1/60 s of game time, so the frames keep to 60 a second whatever the display.
     if (options_.paced) pace(*window_, frameStart, 60);
+    return true;
+}
+
+bool FixedStepWindow::finishScreenshot() {
+    if (options_.screenshot.empty() || shotWritten_ || !window_ || times_.totalMs.empty()) return false;
+    shotWritten_ = true;
+    std::fprintf(stderr, "note: the battle ended after %.2f s of game time, before --after %g; the screenshot is its last frame\n",
+                 lastTime_, static_cast<double>(options_.after));
+    if (!writeScreenshot(*window_, options_.screenshot, lastFrame_, lastTime_)) status_ = 1;
     return true;
 }
 
@@ -378,7 +389,7 @@ int runWindowed(engine::World& world, Tools* tools, const RunOptions& o) {
             window.render();
             times.add(msBetween(frameStart, updated), msBetween(updated, Clock::now()));
             if (shot && world.time.unscaledTime + 1e-6 >= o.after) {
-                if (!writeScreenshot(window, o.screenshot, world, world.time.unscaledTime)) code = 1;
+                if (!writeScreenshot(window, o.screenshot, world.time.frameCount, world.time.unscaledTime)) code = 1;
                 break;
             }
             window.present();

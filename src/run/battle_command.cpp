@@ -46,6 +46,23 @@ void declineRevive(mainGame& m) {
         button->onClick.invoke("revive offer");
 }
 
+// "906-907, 909, 1000-1005": sorted ids with runs folded, for a refusal to list what exists.
+template <class TableT>
+std::string idList(const TableT& table) {
+    std::vector<int> ids;
+    for (const auto& [id, row] : table) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    std::string text;
+    for (size_t i = 0; i < ids.size();) {
+        size_t j = i;
+        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+        text += fmt::format("{}{}", text.empty() ? "" : ", ", ids[i]);
+        if (j > i) text += fmt::format("-{}", ids[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
 }  // namespace
 
 int runBattleCommand(const BattleCommandOptions& o) {
@@ -57,13 +74,14 @@ int runBattleCommand(const BattleCommandOptions& o) {
     tools.initData();
     if (o.prepare) o.prepare(world);
 
+    std::ostream& err = o.err ? *o.err : std::cerr;
     for (int id : o.team)
         if (!tools.heroConfig.find(id)) {
-            out << fmt::format("error: there is no hero {}\n", id);
+            err << fmt::format("error: there is no hero {}; the heroes are {}\n", id, idList(tools.heroConfig));
             return 2;
         }
-    if (o.stage != 0 && !tools.stageConfig.find(o.stage)) {
-        out << fmt::format("error: there is no stage {}\n", o.stage);
+    if ((o.stage != 0 || o.stageNamed) && !tools.stageConfig.find(o.stage)) {
+        err << fmt::format("error: there is no stage {}; the stages are {}\n", o.stage, idList(tools.stageConfig));
         return 2;
     }
 
@@ -110,7 +128,7 @@ int runBattleCommand(const BattleCommandOptions& o) {
     if (auto* button = next ? next->getComponent<engine::Button>() : nullptr)
         button->onClick.invoke("next button");
     if (!mg.inBattle) {
-        out << "error: the battle did not start\n";
+        err << "error: the battle did not start\n";
         return 2;
     }
     const double start = world.time.time;
