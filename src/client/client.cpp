@@ -109,6 +109,7 @@ ClientWindow::ClientWindow(engine::World& world, Tools* tools, const WindowOptio
 
     library_ = std::make_unique<SpriteLibrary>(world.resources());
     if (tools) library_->useTools(*tools);
+    library_->loadAll();
     textures_ = std::make_unique<SpriteTextures>(sdl_, *library_);
     text_ = std::make_unique<TextCache>(sdl_, o.fontDir);
     renderer_ = std::make_unique<Renderer>(sdl_, world, *textures_, *text_);

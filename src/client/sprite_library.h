@@ -30,8 +30,11 @@ public:
     // The icon and equipment atlases of the service object.
     void useTools(const Tools& tools);
 
-    // Nothing for an unknown atlas or sprite (logged once per name).
+    // Nothing for an unknown atlas or sprite. Logged once: per atlas when the atlas itself will
+    // not load, per name when the atlas lacks it.
     const engine::Sprite* find(std::string_view name);
+    // Loads every atlas of the sprite folder now, so a damaged one is reported at start-up.
+    void loadAll();
     // An atlas by resource path (or a name given to addAtlas), loaded on first use; nothing
     // when it will not load.
     const engine::SpriteAtlas* atlas(std::string_view path);
@@ -69,8 +72,10 @@ public:
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-    // Nothing for a sprite that does not exist.
+    // Nothing for a sprite that does not exist (or is blank).
     const Entry* get(std::string_view name);
+    // The name has no art at all (as against blank art): the renderer marks where it belongs.
+    bool missing(std::string_view name);
     // The entry's visible box scaled px × py times, mirrored left to right when asked; nothing
     // when no variant slot is free or the texture will not make.
     SDL_Texture* scaled(const Entry& e, int px, int py, bool mirrored);

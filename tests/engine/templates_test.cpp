@@ -147,8 +147,7 @@ TEST(Templates, MalformedNodesFailWhileParsing) {
         {R"({"name": "a", "children": [{"name": "b", "colour": 1}]})", R"(test/a: unknown member "colour")"},
         {R"({"name": "a", "rect": {"size": [1]}})", R"(test/a: "size" must be [x, y])"},
         {R"({"name": "a", "components": [{"sprite": "x"}]})", R"(test/a: a component needs a "type")"},
-        {R"({"name": "a", "children": [{"name": 5}]})",
-         "test/a: [json.exception.type_error.302] type must be string"},
+        {R"({"name": "a", "children": [{"name": 5}]})", R"(test/a: member "name" has the wrong type (5))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
