@@ -22,6 +22,7 @@
 #include "engine/save_store.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "home/profile_keys.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -101,6 +102,8 @@ std::optional<engine::SaveStore> openProfile(const std::string& path, const engi
     auto opened = engine::SaveStore::open(path, settings.storePassword());
     if (opened.outcome.kind == engine::SaveOpenOutcome::Kind::MovedAside)
         std::fprintf(stderr, "%s\n", opened.outcome.message.c_str());
+    // A value of the wrong type would stop the game at every start: mended, and the player told.
+    for (const std::string& line : repairProfile(opened.store)) std::fprintf(stderr, "%s\n", line.c_str());
     return std::move(opened.store);
 }
 

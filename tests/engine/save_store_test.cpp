@@ -283,6 +283,8 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
     const Damage damages[] = {
         {"another password", [] {}},
         {"random bytes", [&] { writeBytes(file(), noise); }},
+        // Shorter than a page, the database library would take it for an empty file and write over it.
+        {"one byte", [&] { writeBytes(file(), "x"); }},
     };
     std::vector<std::pair<fs::path, std::string>> kept;
     for (const auto& d : damages) {
@@ -310,12 +312,32 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
         kept.emplace_back(outcome.movedTo, original);
     }
     // Every moved-aside file is still there, untouched, and the first one opens with its password.
-    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept.size(), std::size(damages));
     EXPECT_NE(kept[0].first, kept[1].first);
+    EXPECT_NE(kept[1].first, kept[2].first);
     for (const auto& [path, bytes] : kept) EXPECT_EQ(bytesOf(path), bytes) << path;
     auto old = SaveStore::open(kept[0].first, "first-password");
     EXPECT_EQ(old.outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
     EXPECT_EQ(old.store.load<std::string>("marker"), kMarker);
+}
+
+// A failure the database library reports reads as a plain reason, never as the store's SQL.
+TEST_F(SaveStoreTest, FailuresSayWhatWasBeingDoneNotTheSql) {
+    auto writer = SaveStore::open(file(), kPassword);
+    SaveStore::Transaction tx(writer.store);
+    // A batch larger than the page cache spills into the file and locks others out of reading it.
+    const std::string big(4096, 'x');
+    for (int i = 0; i < 1500; ++i) writer.store.save("filler." + std::to_string(i), big);
+    std::string message;
+    try {
+        SaveStore::open(file(), kPassword);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    ASSERT_FALSE(message.empty()) << "the second open should have found the file locked";
+    EXPECT_NE(message.find("locked"), std::string::npos) << message;
+    for (const char* sql : {"SELECT", "PRAGMA", "CREATE", "sqlite_master"})
+        EXPECT_EQ(message.find(sql), std::string::npos) << message;
 }
 
 TEST_F(SaveStoreTest, RefusesAnEmptyPassword) {
