@@ -199,7 +199,7 @@ int runValidate(const Options& o, bool coverage, bool art) {
     for (auto& p : problems) std::printf("%s\n", p.c_str());
     int status = 0;
     if (problems.empty()) {
-        std::printf("%s: all tables, atlases and sounds are valid\n", o.data.c_str());
+        std::printf("%s: all tables, templates, atlases, sounds and settings are valid\n", o.data.c_str());
     } else {
         std::printf("%zu problem(s) found\n", problems.size());
         status = 1;
