@@ -250,30 +250,30 @@ int main(int argc, char** argv) {
         }
         return std::isfinite(v) && v >= 0 ? "" : "a finite number of seconds, 0 or more, is wanted";
     };
-    app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds); default: the game's own");
-    auto* seed = app.add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default for play: the clock)");
+    app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds); default: the game's own")->type_name("DIR");
+    auto* seed = app.add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default for play: the clock)")->type_name("N");
     auto* headless = app.add_flag("--headless", o.headless, "run without a window at fixed 1/60 s frames");
     auto* save = app.add_option("--save", o.save, "profile file to open with --headless (the player's own is " + engine::defaultSavePath().string() + ")");
     auto* frames = app.add_option("--frames", o.frames, "frames to run with --headless")->check([](const std::string& text) -> std::string {
         return !text.empty() && text[0] != '-' ? "" : "a whole number of frames, 0 or more, is wanted";
     });
-    auto* screenshot = app.add_option("--screenshot", o.screenshot, "write a PNG of the 1280x720 screen after --after seconds of game time, then exit");
+    auto* screenshot = app.add_option("--screenshot", o.screenshot, "write a PNG of the 1280x720 screen after --after seconds of game time, then exit")->type_name("FILE");
     auto* after = app.add_option("--after", o.after, "seconds of game time before the screenshot")->capture_default_str()->check(finiteNonNegative);
     app.add_flag("--stats", o.stats, "print the median and 99th percentile of update and render CPU time per frame at exit");
     app.add_flag("--fullscreen", o.fullscreen, "open the window fullscreen (F11 toggles)");
 
     auto* validate = app.add_subcommand("validate-data", "check everything start-up reads from the assets folder and report every problem");
-    validate->add_option("--data", o.data, "assets folder to check");
+    validate->add_option("--data", o.data, "assets folder to check")->type_name("DIR");
     BattleCommandOptions battle;
     std::string team = "1000,1001,1002";
     int stage = 0;
     auto* battleCmd = app.add_subcommand("battle", "fight one battle of a new run headless and print its summary");
     battleCmd->add_option("--team", team, "three different hero ids in display order")->capture_default_str();
     battleCmd->add_option("--hard", battle.hard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
-    auto* battleSeed = battleCmd->add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default 1)");
+    auto* battleSeed = battleCmd->add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default 1)")->type_name("N");
     auto* stageOption = battleCmd->add_option("--stage", stage, "stage id (default: the first common stage of the run)");
     battleCmd->add_flag("--log", battle.log, "print the battle log, one line per event, before the summary");
-    battleCmd->add_option("--data", o.data, "assets folder to load");
+    battleCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
     bool watch = false;
     battleCmd->add_flag("--watch", watch, "show the battle in the window (with --screenshot FILE --after S: write a PNG and exit)");
     bool coverage = false;
@@ -306,6 +306,7 @@ int main(int argc, char** argv) {
             throw UsageError(*battleCmd ? "--screenshot, --stats and --fullscreen need battle --watch"
                                         : "--screenshot, --stats and --fullscreen are not options of validate-data");
         if (after->count() && !screenshot->count()) throw UsageError("--after needs --screenshot");
+        if (*validate && o.seedGiven) throw UsageError("--seed is not an option of validate-data");
 
         if (o.data.empty()) {
             std::vector<fs::path> looked;

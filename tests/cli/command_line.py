@@ -67,6 +67,7 @@ usage = [
     ("after without a screenshot", ["--after", "3"], r"--after needs --screenshot"),
     ("screenshot without watch", ["battle", "--screenshot", shot], r"need battle --watch"),
     ("headless battle", ["battle", "--headless"], r"--headless is not an option of battle"),
+    ("seed of validate-data", ["validate-data", "--seed", "3"], r"--seed is not an option of validate-data"),
     ("unknown option", ["--bogus"], r"--bogus"),
     ("unknown command", ["fight"], r"fight"),
     ("missing assets folder", ["--data", os.path.join(work, "none"), "battle"], r'assets folder ".*none" does not exist'),
