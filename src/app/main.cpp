@@ -1,6 +1,7 @@
 // The command line of Threefold. This is the only file that includes CLI11.
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <array>
 #include <memory>
-#include <set>
 #include <optional>
 #include <thread>
 #include <fmt/format.h>
@@ -76,7 +76,7 @@ std::optional<fs::path> findAssets(std::vector<fs::path>& looked) {
         }
     }
     fs::path here = fs::current_path(ec) / "assets";
-    looked.push_back(here);
+    if (std::find(looked.begin(), looked.end(), here) == looked.end()) looked.push_back(here);
     if (!ec && isAssetsFolder(here)) return here;
     return std::nullopt;
 }

@@ -70,8 +70,12 @@ void checkTemplates(const engine::Resources& res, std::vector<std::string>& out)
     engine::World world(res.root(), 1);
     registerGameTypes(world.templates());
     // The ones start-up itself instantiates.
-    for (const char* required : {"prefab/tools", "prefab/mainGame"})
-        if (!res.exists(required)) out.push_back(fileOf(required) + ": the template is missing");
+    for (const char* required : {"prefab/tools", "prefab/mainGame"}) {
+        std::error_code ec;
+        // One that is there but no plain file is reported by the loop below.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(*res.pathOf(required), ec)))
+            out.push_back(fileOf(required) + ": the template is missing");
+    }
     for (const std::string& name : templateNames(res)) {
         try {
             auto t = world.templates().get(name);

@@ -72,7 +72,12 @@ usage = [
     ("unknown command", ["fight"], r"fight"),
     ("missing assets folder", ["--data", os.path.join(work, "none"), "battle"], r'assets folder ".*none" does not exist'),
 ]
+# A build folder outside the source tree has no assets beside it: those rows then name them.
+source_root = os.path.dirname(assets)
+beside = os.path.commonpath([exe, source_root]) == source_root
+data_args = [] if beside else ["--data", assets]
 for name, args, said in usage:
+    args = args if name == "missing assets folder" else data_args + args
     check(name, args, 2, err=ERR_LINE, no_out=r".")
     check(name + " (what)", args, 2, err=said)
 
@@ -82,8 +87,11 @@ check("help", ["--help"], 0, out=r"--version", no_err=r".")
 check("battle help", ["battle", "--help"], 0, out=r"--team", no_err=r".")
 
 # --- started from anywhere: the assets are found beside the executable ----------------------------
-check("from another folder", ["battle", "--seed", "7"], 0, out=r"^winner: ", no_err=r".", cwd=tempfile.gettempdir())
-check("largest seed", ["battle", "--seed", "18446744073709551615"], 0, out=r"seed 18446744073709551615")
+if beside:
+    check("from another folder", ["battle", "--seed", "7"], 0, out=r"^winner: ", no_err=r".", cwd=tempfile.gettempdir())
+else:
+    print("skip from another folder: this build is not inside the source tree")
+check("largest seed", data_args + ["battle", "--seed", "18446744073709551615"], 0, out=r"seed 18446744073709551615")
 prefix = os.path.join(work, "prefix")
 inst = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix], capture_output=True, text=True)
 if inst.returncode != 0:
@@ -96,11 +104,11 @@ else:
           exe_path=os.path.join(prefix, "bin", "threefold"), cwd=tempfile.gettempdir())
 
 # --- the window ------------------------------------------------------------------------------------
-r = check("screenshot after the battle's end", ["battle", "--watch", "--seed", "7", "--screenshot", shot, "--after", "1000"], 0,
+r = check("screenshot after the battle's end", data_args + ["battle", "--watch", "--seed", "7", "--screenshot", shot, "--after", "1000"], 0,
           out=r"^winner: heroes", err=r"\Anote: the battle ended after [\d.]+ s of game time, before --after 1000; the screenshot is its last frame\n\Z")
 if r is not None and not os.path.exists(shot):
     failures.append("screenshot after the battle's end: no picture")
-check("no sound card, one line", ["battle", "--watch", "--seed", "7", "--screenshot", shot, "--after", "0.5"], 0,
+check("no sound card, one line", data_args + ["battle", "--watch", "--seed", "7", "--screenshot", shot, "--after", "0.5"], 0,
       no_err=r"ALSA lib", env_drop=("SDL_AUDIODRIVER",))
 
 # --- the loaders: data faults are status 1 and name the file; nothing hangs or eats memory --------

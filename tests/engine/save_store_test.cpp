@@ -151,7 +151,8 @@ TEST_F(SaveStoreTest, EveryTypeRoundTripsBitExactlyAndSurvivesReopen) {
 }
 
 TEST_F(SaveStoreTest, KeysKeepTheirTypeAndMissingKeysAreNamed) {
-    auto [store, outcome] = SaveStore::open(file(), kPassword);
+    auto opened = SaveStore::open(file(), kPassword);
+    SaveStore& store = opened.store;
     store.save("gold", 5);
 
     struct Mismatch {
@@ -203,7 +204,8 @@ TEST_F(SaveStoreTest, KeysKeepTheirTypeAndMissingKeysAreNamed) {
 }
 
 TEST_F(SaveStoreTest, UnchangedValuesAreNotWritten) {
-    auto [store, outcome] = SaveStore::open(file(), kPassword);
+    auto opened = SaveStore::open(file(), kPassword);
+    SaveStore& store = opened.store;
     struct Step {
         std::function<void()> act;
         uint64_t writes;  // rows written by this step
@@ -229,7 +231,8 @@ TEST_F(SaveStoreTest, UnchangedValuesAreNotWritten) {
 
 TEST_F(SaveStoreTest, BatchesCommitWholeOrRollBack) {
     {
-        auto [store, outcome] = SaveStore::open(file(), kPassword);
+        auto opened = SaveStore::open(file(), kPassword);
+        SaveStore& store = opened.store;
         store.batch([&] {
             store.save("room", 1);
             store.save("coins", 10);
@@ -261,7 +264,8 @@ TEST_F(SaveStoreTest, BatchesCommitWholeOrRollBack) {
             store.save("fresh", true);
         });
     }
-    auto [store, outcome] = SaveStore::open(file(), kPassword);
+    auto opened = SaveStore::open(file(), kPassword);
+    SaveStore& store = opened.store;
     EXPECT_EQ(store.load<int>("room"), 3);
     EXPECT_EQ(store.load<int>("coins"), 30);
     EXPECT_TRUE(store.load<bool>("fresh"));
@@ -269,7 +273,8 @@ TEST_F(SaveStoreTest, BatchesCommitWholeOrRollBack) {
 
 TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
     {
-        auto [store, outcome] = SaveStore::open(file(), "first-password");
+        auto opened = SaveStore::open(file(), "first-password");
+        SaveStore& store = opened.store;
         store.save("marker", kMarker);
     }
     engine::Random random(7);
@@ -294,7 +299,11 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
         std::vector<std::string> warnings;
         engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view text) { warnings.emplace_back(text); });
 
-        auto [store, outcome] = SaveStore::open(file(), kPassword);
+        auto opened = SaveStore::open(file(), kPassword);
+
+        SaveStore& store = opened.store;
+
+        const SaveOpenOutcome& outcome = opened.outcome;
         ASSERT_EQ(outcome.kind, SaveOpenOutcome::Kind::MovedAside);
         EXPECT_EQ(outcome.movedTo.parent_path(), file().parent_path());
         EXPECT_EQ(outcome.movedTo.filename().string().rfind("profile.db.unreadable-", 0), 0u) << outcome.movedTo;
@@ -362,7 +371,8 @@ TEST_F(SaveStoreTest, KilledWriterLeavesOneWholeBatch) {
             close(ready[0]);
             int code = 0;
             try {
-                auto [store, outcome] = SaveStore::open(path, kPassword);
+                auto opened = SaveStore::open(path, kPassword);
+                SaveStore& store = opened.store;
                 auto stop = std::chrono::steady_clock::now() + 30s;  // never outlive a stuck parent
                 for (int batch = 1; std::chrono::steady_clock::now() < stop; ++batch) {
                     store.batch([&] {
@@ -401,7 +411,11 @@ TEST_F(SaveStoreTest, KilledWriterLeavesOneWholeBatch) {
         child.reap();
         EXPECT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGKILL) << "status " << child.status;
 
-        auto [store, outcome] = SaveStore::open(path, kPassword);
+        auto opened = SaveStore::open(path, kPassword);
+
+        SaveStore& store = opened.store;
+
+        const SaveOpenOutcome& outcome = opened.outcome;
         ASSERT_EQ(outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
         ASSERT_EQ(store.keys().size(), static_cast<size_t>(kKeys));
         int batch = store.load<std::vector<int>>("key0").at(0);
