@@ -11,6 +11,8 @@ packages=(
   python3
 )
 if [ "${THREEFOLD_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb); fi
+# Only the clang preset needs clang (scripts/build.sh clang asks for it).
+if [ "${THREEFOLD_WITH_CLANG:-0}" = 1 ]; then packages+=(clang); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -156,7 +156,7 @@ int runAutoplay(const AutoplayOptions& o) {
     tools.initData();
     for (int id : o.team)
         if (!tools.heroConfig.find(id)) {
-            std::cerr << fmt::format("error: there is no hero {} (the hero table lists them)\n", id);
+            std::cerr << fmt::format("error: there is no hero {}; the heroes are {}\n", id, idList(tools.heroConfig));
             return 2;
         }
 

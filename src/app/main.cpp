@@ -1,6 +1,9 @@
 // The command line of Threefold. This is the only file that includes CLI11.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "app/autoplay.h"
 #include "app/game_types.h"
 #include "app/render_assets.h"
+#include "home/profile_keys.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -29,8 +33,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+namespace fs = std::filesystem;
+
 struct Options {
-    std::string data = "assets";
+    std::string data;  // empty: the assets beside the executable
     uint64_t seed = 1;
     bool headless = false;
     int frames = 0;
@@ -43,12 +49,64 @@ struct Options {
     bool fullscreen = false;
 };
 
+#ifndef THREEFOLD_VERSION
+#define THREEFOLD_VERSION "1.0"
+#endif
+#ifndef THREEFOLD_INSTALLED_ASSETS
+#define THREEFOLD_INSTALLED_ASSETS "share/threefold/assets"
+#endif
+
+// A folder that holds the game's tables; a stray "assets" folder of something else does not count.
+bool isAssetsFolder(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p / "config", ec);
+}
+
+// Where the assets are when --data does not say: beside the executable, so the game starts from
+// any folder. Walking up from its folder finds a build tree's (build/release/src/threefold →
+// <repo>/assets) and an installed prefix's (<prefix>/bin/threefold → <prefix>/share/threefold/assets);
+// the current folder's "assets" is the last resort. Fills `looked` with every place tried.
+std::optional<fs::path> findAssets(std::vector<fs::path>& looked) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.is_absolute()) {
+        for (fs::path d = exe.parent_path(); !d.empty(); d = d.parent_path()) {
+            for (const fs::path& p : {d / "assets", d / THREEFOLD_INSTALLED_ASSETS}) {
+                looked.push_back(p);
+                if (isAssetsFolder(p)) return p;
+            }
+            if (d == d.root_path()) break;
+        }
+    }
+    fs::path here = fs::current_path(ec) / "assets";
+    if (std::find(looked.begin(), looked.end(), here) == looked.end()) looked.push_back(here);
+    if (!ec && isAssetsFolder(here)) return here;
+    return std::nullopt;
+}
+
+// A usage error: one line on stderr, exit status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A seed is a whole number 0 to 2^64 - 1. The parser's own conversion wraps "-1" round to the top
+// of the range and clamps anything larger, so the text is read here.
+uint64_t parseSeed(const std::string& text) {
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        throw UsageError(fmt::format("--seed {}: a seed is a whole number from 0 to 18446744073709551615", text));
+    return v;
+}
+
 // Opens the profile named on the command line under the build's store password. A file that
 // will not open is moved aside by the store; the player reads why here.
 std::optional<engine::SaveStore> openProfile(const std::string& path, const engine::Settings& settings) {
     auto opened = engine::SaveStore::open(path, settings.storePassword());
     if (opened.outcome.kind == engine::SaveOpenOutcome::Kind::MovedAside)
         std::fprintf(stderr, "%s\n", opened.outcome.message.c_str());
+    // A value of the wrong type would stop the game at every start: mended, and the player told.
+    for (const std::string& line : repairProfile(opened.store)) std::fprintf(stderr, "%s\n", line.c_str());
     return std::move(opened.store);
 }
 
@@ -82,7 +140,7 @@ int watchBattle(BattleCommandOptions battle, Options& o, bool logWhenHeadless) {
         problem = client::displayProblem();
     }
     auto headlessInstead = [&](const std::string& why) {
-        std::printf("No display found: %s. Running the battle headless instead%s.\n", why.c_str(),
+        std::fprintf(stderr, "note: no display found: %s. Running the battle headless instead%s.\n", why.c_str(),
                     logWhenHeadless ? " (threefold battle --log)" : "");
         battle.frame = nullptr;
         battle.log = battle.log || logWhenHeadless;
@@ -98,6 +156,7 @@ int watchBattle(BattleCommandOptions battle, Options& o, bool logWhenHeadless) {
     battle.frame = [&window](engine::World& world) { return window.frame(world); };
     try {
         int result = runBattleCommand(battle);
+        window.finishScreenshot();
         if (o.stats) std::printf("%s\n", window.times().summary().c_str());
         return window.status() != 0 ? window.status() : result;
     } catch (const client::NoDisplay& e) {
@@ -121,6 +180,20 @@ int runWindow(Options& o) {
 }
 
 // "1000,1001,1002" → three ids; anything else → nothing.
+std::optional<std::array<int, 3>> parseTeam(const std::string& text);
+
+// The --team of a command: three different ids, or a refusal naming what is wrong.
+std::array<int, 3> readTeam(const std::string& team) {
+    auto ids = parseTeam(team);
+    if (!ids) throw UsageError("--team needs three hero ids separated by commas, e.g. 1000,1001,1002");
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < i; ++j)
+            if ((*ids)[i] == (*ids)[j])
+                throw UsageError(
+                    fmt::format("--team {}: hero {} is named twice; a team is three different heroes", team, (*ids)[i]));
+    return *ids;
+}
+
 std::optional<std::array<int, 3>> parseTeam(const std::string& text) {
     std::array<int, 3> ids{};
     size_t start = 0;
@@ -141,11 +214,11 @@ std::optional<std::array<int, 3>> parseTeam(const std::string& text) {
 }
 
 int runValidate(const Options& o, bool coverage, bool art) {
-    auto problems = validateAssets(o.data);
+    auto problems = validateAssets(o.data, registerGameTypes);
     for (auto& p : problems) std::printf("%s\n", p.c_str());
     int status = 0;
     if (problems.empty()) {
-        std::printf("%s: all tables, atlases and sounds are valid\n", o.data.c_str());
+        std::printf("%s: all tables, templates, atlases, sounds and settings are valid\n", o.data.c_str());
     } else {
         std::printf("%zu problem(s) found\n", problems.size());
         status = 1;
@@ -178,41 +251,59 @@ int main(int argc, char** argv) {
     auto processStart = Clock::now();
     Options o;
     CLI::App app{"Threefold: a roguelike auto-battler of three heroes"};
+    // One line, like every other refusal; the exit status of a usage error is 2 (set below).
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return fmt::format("error: {} (threefold --help lists the options)\n", e.what());
+    });
     // Window options (--screenshot, --after, …) may follow a subcommand: "battle … --watch --screenshot F".
     app.fallthrough();
-    app.set_version_flag("--version", "threefold 1.0");
-    app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds)")->capture_default_str();
-    auto* seed = app.add_option("--seed", o.seed, "seed of the engine's random source (default for play: the clock)")->capture_default_str();
-    app.add_flag("--headless", o.headless, "run without a window at fixed 1/60 s frames");
-    app.add_option("--save", o.save, "profile file to open with --headless (the player's own is " + engine::defaultSavePath().string() + ")");
-    app.add_option("--frames", o.frames, "frames to run with --headless")->check(CLI::NonNegativeNumber);
-    app.add_option("--screenshot", o.screenshot, "write a PNG of the 1280x720 screen after --after seconds of game time, then exit");
-    app.add_option("--after", o.after, "seconds of game time before the screenshot")->capture_default_str()->check(CLI::NonNegativeNumber);
+    app.set_version_flag("--version", "threefold " THREEFOLD_VERSION);
+    // Both --seed options (before and after "battle") land here, and are read by parseSeed.
+    std::string seedText;
+    auto finiteNonNegative = [](const std::string& text) -> std::string {
+        float v = 0;
+        try {
+            v = std::stof(text);
+        } catch (const std::exception&) {
+            return "a number of seconds is wanted";
+        }
+        return std::isfinite(v) && v >= 0 ? "" : "a finite number of seconds, 0 or more, is wanted";
+    };
+    app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds); default: the game's own")->type_name("DIR");
+    auto* seed = app.add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default for play: the clock)")->type_name("N");
+    auto* headless = app.add_flag("--headless", o.headless, "run without a window at fixed 1/60 s frames");
+    auto* save = app.add_option("--save", o.save, "profile file to open with --headless (the player's own is " + engine::defaultSavePath().string() + ")");
+    auto* frames = app.add_option("--frames", o.frames, "frames to run with --headless")->check([](const std::string& text) -> std::string {
+        return !text.empty() && text[0] != '-' ? "" : "a whole number of frames, 0 or more, is wanted";
+    });
+    auto* screenshot = app.add_option("--screenshot", o.screenshot, "write a PNG of the 1280x720 screen after --after seconds of game time, then exit")->type_name("FILE");
+    auto* after = app.add_option("--after", o.after, "seconds of game time before the screenshot")->capture_default_str()->check(finiteNonNegative);
     app.add_flag("--stats", o.stats, "print the median and 99th percentile of update and render CPU time per frame at exit");
     app.add_flag("--fullscreen", o.fullscreen, "open the window fullscreen (F11 toggles)");
 
-    auto* validate = app.add_subcommand("validate-data", "check every table of the assets folder and report every problem");
-    validate->add_option("--data", o.data, "assets folder to check");
+    auto* validate = app.add_subcommand("validate-data", "check everything start-up reads from the assets folder and report every problem");
+    validate->add_option("--data", o.data, "assets folder to check")->type_name("DIR");
     BattleCommandOptions battle;
     std::string team = "1000,1001,1002";
+    int stage = 0;
     auto* battleCmd = app.add_subcommand("battle", "fight one battle of a new run headless and print its summary");
-    battleCmd->add_option("--team", team, "three hero ids in display order")->capture_default_str();
+    battleCmd->add_option("--team", team, "three different hero ids in display order")->capture_default_str();
     battleCmd->add_option("--hard", battle.hard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
-    battleCmd->add_option("--seed", battle.seed, "seed of the engine's random source")->capture_default_str();
-    battleCmd->add_option("--stage", battle.stage, "stage id (default: the first common stage of the run)");
+    auto* battleSeed = battleCmd->add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default 1)")->type_name("N");
+    auto* stageOption = battleCmd->add_option("--stage", stage, "stage id (default: the first common stage of the run)");
     battleCmd->add_flag("--log", battle.log, "print the battle log, one line per event, before the summary");
-    battleCmd->add_option("--data", o.data, "assets folder to load");
+    battleCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
     bool watch = false;
     battleCmd->add_flag("--watch", watch, "show the battle in the window (with --screenshot FILE --after S: write a PNG and exit)");
     AutoplayOptions autoplay;
     std::string autoplayTeam = "1000,1001,1002";
     auto* autoplayCmd = app.add_subcommand("autoplay", "play a run from its start through the interface, headless, and print one line per room");
-    autoplayCmd->add_option("--seed", autoplay.seed, "seed of the engine's random source")->capture_default_str();
+    auto* autoplaySeed = autoplayCmd->add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default 1)")->type_name("N");
     autoplayCmd->add_option("--hard", autoplay.hard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
-    autoplayCmd->add_option("--team", autoplayTeam, "three hero ids in display order")->capture_default_str();
+    autoplayCmd->add_option("--team", autoplayTeam, "three different hero ids in display order")->capture_default_str();
     autoplayCmd->add_flag("--log", autoplay.log, "print the battle log of every battle too");
     autoplayCmd->add_option("--rooms", autoplay.stopAfterRooms, "leave after entering that many rooms");
-    autoplayCmd->add_option("--data", o.data, "assets folder to load");
+    autoplayCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
     bool autoplayWatch = false;
     autoplayCmd->add_flag("--watch", autoplayWatch, "show the run in the window while the bot plays");
     bool coverage = false;
@@ -220,34 +311,63 @@ int main(int argc, char** argv) {
     bool art = false;
     validate->add_flag("--art", art, "also list the art the tables name that is not drawn yet (icons, sprites, rigs); informative, never fails");
 
-    CLI11_PARSE(app, argc, argv);
-    o.seedGiven = seed->count() > 0;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version go to stdout with status 0; the parser's own codes (104, 105, …) would
+        // tell a script nothing, so every refusal is 2.
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
 
     try {
-        if (!std::filesystem::is_directory(o.data)) {
-            std::fprintf(stderr, "error: the assets folder \"%s\" does not exist (use --data DIR)\n", o.data.c_str());
-            return 2;
+        o.seedGiven = seed->count() + battleSeed->count() + autoplaySeed->count() > 0;
+        if (o.seedGiven) o.seed = parseSeed(seedText);
+        // Options that would be ignored are refused, so a typo in a script does not pass unseen.
+        const bool window = !*validate && (!*battleCmd || watch) && (!*autoplayCmd || autoplayWatch);
+        if (frames->count() && !o.headless) throw UsageError("--frames needs --headless");
+        if (save->count() && !o.headless) throw UsageError("--save needs --headless");
+        if (headless->count() && (*validate || *battleCmd || *autoplayCmd))
+            throw UsageError(fmt::format("--headless is not an option of {} (it is headless unless --watch)",
+                                         *validate ? "validate-data" : *battleCmd ? "battle" : "autoplay"));
+        if (o.headless && (screenshot->count() || o.stats || o.fullscreen))
+            throw UsageError("--screenshot, --stats and --fullscreen need the window, not --headless");
+        if (!window && (screenshot->count() || o.stats || o.fullscreen))
+            throw UsageError(*battleCmd ? "--screenshot, --stats and --fullscreen need battle --watch"
+                             : *autoplayCmd ? "--screenshot, --stats and --fullscreen need autoplay --watch"
+                                        : "--screenshot, --stats and --fullscreen are not options of validate-data");
+        if (after->count() && !screenshot->count()) throw UsageError("--after needs --screenshot");
+        if (*validate && o.seedGiven) throw UsageError("--seed is not an option of validate-data");
+
+        if (o.data.empty()) {
+            std::vector<fs::path> looked;
+            auto found = findAssets(looked);
+            if (!found) {
+                std::string places;
+                for (const fs::path& p : looked) places += (places.empty() ? "" : ", ") + p.string();
+                std::fprintf(stderr, "error: the game's assets folder was not found (looked in %s); name it with --data DIR\n",
+                             places.c_str());
+                return 1;
+            }
+            o.data = found->string();
+        } else if (!fs::is_directory(o.data)) {
+            throw UsageError(fmt::format("the assets folder \"{}\" does not exist (--data DIR)", o.data));
         }
         if (*validate) return runValidate(o, coverage, art);
         if (*battleCmd) {
-            auto ids = parseTeam(team);
-            if (!ids) {
-                std::fprintf(stderr, "error: --team needs three hero ids separated by commas, e.g. 1000,1001,1002\n");
-                return 2;
-            }
-            battle.team = *ids;
+            battle.team = readTeam(team);
+            // 0 is not a stage: leaving --stage out is how to ask for the default one.
+            battle.stageNamed = stageOption->count() > 0;
+            battle.stage = stage;
+            battle.seed = o.seed;
             battle.data = o.data;
             battle.registerTypes = registerGameTypes;
             if (watch) return watchBattle(battle, o, false);
             return runBattleCommand(battle);
         }
         if (*autoplayCmd) {
-            auto ids = parseTeam(autoplayTeam);
-            if (!ids) {
-                std::fprintf(stderr, "error: --team needs three hero ids separated by commas, e.g. 1000,1001,1002\n");
-                return 2;
-            }
-            autoplay.team = *ids;
+            autoplay.team = readTeam(autoplayTeam);
+            autoplay.seed = o.seed;
             autoplay.data = o.data;
             if (!autoplayWatch) return runAutoplay(autoplay);
             client::RunOptions ro;
@@ -262,6 +382,9 @@ int main(int argc, char** argv) {
         }
         if (o.headless) return runHeadless(o, processStart);
         return runWindow(o);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

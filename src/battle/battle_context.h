@@ -68,6 +68,8 @@ class BattleContext : public engine::Component {
     }
 
     // --- what the run answers
+    // The stage of the battle room being played (0 before the room has one).
+    virtual int currentStageId() const = 0;
     // Difficulty modifier k, summed up to the run's difficulty step.
     virtual float getHardData(int targetHard) const = 0;
     // effectFactor of the owned blessing of that effect type, or nullptr.

@@ -1,4 +1,5 @@
 // Damage, healing and death: every HP change of a unit goes through changeBlood.
+#include <cmath>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -355,7 +356,23 @@ void PlayerObj::showMoveText(int type, const std::string& text) {
     const float dx = w.random().rangeFloat(-0.3f, 0.3f);
     const float dy = w.random().rangeFloat(-0.3f, 0.3f);
     const engine::Vec3 at = node().position() + engine::Vec3{dx, 1 + dy, 0};
-    const engine::Vec2 screen = w.worldToScreen(at);
+    engine::Vec2 screen = w.worldToScreen(at);
+    // Numbers that would print over one still rising stack above it instead. They all rise at the
+    // same speed, so the stack holds. (Placement only: the draws above are unchanged.) A row fits
+    // the 48 px font with a gap; one pass per number there is enough, the cap only guards the loop.
+    constexpr float rowHeight = 44;
+    for (size_t pass = 0, moved = 1; moved && pass <= parent->childCount(); ++pass) {
+        moved = 0;
+        for (const auto& other : parent->children()) {
+            if (other->destroyPending() || other->name != "moveText") continue;
+            const engine::Vec3 p = other->position();
+            // A row's height minus a pixel, so that one just placed above never counts again.
+            if (std::fabs(p.x - screen.x) < 72 && std::fabs(p.y - screen.y) < rowHeight - 1) {
+                screen.y = p.y + rowHeight;
+                moved = 1;
+            }
+        }
+    }
     engine::Node& moving = w.templates().instantiate(*tools().loadTemplate("moveText"), *parent);
     moving.setPosition({screen.x, screen.y, 0});
     if (engine::Node* t = moving.find("text"))

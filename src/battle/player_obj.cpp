@@ -21,6 +21,23 @@ void setRectWidth(engine::Node& n, float width) {
     r.sizeDelta.x = width - parent * (r.anchorMax.x - r.anchorMin.x);
 }
 
+// The great enemy of a boss stage (the stage's text names it) gets the boss look on its HP
+// bar: a gold frame and its name above. True when it got it.
+bool showAsBoss(engine::Node& bar, const BattleContext* m, bool isSelf, int id) {
+    if (isSelf || !m || !Tools::tools) return false;
+    const Tools& t = *Tools::tools;
+    const enemyMeta* e = t.enemyConfig.find(id);
+    const std::string key = "bossName" + std::to_string(m->currentStageId());
+    if (!e || e->warningQuality < 2 || !t.localConfig.find(key)) return false;
+    if (engine::Node* frame = bar.find("frame"))
+        if (auto* img = frame->getComponent<engine::Image>()) img->color = {0.85f, 0.65f, 0.2f, 1};
+    if (engine::Node* name = bar.find("bossName")) {
+        name->setActive(true);
+        if (auto* label = name->getComponent<engine::Label>()) label->text = t.getLocalString(key);
+    }
+    return true;
+}
+
 }  // namespace
 
 void playUnitAnimation(engine::SpriteRig& rig, std::string_view name) {
@@ -141,10 +158,14 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
                 img->color = isSelf ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1};
         if (isDead()) bar.setActive(false);
         bloodBarNode = &bar;
+        bossBar_ = showAsBoss(bar, _mg, isSelf, _id);
     }
     if (engine::Node* bar = bloodBarNode.get()) {
-        const float s = node().localScale.x * 0.33f;
-        bar->localScale = {s, s, 0};
+        // A little narrower than tall scaling would make it, so that the bars of units standing
+        // side by side keep a gap; a boss's reads as one from across the screen: half as wide
+        // again, with its name.
+        const float s = node().localScale.x * 0.33f * (bossBar_ ? 1.5f : 1.0f);
+        bar->localScale = {s * 0.85f, s, 0};
         if (engine::Node* p = bar->find("progress"); p && bloodMax > 0)
             setRectWidth(*p, bar->rectSize().x * static_cast<float>(bloodNow) / static_cast<float>(bloodMax));
     }

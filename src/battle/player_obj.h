@@ -153,6 +153,7 @@ class PlayerObj : public engine::Component {
     void stepSpriteFade(float dt);
     void damageKind(int num, PlayerObj* damageOri, int damageType, bool damageEvent, bool crit, bool miss);
 
+    bool bossBar_ = false;  // the HP bar has the boss look
     engine::Weak<engine::Node> bloodBarAnchor_;
     // A running fade of the sprites: from, to, seconds so far and in all.
     float spriteAlpha_ = 1, spriteAlphaFrom_ = 1, spriteAlphaTarget_ = 1, spriteFadeTime_ = 0,

@@ -109,6 +109,7 @@ ClientWindow::ClientWindow(engine::World& world, const RenderAssets& assets, con
     library_ = std::make_unique<SpriteLibrary>(world.resources());
     for (const auto& [alias, atlas] : assets.atlases)
         if (atlas) library_->addAtlas(alias, *atlas);
+    library_->loadAll();
     textures_ = std::make_unique<SpriteTextures>(sdl_, *library_);
     text_ = std::make_unique<TextCache>(sdl_, o.fontDir);
     renderer_ = std::make_unique<Renderer>(sdl_, world, *textures_, *text_, assets.language);
@@ -307,14 +308,13 @@ using Clock = std::chrono::steady_clock;
 double msBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 // Writes the screenshot and says so; false (and the reason on stderr) when it cannot.
-bool writeScreenshot(ClientWindow& window, const std::string& path, const engine::World& world, double seconds) {
+bool writeScreenshot(ClientWindow& window, const std::string& path, unsigned long long frames, double seconds) {
     std::string error;
     if (!window.savePng(path, &error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return false;
     }
-    std::printf("screenshot %s after %.2f s (%llu frames)\n", path.c_str(), seconds,
-                static_cast<unsigned long long>(world.time.frameCount));
+    std::printf("screenshot %s after %.2f s (%llu frames)\n", path.c_str(), seconds, frames);
     return true;
 }
 
@@ -347,9 +347,12 @@ bool FixedStepWindow::frame(engine::World& world) {
     const auto updated = Clock::now();
     window_->render();
     times_.add(msBetween(frameStart, updated), msBetween(updated, Clock::now()));
+    lastTime_ = world.time.time;
+    lastFrame_ = world.time.frameCount;
     if (!options_.screenshot.empty()) {
         if (world.time.time + 1e-6 < options_.after) return true;
-        if (!writeScreenshot(*window_, options_.screenshot, world, world.time.time)) status_ = 1;
+        shotWritten_ = true;
+        if (!writeScreenshot(*window_, options_.screenshot, lastFrame_, lastTime_)) status_ = 1;
         return false;
     }
     window_->present();
@@ -358,4 +361,12 @@ bool FixedStepWindow::frame(engine::World& world) {
     return true;
 }
 
+bool FixedStepWindow::finishScreenshot() {
+    if (options_.screenshot.empty() || shotWritten_ || !window_ || times_.totalMs.empty()) return false;
+    shotWritten_ = true;
+    std::fprintf(stderr, "note: the battle ended after %.2f s of game time, before --after %g; the screenshot is its last frame\n",
+                 lastTime_, static_cast<double>(options_.after));
+    if (!writeScreenshot(*window_, options_.screenshot, lastFrame_, lastTime_)) status_ = 1;
+    return true;
+}
 }  // namespace client

@@ -156,6 +156,9 @@ public:
 
     // One frame of `world`; false once the window was closed or the screenshot was taken.
     bool frame(engine::World& world);
+    // The battle ended before the screenshot's time: writes the picture of the last frame drawn and
+    // says so on stderr (status 1 when it cannot be written). False when there is nothing to write.
+    bool finishScreenshot();
     // 1 when the screenshot could not be written, else 0.
     int status() const { return status_; }
     const FrameTimes& times() const { return times_; }
@@ -167,6 +170,9 @@ private:
     std::unique_ptr<ClientWindow> window_;
     FrameTimes times_;
     int status_ = 0;
+    bool shotWritten_ = false;
+    double lastTime_ = 0;           // game time of the last frame drawn
+    unsigned long long lastFrame_ = 0;
 };
 
 // Median and percentile of a list of samples (q in 0..1, nearest rank); 0 for none.

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/log.h"
 
@@ -17,19 +20,41 @@ constexpr int channelCount = 24;
 constexpr int effectGroup = 1;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+#if defined(__linux__)
+extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA prints its own complaints (nine lines on a machine without a sound card) straight to
+// stderr while SDL probes it; our one "no sound" line says all the player needs. SDL loads the
+// library at run time, so it is loaded here first (and kept) to hand it a silent error handler.
+void quietAlsa() {
+#if defined(__linux__)
+    static const bool done = [] {
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
+        }
+        return true;
+    }();
+    (void)done;
+#endif
+}
 }  // namespace
 
 MixerAudio::MixerAudio() {
+    quietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            engine::logWarning(fmt::format("no sound: the audio device will not start ({})", SDL_GetError()));
+            engine::logWarning(fmt::format("no sound: the audio system will not start ({}); the game plays silent", SDL_GetError()));
             return;
         }
         ownsSubsystem_ = true;
     }
     // The clips are 44.1 kHz mono 16-bit; a device that wants another format gets converted clips.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
-        engine::logWarning(fmt::format("no sound: the audio device will not open ({})", Mix_GetError()));
+        engine::logWarning(fmt::format("no sound: no audio device will open ({}); the game plays silent", Mix_GetError()));
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
         return;

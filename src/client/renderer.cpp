@@ -224,12 +224,17 @@ void Renderer::collectWorld(const engine::Node& n) {
 
 void Renderer::drawSprite(const engine::Node& n, const engine::SpriteRenderer& s) {
     const SpriteTextures::Entry* e = s.sprite.empty() ? nullptr : sprites_.get(s.sprite);
-    if (!e) return;
     engine::Vec3 scale = n.lossyScale();
     int px = iround(static_cast<float>(artPixelSize) * std::fabs(scale.x));
     int py = iround(static_cast<float>(artPixelSize) * std::fabs(scale.y));
     if (px == 0 || py == 0 || s.color.a <= 0) return;
     engine::Vec2 at = world_.worldToScreen(n.position());
+    if (!e) {
+        // Art that is named but will not load shows where it belongs, a 16-pixel frame.
+        if (!s.sprite.empty() && sprites_.missing(s.sprite))
+            drawMissing(iround(at.x) - 8 * px, iround(screenY(at.y)) - 8 * py, 16 * px, 16 * py);
+        return;
+    }
     int w = e->width * px, h = e->height * py;
     SDL_FRect dst{static_cast<float>(iround(at.x) - w / 2), static_cast<float>(iround(screenY(at.y)) - h / 2),
                   static_cast<float>(w), static_cast<float>(h)};
@@ -331,13 +336,17 @@ void Renderer::drawRig(const engine::Node& n, const engine::SpriteRig& rig) {
 
     int headTop = 0;
     bool headKnown = false;
+    bool artMissing = false;  // a part names art that will not load
     for (size_t si = 0; si < slotCount; ++si) {
         const std::string& slot = slots[si]->first;
         const bool isBody = slot == "body", isWeapon = slot == "weapon";
         for (const std::string& name : slots[si]->second) {
             if (name.empty()) continue;  // a cleared part
             const SpriteTextures::Entry* e = sprites_.get(name);
-            if (!e) continue;
+            if (!e) {
+                artMissing = artMissing || sprites_.missing(name);
+                continue;
+            }
             const int bx = -(e->width / 2), by = -e->height;
             // The stars of a stun circle over the highest part.
             if (!headKnown || by + e->top < headTop) headTop = by + e->top;
@@ -375,6 +384,9 @@ void Renderer::drawRig(const engine::Node& n, const engine::SpriteRig& rig) {
         }
     }
     counts_.rigParts += static_cast<int>(count);
+    // A unit whose art will not load is still seen: the marked frame of its 32-pixel cell.
+    if (artMissing)
+        drawMissing(static_cast<int>(pivotX) - 16 * px, static_cast<int>(pivotY) - 32 * py, 32 * px, 32 * py);
 
     if (pose.stars && headKnown)
         if (const SpriteTextures::Entry* star = sprites_.get("units/fx_star")) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
 #include <vector>
 
@@ -15,13 +16,19 @@ const engine::SpriteAtlas* SpriteLibrary::atlas(std::string_view path) {
     if (auto it = aliases_.find(path); it != aliases_.end()) return it->second;
     if (auto it = loaded_.find(path); it != loaded_.end()) return it->second.get();
     std::unique_ptr<engine::SpriteAtlas> made;
-    if (auto text = resources_.text(path)) {
-        try {
+    std::string why;
+    try {
+        if (auto text = resources_.text(path))
             made = std::make_unique<engine::SpriteAtlas>(engine::SpriteAtlas::parse(std::string(path), *text));
-        } catch (const std::exception& e) {
-            engine::logWarning(fmt::format("sprite atlas \"{}\" will not load: {}", path, e.what()));
-        }
+        else
+            why = "the file is missing";
+    } catch (const std::exception& e) {
+        why = e.what();
     }
+    if (!made)
+        engine::logWarning(fmt::format("sprite atlas \"{}\" will not load ({}); its sprites are drawn as marked frames "
+                                       "(threefold validate-data says more)",
+                                       path, why));
     auto* raw = made.get();
     loaded_.emplace(std::string(path), std::move(made));
     return raw;
@@ -34,11 +41,21 @@ const engine::Sprite* SpriteLibrary::find(std::string_view name) {
     const SpriteLocation at = locateSprite(name);
     const engine::SpriteAtlas* a = alias != aliases_.end() ? alias->second : atlas(at.atlas);
     const engine::Sprite* s = a ? a->find(at.sprite) : nullptr;
-    if (!s && !reported_.contains(name)) {
+    // An atlas that will not load was reported once, on its own line.
+    if (!s && a && !reported_.contains(name)) {
         reported_.emplace(name);
-        engine::logWarning(fmt::format("sprite \"{}\" has no art{}", name, a ? "" : " (its atlas is missing)"));
+        engine::logWarning(fmt::format("sprite \"{}\" has no art", name));
     }
     return s;
+}
+
+void SpriteLibrary::loadAll() {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(resources_.root() / spriteFolder, ec))
+        if (e.path().extension() == ".json") paths.push_back(spriteFolder + e.path().stem().string());
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& p : paths) atlas(p);
 }
 
 SDL_Texture* makeSpriteTexture(SDL_Renderer* renderer, const engine::Sprite& sprite, int x, int y, int w, int h, int px,
@@ -110,6 +127,12 @@ const SpriteTextures::Entry* SpriteTextures::get(std::string_view name) {
         it = entries_.emplace(std::string(name), e).first;
     }
     return it->second.texture ? &it->second : nullptr;
+}
+
+bool SpriteTextures::missing(std::string_view name) {
+    get(name);
+    auto it = entries_.find(name);
+    return it != entries_.end() && !it->second.sprite;
 }
 
 SDL_Texture* SpriteTextures::scaled(const Entry& e, int px, int py, bool mirrored) {

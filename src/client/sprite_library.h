@@ -27,8 +27,11 @@ public:
     // own it (it must outlive the library).
     void addAtlas(const std::string& alias, const engine::SpriteAtlas& atlas) { aliases_[alias] = &atlas; }
 
-    // Nothing for an unknown atlas or sprite (logged once per name).
+    // Nothing for an unknown atlas or sprite. Logged once: per atlas when the atlas itself will
+    // not load, per name when the atlas lacks it.
     const engine::Sprite* find(std::string_view name);
+    // Loads every atlas of the sprite folder now, so a damaged one is reported at start-up.
+    void loadAll();
     // An atlas by resource path (or a name given to addAtlas), loaded on first use; nothing
     // when it will not load.
     const engine::SpriteAtlas* atlas(std::string_view path);
@@ -66,8 +69,10 @@ public:
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-    // Nothing for a sprite that does not exist.
+    // Nothing for a sprite that does not exist (or is blank).
     const Entry* get(std::string_view name);
+    // The name has no art at all (as against blank art): the renderer marks where it belongs.
+    bool missing(std::string_view name);
     // The entry's visible box scaled px × py times, mirrored left to right when asked; nothing
     // when no variant slot is free or the texture will not make.
     SDL_Texture* scaled(const Entry& e, int px, int py, bool mirrored);

@@ -311,7 +311,14 @@ void loadAllTables(const engine::Resources& res, ConfigTables& out, std::vector<
         using K = typename Holder::key_type;
         using V = typename Holder::mapped_type;
         const std::string resource = holder.name();
-        std::optional<std::string> text = res.text(resource);
+        std::optional<std::string> text;
+        try {
+            text = res.text(resource);
+        } catch (const engine::FileReadError& e) {
+            problems.push_back({resource + ".json", "", "", "the table file " + e.reason()});
+            holder = Holder(resource);
+            return;
+        }
         if (!text) {
             problems.push_back({resource + ".json", "", "", "the table file is missing"});
             holder = Holder(resource);

@@ -146,9 +146,9 @@ std::vector<std::string> missingAssets(const ConfigTables& t, const engine::Reso
         if (!name.empty() && !res.exists(name)) lines.insert(name + " (" + who + ")");
     };
     auto atlas = [&](const char* name) -> std::optional<engine::SpriteAtlas> {
-        auto text = res.text(name);
-        if (!text) return std::nullopt;
         try {
+            auto text = res.text(name);
+            if (!text) return std::nullopt;
             return engine::SpriteAtlas::parse(name, *text);
         } catch (...) {
             return std::nullopt;

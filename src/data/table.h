@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -96,3 +97,21 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<K, size_t> index_;
 };
+
+// "906-907, 909, 1000-1005": a table's integer ids, sorted, with runs folded, for a refusal that
+// lists what exists.
+template <class V>
+std::string idList(const Table<int, V>& table) {
+    std::vector<int> ids;
+    for (const auto& [id, row] : table) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    std::string text;
+    for (size_t i = 0; i < ids.size();) {
+        size_t j = i;
+        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string(ids[i]);
+        if (j > i) text += "-" + std::to_string(ids[j]);
+        i = j + 1;
+    }
+    return text;
+}

@@ -71,9 +71,11 @@ Node* bubble(Node* from, PointerEvent& e, F call) {
                 handlers.emplace_back(c.get(), h);
         bool handled = false;
         e.target = n;
-        for (auto [c, h] : handlers) {
+        for (const auto& entry : handlers) {
             // An earlier handler of this event may have destroyed this one (or its node).
-            if (c->destroyPending()) continue;
+            if (entry.first->destroyPending()) continue;
+            // A named pointer, not a structured binding: clang 14 cannot capture those in a lambda.
+            PointerHandler* h = entry.second;
             guarded("pointer event", [&] { handled = call(*h, e) || handled; });
         }
         if (handled) return n;

@@ -1,7 +1,6 @@
 #include "engine/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/file_read.h"
 
 namespace engine {
 
@@ -31,11 +30,7 @@ std::optional<std::filesystem::path> Resources::pathOf(std::string_view name) co
 std::optional<std::string> Resources::text(std::string_view name) const {
     auto p = pathOf(name);
     if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return readGameFile(*p);
 }
 
 bool Resources::exists(std::string_view name) const {

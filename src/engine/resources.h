@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/file_read.h"
+
 namespace engine {
 
 // Resources by the game's own names: "prefab/tips" is <root>/prefab/tips.json. Names are relative,
@@ -16,6 +18,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     // The text of a resource, or nothing when it is missing or the name is not a resource name.
+    // Throws FileReadError (engine/file_read.h) when it is there but no regular file, or too large.
     std::optional<std::string> text(std::string_view name) const;
     bool exists(std::string_view name) const;
     // Full path of a resource (".json" added when the name has no extension); nothing for a bad name.

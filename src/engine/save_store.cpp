@@ -45,9 +45,10 @@ struct SqlError : std::runtime_error {
     throw SqlError(rc & 0xff, doing, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
 
-void exec(sqlite3* db, const char* sql) {
+// `doing` says in plain words what the statement is for: messages never show the SQL itself.
+void exec(sqlite3* db, const char* sql, std::string_view doing) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) throwSql(db, rc, sql);
+    if (rc != SQLITE_OK) throwSql(db, rc, doing);
 }
 
 // A file whose content is not a profile we can read: moved aside, never overwritten.
@@ -56,9 +57,9 @@ bool unreadable(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRU
 struct Statement {
     sqlite3_stmt* s = nullptr;
     Statement() = default;
-    Statement(sqlite3* db, const char* sql) {
+    Statement(sqlite3* db, const char* sql, std::string_view doing) {
         int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        if (rc != SQLITE_OK) throwSql(db, rc, sql);
+        if (rc != SQLITE_OK) throwSql(db, rc, doing);
     }
     Statement(Statement&& o) noexcept : s(std::exchange(o.s, nullptr)) {}
     Statement& operator=(Statement&& o) noexcept {
@@ -75,6 +76,8 @@ std::string columnText(sqlite3_stmt* s, int col) {
 
 // The store's own layout version; a newer file is refused rather than misread.
 constexpr int kLayoutVersion = 1;
+// The cipher's page: every file it writes is whole pages, at least one.
+constexpr std::uintmax_t kCipherPageSize = 1024;
 
 // ---- values as JSON -------------------------------------------------------------------------
 
@@ -247,17 +250,21 @@ fs::path withSuffix(const fs::path& p, std::string_view suffix) {
     return out;
 }
 
-// Renames the file (and its journal, if any) to <name>.unreadable-<UTC stamp>[-n], choosing a
-// name nothing occupies so that no earlier moved-aside profile is ever replaced.
-fs::path moveAside(const fs::path& path) {
-    std::string base = path.filename().string() + ".unreadable-" + utcStamp();
-    fs::path target;
+// <name>.<label>-<UTC stamp>[-n] beside the file: a name nothing occupies, so that no profile
+// kept earlier is ever replaced.
+fs::path freeNameBeside(const fs::path& path, std::string_view label) {
+    std::string base = fmt::format("{}.{}-{}", path.filename().string(), label, utcStamp());
     for (int n = 1;; ++n) {
-        target = path.parent_path() / (n == 1 ? base : fmt::format("{}-{}", base, n));
+        fs::path target = path.parent_path() / (n == 1 ? base : fmt::format("{}-{}", base, n));
         bool free = !taken(target);
         for (const char* suffix : kSideSuffixes) free = free && !taken(withSuffix(target, suffix));
-        if (free) break;
+        if (free) return target;
     }
+}
+
+// Renames the file (and its journal, if any) to <name>.unreadable-<UTC stamp>[-n].
+fs::path moveAside(const fs::path& path) {
+    fs::path target = freeNameBeside(path, "unreadable");
     fs::rename(path, target);
     for (const char* suffix : kSideSuffixes) {
         fs::path side = withSuffix(path, suffix);
@@ -315,26 +322,26 @@ struct SaveStore::Impl {
 std::unique_ptr<SaveStore::Impl> SaveStore::Impl::connect(const fs::path& path, const std::string& password) {
     auto impl = std::make_unique<Impl>();
     int rc = sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) throwSql(impl->db, rc, "open");
+    if (rc != SQLITE_OK) throwSql(impl->db, rc, "opening the file");
     sqlite3* db = impl->db;
     // The key is handed over as bytes: no SQL text is built from the password.
     rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
-    if (rc != SQLITE_OK) throwSql(db, rc, "key");
+    if (rc != SQLITE_OK) throwSql(db, rc, "setting the password");
     {
         // Plain SQLite accepts the key call and ignores it; only the cipher answers this pragma.
-        Statement version(db, "PRAGMA cipher_version");
+        Statement version(db, "PRAGMA cipher_version", "checking the encryption");
         rc = sqlite3_step(version.s);
         if (rc != SQLITE_ROW)
             throw std::runtime_error("save store: the database library has no encryption; refusing to write an "
                                      "unencrypted profile");
     }
     // The first page read derives the key; a wrong key or a damaged file fails here.
-    exec(db, "SELECT count(*) FROM sqlite_master");
-    exec(db, "PRAGMA journal_mode=DELETE");
-    exec(db, "PRAGMA synchronous=FULL");
+    exec(db, "SELECT count(*) FROM sqlite_master", "reading the file");
+    exec(db, "PRAGMA journal_mode=DELETE", "setting up the journal");
+    exec(db, "PRAGMA synchronous=FULL", "setting up the journal");
     int layout = 0;
     {
-        Statement version(db, "PRAGMA user_version");
+        Statement version(db, "PRAGMA user_version", "reading the layout version");
         if (sqlite3_step(version.s) == SQLITE_ROW) layout = sqlite3_column_int(version.s, 0);
     }
     if (layout > kLayoutVersion)
@@ -342,17 +349,19 @@ std::unique_ptr<SaveStore::Impl> SaveStore::Impl::connect(const fs::path& path, 
                                              path.string(), layout, kLayoutVersion));
     exec(db,
          "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
-         "value TEXT NOT NULL) WITHOUT ROWID");
-    if (layout < kLayoutVersion) exec(db, fmt::format("PRAGMA user_version={}", kLayoutVersion).c_str());
+         "value TEXT NOT NULL) WITHOUT ROWID",
+         "making the table of saved values");
+    if (layout < kLayoutVersion)
+        exec(db, fmt::format("PRAGMA user_version={}", kLayoutVersion).c_str(), "writing the layout version");
     {
         // Reading every row also checks every table page against its HMAC.
-        Statement all(db, "SELECT key, type, value FROM entries");
+        Statement all(db, "SELECT key, type, value FROM entries", "reading the saved values");
         while ((rc = sqlite3_step(all.s)) == SQLITE_ROW)
             impl->cache.insert_or_assign(columnText(all.s, 0), Entry{columnText(all.s, 1), columnText(all.s, 2)});
-        if (rc != SQLITE_DONE) throwSql(db, rc, "read entries");
+        if (rc != SQLITE_DONE) throwSql(db, rc, "reading the saved values");
     }
-    impl->put = Statement(db, "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)");
-    impl->del = Statement(db, "DELETE FROM entries WHERE key = ?1");
+    impl->put = Statement(db, "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)", "preparing to write");
+    impl->del = Statement(db, "DELETE FROM entries WHERE key = ?1", "preparing to remove");
     return impl;
 }
 
@@ -381,19 +390,30 @@ SaveStore::OpenResult SaveStore::open(const fs::path& path, const std::string& p
                         path.string()));
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     std::error_code ec;
-    bool existed = fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0;
-    try {
-        auto impl = Impl::connect(path, password);
-        SaveOpenOutcome outcome;
-        outcome.kind = existed ? SaveOpenOutcome::Kind::OpenedExisting : SaveOpenOutcome::Kind::CreatedFresh;
-        return {SaveStore(path, std::move(impl)), std::move(outcome)};
-    } catch (const SqlError& e) {
-        if (!existed || !unreadable(e.code))
-            throw std::runtime_error(fmt::format("save store {}: {}", path.string(), e.what()));
-        // The connection is closed by now (it lived inside the try block), so the file can move.
+    const std::uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+    const bool existed = !ec && size > 0;
+    std::string why;
+    // The database library takes a file shorter than one page for an empty database and would
+    // write over it: such a file is no profile this store wrote, so it goes aside like any other.
+    if (existed && size < kCipherPageSize)
+        why = fmt::format("not a database: {} byte{}, less than one page", size, size == 1 ? "" : "s");
+    if (why.empty()) {
+        try {
+            auto impl = Impl::connect(path, password);
+            SaveOpenOutcome outcome;
+            outcome.kind = existed ? SaveOpenOutcome::Kind::OpenedExisting : SaveOpenOutcome::Kind::CreatedFresh;
+            return {SaveStore(path, std::move(impl)), std::move(outcome)};
+        } catch (const SqlError& e) {
+            if (!existed || !unreadable(e.code))
+                throw std::runtime_error(fmt::format("save store {}: {}", path.string(), e.what()));
+            // The connection is closed by now (it lived inside the try block), so the file can move.
+            why = e.said;
+        }
+    }
+    {
         SaveOpenOutcome outcome;
         outcome.kind = SaveOpenOutcome::Kind::MovedAside;
-        outcome.reason = e.said;
+        outcome.reason = why;
         outcome.movedTo = moveAside(path);
         outcome.message = fmt::format(
             "Your saved profile could not be opened (wrong password or damaged file). It was kept as {}; a new "
@@ -492,9 +512,53 @@ T SaveStore::load(std::string_view key) const {
     }
 }
 
+namespace {
+// A stored type in the player's words.
+std::string plainType(std::string_view tag) {
+    static const std::map<std::string_view, const char*> names = {
+        {"int", "a whole number"},        {"float", "a number"},
+        {"bool", "a yes-or-no value"},    {"string", "a text"},
+        {"datetime", "a date"},           {"intList", "a list of whole numbers"},
+        {"floatList", "a list of numbers"}, {"stringList", "a list of texts"},
+        {"intListList", "a list of lists"}, {"intBoolMap", "a table"},
+        {"intIntMap", "a table"},         {"intIntListMap", "a table"},
+        {"floatFloatMap", "a table"},
+    };
+    auto it = names.find(tag);
+    return it == names.end() ? fmt::format("a value of the unknown type \"{}\"", tag) : it->second;
+}
+}  // namespace
+
+template <SaveValue T>
+std::optional<std::string> SaveStore::repair(std::string_view key, const std::optional<T>& firstRun) {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return std::nullopt;
+    std::string what;  // what the player reads the value was
+    if (it->second.type == SaveType<T>::tag) {
+        try {
+            (void)load<T>(key);
+            return std::nullopt;
+        } catch (const std::runtime_error&) {
+            what = "was damaged";
+        }
+    } else {
+        what = fmt::format("was {}, not {}", plainType(it->second.type), plainType(SaveType<T>::tag));
+    }
+    if (repairCopy_.empty()) {
+        fs::path copy = freeNameBeside(path_, "before-repair");
+        fs::copy_file(path_, copy);
+        repairCopy_ = copy;
+    }
+    remove(key);
+    if (firstRun) save(key, *firstRun);
+    return fmt::format("Your saved \"{}\" {}: it is back to its first-run value. The profile as it was is kept as {}.",
+                       key, what, repairCopy_.string());
+}
+
 #define THREEFOLD_SAVE_VALUE(T)                                        \
     template void SaveStore::save<T>(std::string_view, const T&); \
-    template T SaveStore::load<T>(std::string_view) const;
+    template T SaveStore::load<T>(std::string_view) const;        \
+    template std::optional<std::string> SaveStore::repair<T>(std::string_view, const std::optional<T>&);
 THREEFOLD_SAVE_VALUE(int)
 THREEFOLD_SAVE_VALUE(float)
 THREEFOLD_SAVE_VALUE(bool)
@@ -515,7 +579,7 @@ THREEFOLD_SAVE_VALUE(FloatFloatMap)
 SaveStore::Transaction::Transaction(SaveStore& store) : store_(&store), depth_(store.impl_->undo.size()) {
     Impl& im = *store_->impl_;
     // The outer batch takes the write lock up front; inner ones are savepoints inside it.
-    exec(im.db, depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT batch");
+    exec(im.db, depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT batch", "save store: starting a batch");
     im.undo.emplace_back();
 }
 
@@ -524,7 +588,7 @@ void SaveStore::Transaction::commit() {
     if (done_ || im.undo.size() != depth_ + 1)
         throw std::logic_error("save store: a batch was committed twice or out of nesting order");
     if (depth_ > 0) {
-        exec(im.db, "RELEASE batch");
+        exec(im.db, "RELEASE batch", "save store: ending an inner batch");
         done_ = true;
         auto& mine = im.undo.back();
         auto& outer = im.undo[depth_ - 1];

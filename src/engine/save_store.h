@@ -104,6 +104,14 @@ public:
         return load<T>(key);
     }
 
+    // A key the game reads that holds another type, or a value that does not read back, would
+    // stop the game at every start. This mends that one value: the file is first copied aside
+    // (<name>.before-repair-<time>, once per open), then the value is replaced by `firstRun`, or
+    // removed when the key has none (then it reads as on a first run). Answers the line to show
+    // the player, or nothing when the value is fine or absent.
+    template <SaveValue T>
+    std::optional<std::string> repair(std::string_view key, const std::optional<T>& firstRun);
+
     bool exists(std::string_view key) const;
     // The stored type tag, or nothing for a missing key.
     std::optional<std::string> typeOf(std::string_view key) const;
@@ -151,6 +159,7 @@ private:
     std::filesystem::path path_;
     std::unique_ptr<Impl> impl_;
     uint64_t writes_ = 0;
+    std::filesystem::path repairCopy_;  // the copy kept before the first repair, if any
 };
 
 struct SaveStore::OpenResult {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -11,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/file_read.h"
 #include "engine/json.h"
 
 namespace engine {
@@ -105,11 +105,9 @@ std::optional<int> packageTypeOf(std::string_view text) {
 }  // namespace
 
 Settings Settings::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail(file.string(), "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    auto text = readGameFile(file);
+    if (!text) fail(file.string(), "is missing");
+    return parse(*text, file.string());
 }
 
 Settings Settings::parse(std::string_view text, const std::string& where) {

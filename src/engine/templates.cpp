@@ -35,10 +35,20 @@ Color color(const Json& j, const std::string& where) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
+// A member of the wrong type names itself: the JSON library's message does not.
+struct MemberTypeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 template <class T>
 T value(const Json& d, const char* key, T fallback) {
     auto it = d.find(key);
-    return it == d.end() ? fallback : it->get<T>();
+    if (it == d.end()) return fallback;
+    try {
+        return it->get<T>();
+    } catch (const Json::exception&) {
+        throw MemberTypeError(std::string("member \"") + key + "\" has the wrong type (" + it->dump() + ")");
+    }
 }
 
 }  // namespace
@@ -133,6 +143,8 @@ TemplateNode Templates::parse(const Json& j, const std::string& where) {
     } catch (const Json::exception& e) {
         // A member of the wrong type ("name": 5): the JSON library's message does not say where.
         fail(where, e.what());
+    } catch (const MemberTypeError& e) {
+        fail(where, e.what());
     }
 }
 
@@ -211,10 +223,29 @@ Node& Templates::build(const TemplateNode& t, Node& parent, std::vector<Componen
         } catch (const Json::exception& e) {
             // The JSON library's own message does not say where: add it.
             throw std::runtime_error(where + ": " + e.what());
+        } catch (const MemberTypeError& e) {
+            throw std::runtime_error(where + ": " + e.what());
         }
     }
     for (auto& ch : t.children) build(ch, n, made);
     return n;
+}
+
+void Templates::check(const TemplateNode& t, Node& parent) {
+    World& w = parent.world();
+    size_t before = parent.childCount();
+    ++w.deferAwake;
+    std::vector<Component*> made;
+    try {
+        build(t, parent, made);
+    } catch (...) {
+        --w.deferAwake;
+        if (parent.childCount() > before) w.destroyImmediately(parent.child(before));
+        throw;
+    }
+    --w.deferAwake;
+    // Components that never woke have nothing to tear down: no onDestroy runs.
+    if (parent.childCount() > before) w.destroyImmediately(parent.child(before));
 }
 
 Node& Templates::instantiate(const TemplateNode& t, Node& parent) {

@@ -83,6 +83,10 @@ public:
     // component once the whole tree exists, parents first, so behaviours can find children by path.
     // A template that fails (unknown type, bad member) throws and leaves nothing behind.
     Node& instantiate(const TemplateNode& t, Node& parent);
+    // Builds the tree under parent through the same factories and takes it down again, waking
+    // nothing: a check of the template's component data without running any behaviour. Throws
+    // as instantiate does.
+    void check(const TemplateNode& t, Node& parent);
 
 private:
     static TemplateNode parseNode(const Json& j, const std::string& where);

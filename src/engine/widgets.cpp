@@ -457,14 +457,13 @@ void AudioSource::play() {
     if (clip.empty()) return;
     if (!data_ || data_->name != clip) {
         data_.reset();
-        if (auto text = world().resources().text("voice/" + clip)) {
-            try {
+        try {
+            if (auto text = world().resources().text("voice/" + clip))
                 data_ = std::make_shared<AudioClip>(synthesizeClip(clip, *text));
-            } catch (const std::exception& e) {
-                logWarning(e.what());
-            }
-        } else {
-            logWarning(fmt::format("sound \"{}\" not found", clip));
+            else
+                logWarning(fmt::format("sound \"{}\" not found", clip));
+        } catch (const std::exception& e) {
+            logWarning(e.what());
         }
         // Sound never stops the game: a missing clip plays as silence under its name.
         if (!data_) {

@@ -61,8 +61,8 @@ void declineRevive(mainGame& m) {
 // and the summary. It presses the next button itself once the room shows it.
 class BattleScene : public engine::Scene {
   public:
-    BattleScene(const BattleCommandOptions& o, std::ostream& out, std::unique_ptr<BattleLog>& log)
-        : o_(o), out_(out), log_(log) {}
+    BattleScene(const BattleCommandOptions& o, std::ostream& out, std::ostream& err, std::unique_ptr<BattleLog>& log)
+        : o_(o), out_(out), err_(err), log_(log) {}
 
     void enter(engine::World& world) override {
         Tools& tools = Tools::current();
@@ -99,7 +99,7 @@ class BattleScene : public engine::Scene {
             if (phase_ == Phase::fighting) {
                 summary(world, false);
             } else {
-                out_ << "error: the battle did not start\n";
+                err_ << "error: the battle did not start\n";
                 status_ = 2;
                 phase_ = Phase::done;
             }
@@ -111,7 +111,7 @@ class BattleScene : public engine::Scene {
                 if (!next || !next->activeSelf()) return "";
                 if (auto* button = next->getComponent<engine::Button>()) button->onClick.invoke("next button");
                 if (!mg.inBattle) {
-                    out_ << "error: the battle did not start\n";
+                    err_ << "error: the battle did not start\n";
                     status_ = 2;
                     phase_ = Phase::done;
                     return quit;
@@ -164,6 +164,7 @@ class BattleScene : public engine::Scene {
     enum class Phase { entering, fighting, done };
     const BattleCommandOptions& o_;
     std::ostream& out_;
+    std::ostream& err_;
     std::unique_ptr<BattleLog>& log_;
     mainGame* mg_ = nullptr;  // lives as long as the world: the scene never takes it out
     int roomType_ = roomType::equipmentShop;  // a common battle room
@@ -185,13 +186,14 @@ int runBattleCommand(const BattleCommandOptions& o) {
     tools.initData();
     if (o.prepare) o.prepare(world);
 
+    std::ostream& err = o.err ? *o.err : std::cerr;
     for (int id : o.team)
         if (!tools.heroConfig.find(id)) {
-            out << fmt::format("error: there is no hero {}\n", id);
+            err << fmt::format("error: there is no hero {}; the heroes are {}\n", id, idList(tools.heroConfig));
             return 2;
         }
-    if (o.stage != 0 && !tools.stageConfig.find(o.stage)) {
-        out << fmt::format("error: there is no stage {}\n", o.stage);
+    if ((o.stage != 0 || o.stageNamed) && !tools.stageConfig.find(o.stage)) {
+        err << fmt::format("error: there is no stage {}; the stages are {}\n", o.stage, idList(tools.stageConfig));
         return 2;
     }
 
@@ -207,7 +209,7 @@ int runBattleCommand(const BattleCommandOptions& o) {
     engine::SceneSwitcher scenes;
     BattleScene* battle = nullptr;
     scenes.add("battle", [&] {
-        auto made = std::make_unique<BattleScene>(o, out, log);
+        auto made = std::make_unique<BattleScene>(o, out, err, log);
         battle = made.get();
         return made;
     });

@@ -18,9 +18,11 @@ struct BattleCommandOptions {
     int hard = 0;                               // difficulty step 0..30
     uint64_t seed = 1;                          // seed of the engine's random source
     int stage = 0;                              // 0: the first common stage of the run's list
+    bool stageNamed = false;                    // the stage was named (then 0 is refused too)
     bool log = false;                           // print the event log before the summary
     std::string data = "assets";
     std::ostream* out = nullptr;  // nullptr: standard output
+    std::ostream* err = nullptr;  // refusals; nullptr: standard error
     int frameCap = 60 * 60 * 30;  // frames of the whole command before it gives up (30 min of frames)
     // Runs once the world has its service object and tables, before the run is made (tests put
     // stand-in unit types in here).

@@ -126,6 +126,7 @@ public:
         BattleComplete callBack;
         int stageId = 0;
     } roomEntry;
+    int currentStageId() const override { return roomEntry.stageId; }
     void getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos = nullptr) override;
     void doWinkEffect(const std::string& icon, engine::Node& target) override;
     void missionComplete(bool win, bool hades);

@@ -15,6 +15,7 @@
 #include "engine/json.h"
 #include "engine/node.h"
 #include "engine/resources.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 #include "services/service_types.h"
 #include "engine/sprite_names.h"
@@ -31,6 +32,65 @@ Tools& createTools(engine::World& world, const std::function<void(engine::Templa
 
 namespace {
 
+// How a problem names a resource: its file, relative to the assets folder.
+std::string fileOf(const std::string& name) {
+    return std::filesystem::path(name).has_extension() ? name : name + ".json";
+}
+
+// The text of a resource for a check: nothing when it is missing, and a file that is there but
+// will not read (a FIFO, a device, too large) is a problem line (and sets *unreadable).
+std::optional<std::string> readForCheck(const engine::Resources& res, const std::string& name, std::vector<std::string>& out,
+                                        bool* unreadable = nullptr) {
+    try {
+        return res.text(name);
+    } catch (const engine::FileReadError& e) {
+        out.push_back(fileOf(name) + ": " + e.reason());
+        if (unreadable) *unreadable = true;
+        return std::nullopt;
+    }
+}
+
+// The templates of the assets folder (prefabs, chapter backgrounds, unit rigs), in name order.
+std::vector<std::string> templateNames(const engine::Resources& res) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const char* folder : {"prefab", "map", "KORU/KORU_Units"})
+        for (auto it = fs::recursive_directory_iterator(res.root() / folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().extension() == ".json")
+                names.push_back(fs::relative(it->path(), res.root()).replace_extension().generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every template parses and builds through the code the game instantiates it with (the engine's
+// and the game's component types), so a member of the wrong type shows here, not mid-battle.
+// Nothing wakes: no behaviour runs.
+void checkTemplates(const engine::Resources& res, const std::function<void(engine::Templates&)>& registerTypes,
+                    std::vector<std::string>& out) {
+    engine::World world(res.root(), 1);
+    registerServiceTypes(world.templates());
+    if (registerTypes) registerTypes(world.templates());
+    // The ones start-up itself instantiates.
+    for (const char* required : {"prefab/tools", "prefab/mainGame"}) {
+        std::error_code ec;
+        // One that is there but no plain file is reported by the loop below.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(*res.pathOf(required), ec)))
+            out.push_back(fileOf(required) + ": the template is missing");
+    }
+    for (const std::string& name : templateNames(res)) {
+        try {
+            auto t = world.templates().get(name);
+            world.templates().check(*t, world.root());
+        } catch (const engine::FileReadError& e) {
+            out.push_back(fileOf(name) + ": " + e.reason());
+        } catch (const std::exception& e) {
+            out.push_back(fileOf(name) + ": " + e.what());
+        }
+    }
+}
+
 // The art side of the assets: the atlases the service object loads and every atlas of the
 // sprite folder parse, and every sprite a template names (sprite renderers, images, the parts of
 // unit rigs) has art where the naming rule puts it.
@@ -41,7 +101,7 @@ void checkSprites(const engine::Resources& res, std::vector<std::string>& out) {
         auto it = atlases.find(path);
         if (it == atlases.end()) {
             std::optional<engine::SpriteAtlas> a;
-            if (auto text = res.text(path)) {
+            if (auto text = readForCheck(res, path, out)) {
                 try {
                     a = engine::SpriteAtlas::parse(path, *text);
                 } catch (const std::exception& e) {
@@ -84,31 +144,33 @@ void checkSprites(const engine::Resources& res, std::vector<std::string>& out) {
         if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
             for (const engine::Json& child : *ch) walk(file, child);
     };
-    for (const char* folder : {"prefab", "map", "KORU/KORU_Units"}) {
-        std::vector<fs::path> files;
-        for (auto it = fs::recursive_directory_iterator(res.root() / folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->path().extension() == ".json") files.push_back(it->path());
-        std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) {
-            const std::string name = fs::relative(f, res.root()).replace_extension().generic_string();
-            auto text = res.text(name);
-            if (!text) continue;
-            engine::Json j = engine::Json::parse(*text, nullptr, false);
-            if (j.is_discarded()) {
-                out.push_back(name + ".json: the template is not valid JSON");
-                continue;
-            }
-            walk(name + ".json", j);
-        }
+    // A template that will not read or parse is reported once, by checkTemplates.
+    for (const std::string& name : templateNames(res)) {
+        std::vector<std::string> ignored;
+        auto text = readForCheck(res, name, ignored);
+        if (!text) continue;
+        engine::Json j = engine::Json::parse(*text, nullptr, false);
+        if (!j.is_discarded()) walk(name + ".json", j);
     }
 }
 
 }  // namespace
 
-std::vector<std::string> validateAssets(const std::string& assetsDir) {
+std::vector<std::string> validateAssets(const std::string& assetsDir,
+                                        const std::function<void(engine::Templates&)>& registerTypes) {
     std::vector<std::string> out;
     engine::Resources res(assetsDir);
+    // The build settings, read as start-up reads them.
+    bool unreadable = false;
+    if (auto text = readForCheck(res, "settings.json", out, &unreadable)) {
+        try {
+            engine::Settings::parse(*text, "settings.json");
+        } catch (const std::exception& e) {
+            out.push_back(e.what());
+        }
+    } else if (!unreadable) {
+        out.push_back("settings.json: the build settings are missing");
+    }
     ConfigTables tables;
     std::vector<DataProblem> problems;
     loadAllTables(res, tables, problems);
@@ -116,13 +178,15 @@ std::vector<std::string> validateAssets(const std::string& assetsDir) {
     checkContent(tables, problems);
     for (auto& p : problems) out.push_back(p.text());
 
+    checkTemplates(res, registerTypes, out);
     checkSprites(res, out);
     if (const constMeta* c = tables.constConfig.find(0)) {
         for (const std::string& n : c->voicePool) {
             std::string name = "voice/" + n;
-            auto text = res.text(name);
+            bool broken = false;
+            auto text = readForCheck(res, name, out, &broken);
             if (!text) {
-                out.push_back("config/const.json: record \"0\", field \"voicePool\": no sound " + name + ".json");
+                if (!broken) out.push_back("config/const.json: record \"0\", field \"voicePool\": no sound " + name + ".json");
                 continue;
             }
             try {

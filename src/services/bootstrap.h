@@ -18,4 +18,7 @@ Tools& createTools(engine::World& world, const std::function<void(engine::Templa
 
 // Checks a whole assets folder: every table (all problems, not just the first), the sprite
 // atlases and the sounds the tables name. Returns the problems, one line of text each.
-std::vector<std::string> validateAssets(const std::string& assetsDir);
+// The templates are built through the service types and the ones `registerTypes` adds (the
+// application hands in every folder's).
+std::vector<std::string> validateAssets(const std::string& assetsDir,
+                                        const std::function<void(engine::Templates&)>& registerTypes = {});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "battle/battle_fixture.h"
@@ -267,5 +268,27 @@ TEST(ChangeBlood, HeroGuards) {
             ASSERT_GT(b.movingTexts().size(), shown) << c.what;
             EXPECT_EQ(b.movingTexts()[shown], b.tools.getLocalString(c.text)) << c.what;
         }
+    }
+}
+
+// Numbers shown at one moment over one unit stack instead of printing over each other, and the
+// stack keeps its spacing while they rise.
+TEST(ChangeBlood, FloatingTextsOfOneMomentStack) {
+    BattleFixture b;
+    Hero& hero = b.hero(0);
+    for (const char* text : {"11", "22", "33"}) hero.showMoveText(0, text);
+    auto heights = [&] {
+        std::vector<float> ys;
+        for (auto& n : b.mg.moveTextParent->children())
+            if (!n->destroyPending()) ys.push_back(n->position().y);
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    };
+    for (int frame : {0, 10}) {
+        SCOPED_TRACE(frame);
+        for (int i = 0; i < frame; ++i) b.frame();
+        const auto ys = heights();
+        ASSERT_EQ(ys.size(), 3u);
+        for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 43.0f) << i;
     }
 }

@@ -190,3 +190,30 @@ TEST(HeadShow, FrozenIdleCopyInThePanelLayer) {
     EXPECT_EQ(rig->speed, 0.0f);
     EXPECT_EQ(rig->parts, h._spriteRig->parts);
 }
+
+// The great enemy of a boss stage wears the boss look on its HP bar (gold frame, its name, half as
+// wide again); the same enemy elsewhere, and a common one, wear the plain bar.
+TEST(Spawn, TheBossOfABossStageHasABossBar) {
+    struct Case {
+        int stage;
+        int enemy;
+        bool boss;
+    } cases[] = {{301, 30, true}, {101, 30, false}, {301, 1, false}};
+    std::vector<float> widths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", enemy " << c.enemy);
+        BattleFixture b;
+        b.mg.roomEntry.stageId = c.stage;
+        PlayerObj& e = b.mg.setAEnemy({static_cast<float>(c.enemy), 0}, 1, 1, nullptr);
+        ASSERT_TRUE(e.bloodBarNode);
+        engine::Node* name = e.bloodBarNode->find("bossName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->activeSelf(), c.boss);
+        if (c.boss) {
+            EXPECT_EQ(name->getComponent<engine::Label>()->text, b.tools.getLocalString("bossName301"));
+        }
+        widths.push_back(e.bloodBarNode->localScale.x);
+    }
+    // The same enemy, boss or not.
+    EXPECT_FLOAT_EQ(widths[0], widths[1] * 1.5f);
+}

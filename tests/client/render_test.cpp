@@ -16,6 +16,8 @@
 #include "engine/resources.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
+#include "engine/log.h"
+#include "engine/temp_assets.h"
 #include "support/test_world.h"
 
 using engine::Node;
@@ -299,4 +301,42 @@ TEST(Render, EveryUnitRigPartHasArt) {
             ++files;
         }
     EXPECT_GT(files, 0);
+}
+
+// A damaged atlas is one warning line at start-up, not one per sprite; its sprites still show
+// where they belong, as the marked frame that missing art gets (a rig's whole 32-pixel cell, a
+// sprite's 16-pixel square).
+TEST(Render, ArtOfADamagedAtlasIsReportedOnceAndDrawnAsMarkedFrames) {
+    constexpr uint32_t magenta = 0xff00ffff;
+    TempAssets assets;
+    assets.write("KORU/KORU_Sprites/units.json", R"({"palette": {".": "none"}, "sprites": )");  // cut short
+    assets.write("KORU/KORU_Sprites/bullet.json", R"({"palette": {"r": "#ff0000"}, "sprites": {"dot": ["r"]}})");
+    std::vector<std::string> warnings;
+    engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view text) { warnings.emplace_back(text); });
+    TestWorld t(assets.root);
+    client::ClientWindow window(t.world, {}, Screen::options(1280, 720));
+    window.renderer().background = {0, 0, 0, 1};
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("sprite atlas \"KORU/KORU_Sprites/units\" will not load"), std::string::npos) << warnings[0];
+
+    Node& unit = t.world.createNode("unit");
+    auto& rig = unit.addComponent<engine::SpriteRig>();
+    rig.parts["body"] = {"hero_body"};
+    rig.parts["hair"] = {"hair_knight"};
+    Node& star = t.world.createNode("star");
+    star.addComponent<engine::SpriteRenderer>().sprite = "units/fx_star";
+    star.setPosition(t.world.screenToWorld({640 + 200, 360}));
+    t.frames(1);
+    window.render();
+    const auto pixels = window.readLogical();
+    ASSERT_EQ(pixels.size(), 1280u * 720u);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)]; };
+    // The unit stands at the screen centre: its cell is 96 × 96 screen pixels above its feet.
+    EXPECT_EQ(at(640 - 48, 360 - 96), magenta);
+    EXPECT_EQ(at(640 + 47, 359), magenta);
+    EXPECT_EQ(at(640, 300), 0x000000ffu);  // a frame, not a filled box
+    // The sprite is centred on its place: 48 × 48 screen pixels.
+    EXPECT_EQ(at(840 - 24, 360 - 24), magenta);
+    EXPECT_EQ(at(840 + 23, 360 + 23), magenta);
+    EXPECT_EQ(warnings.size(), 1u) << warnings.back();
 }

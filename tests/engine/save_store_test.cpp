@@ -151,7 +151,8 @@ TEST_F(SaveStoreTest, EveryTypeRoundTripsBitExactlyAndSurvivesReopen) {
 }
 
 TEST_F(SaveStoreTest, KeysKeepTheirTypeAndMissingKeysAreNamed) {
-    auto [store, outcome] = SaveStore::open(file(), kPassword);
+    auto opened = SaveStore::open(file(), kPassword);
+    SaveStore& store = opened.store;
     store.save("gold", 5);
 
     struct Mismatch {
@@ -203,7 +204,8 @@ TEST_F(SaveStoreTest, KeysKeepTheirTypeAndMissingKeysAreNamed) {
 }
 
 TEST_F(SaveStoreTest, UnchangedValuesAreNotWritten) {
-    auto [store, outcome] = SaveStore::open(file(), kPassword);
+    auto opened = SaveStore::open(file(), kPassword);
+    SaveStore& store = opened.store;
     struct Step {
         std::function<void()> act;
         uint64_t writes;  // rows written by this step
@@ -229,7 +231,8 @@ TEST_F(SaveStoreTest, UnchangedValuesAreNotWritten) {
 
 TEST_F(SaveStoreTest, BatchesCommitWholeOrRollBack) {
     {
-        auto [store, outcome] = SaveStore::open(file(), kPassword);
+        auto opened = SaveStore::open(file(), kPassword);
+        SaveStore& store = opened.store;
         store.batch([&] {
             store.save("room", 1);
             store.save("coins", 10);
@@ -261,7 +264,8 @@ TEST_F(SaveStoreTest, BatchesCommitWholeOrRollBack) {
             store.save("fresh", true);
         });
     }
-    auto [store, outcome] = SaveStore::open(file(), kPassword);
+    auto opened = SaveStore::open(file(), kPassword);
+    SaveStore& store = opened.store;
     EXPECT_EQ(store.load<int>("room"), 3);
     EXPECT_EQ(store.load<int>("coins"), 30);
     EXPECT_TRUE(store.load<bool>("fresh"));
@@ -269,7 +273,8 @@ TEST_F(SaveStoreTest, BatchesCommitWholeOrRollBack) {
 
 TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
     {
-        auto [store, outcome] = SaveStore::open(file(), "first-password");
+        auto opened = SaveStore::open(file(), "first-password");
+        SaveStore& store = opened.store;
         store.save("marker", kMarker);
     }
     engine::Random random(7);
@@ -283,6 +288,8 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
     const Damage damages[] = {
         {"another password", [] {}},
         {"random bytes", [&] { writeBytes(file(), noise); }},
+        // Shorter than a page, the database library would take it for an empty file and write over it.
+        {"one byte", [&] { writeBytes(file(), "x"); }},
     };
     std::vector<std::pair<fs::path, std::string>> kept;
     for (const auto& d : damages) {
@@ -292,7 +299,11 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
         std::vector<std::string> warnings;
         engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view text) { warnings.emplace_back(text); });
 
-        auto [store, outcome] = SaveStore::open(file(), kPassword);
+        auto opened = SaveStore::open(file(), kPassword);
+
+        SaveStore& store = opened.store;
+
+        const SaveOpenOutcome& outcome = opened.outcome;
         ASSERT_EQ(outcome.kind, SaveOpenOutcome::Kind::MovedAside);
         EXPECT_EQ(outcome.movedTo.parent_path(), file().parent_path());
         EXPECT_EQ(outcome.movedTo.filename().string().rfind("profile.db.unreadable-", 0), 0u) << outcome.movedTo;
@@ -310,12 +321,32 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
         kept.emplace_back(outcome.movedTo, original);
     }
     // Every moved-aside file is still there, untouched, and the first one opens with its password.
-    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept.size(), std::size(damages));
     EXPECT_NE(kept[0].first, kept[1].first);
+    EXPECT_NE(kept[1].first, kept[2].first);
     for (const auto& [path, bytes] : kept) EXPECT_EQ(bytesOf(path), bytes) << path;
     auto old = SaveStore::open(kept[0].first, "first-password");
     EXPECT_EQ(old.outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
     EXPECT_EQ(old.store.load<std::string>("marker"), kMarker);
+}
+
+// A failure the database library reports reads as a plain reason, never as the store's SQL.
+TEST_F(SaveStoreTest, FailuresSayWhatWasBeingDoneNotTheSql) {
+    auto writer = SaveStore::open(file(), kPassword);
+    SaveStore::Transaction tx(writer.store);
+    // A batch larger than the page cache spills into the file and locks others out of reading it.
+    const std::string big(4096, 'x');
+    for (int i = 0; i < 1500; ++i) writer.store.save("filler." + std::to_string(i), big);
+    std::string message;
+    try {
+        SaveStore::open(file(), kPassword);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    ASSERT_FALSE(message.empty()) << "the second open should have found the file locked";
+    EXPECT_NE(message.find("locked"), std::string::npos) << message;
+    for (const char* sql : {"SELECT", "PRAGMA", "CREATE", "sqlite_master"})
+        EXPECT_EQ(message.find(sql), std::string::npos) << message;
 }
 
 TEST_F(SaveStoreTest, RefusesAnEmptyPassword) {
@@ -340,7 +371,8 @@ TEST_F(SaveStoreTest, KilledWriterLeavesOneWholeBatch) {
             close(ready[0]);
             int code = 0;
             try {
-                auto [store, outcome] = SaveStore::open(path, kPassword);
+                auto opened = SaveStore::open(path, kPassword);
+                SaveStore& store = opened.store;
                 auto stop = std::chrono::steady_clock::now() + 30s;  // never outlive a stuck parent
                 for (int batch = 1; std::chrono::steady_clock::now() < stop; ++batch) {
                     store.batch([&] {
@@ -379,7 +411,11 @@ TEST_F(SaveStoreTest, KilledWriterLeavesOneWholeBatch) {
         child.reap();
         EXPECT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGKILL) << "status " << child.status;
 
-        auto [store, outcome] = SaveStore::open(path, kPassword);
+        auto opened = SaveStore::open(path, kPassword);
+
+        SaveStore& store = opened.store;
+
+        const SaveOpenOutcome& outcome = opened.outcome;
         ASSERT_EQ(outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
         ASSERT_EQ(store.keys().size(), static_cast<size_t>(kKeys));
         int batch = store.load<std::vector<int>>("key0").at(0);

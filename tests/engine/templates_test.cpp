@@ -130,12 +130,31 @@ TEST(Templates, ABrokenTemplateFailsClearlyAndLeavesNothingBehind) {
                                              "test");
         std::string message = what([&] { t.world.templates().instantiate(tree, canvas); });
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        // validate-data's check goes through the same factories and finds the same fault.
+        EXPECT_EQ(what([&] { t.world.templates().check(tree, canvas); }), message);
         // Gone at once, not at the end of the frame; nothing in it ever ran.
         EXPECT_EQ(canvas.childCount(), 0u);
         EXPECT_EQ(t.world.registry().liveCount(), liveBefore);
         t.frames(1);
         EXPECT_TRUE(log.empty());
     }
+}
+
+// A sound template passes the check and leaves nothing behind: no node, no behaviour woken.
+TEST(Templates, ACheckBuildsWithoutWakingAndLeavesNothing) {
+    Log log;
+    TestWorld t;
+    registerScript(t.world, log);
+    Node& canvas = t.canvas();
+    const size_t liveBefore = t.world.registry().liveCount();
+    auto tree = engine::Templates::parse(Json::parse(R"({"name": "dialog", "components": [{"type": "Script"}],
+        "children": [{"name": "body", "components": [{"type": "Image"}, {"type": "Script"}]}]})"),
+                                         "test");
+    t.world.templates().check(tree, canvas);
+    EXPECT_EQ(canvas.childCount(), 0u);
+    EXPECT_EQ(t.world.registry().liveCount(), liveBefore);
+    t.frames(1);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(Templates, MalformedNodesFailWhileParsing) {
@@ -147,8 +166,7 @@ TEST(Templates, MalformedNodesFailWhileParsing) {
         {R"({"name": "a", "children": [{"name": "b", "colour": 1}]})", R"(test/a: unknown member "colour")"},
         {R"({"name": "a", "rect": {"size": [1]}})", R"(test/a: "size" must be [x, y])"},
         {R"({"name": "a", "components": [{"sprite": "x"}]})", R"(test/a: a component needs a "type")"},
-        {R"({"name": "a", "children": [{"name": 5}]})",
-         "test/a: [json.exception.type_error.302] type must be string"},
+        {R"({"name": "a", "children": [{"name": 5}]})", R"(test/a: member "name" has the wrong type (5))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

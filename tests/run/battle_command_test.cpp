@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 
 #include "engine/world.h"
@@ -10,11 +11,13 @@
 
 namespace {
 
-std::string runCommand(BattleCommandOptions o, int& code) {
-    std::ostringstream out;
+std::string runCommand(BattleCommandOptions o, int& code, std::string* refusals = nullptr) {
+    std::ostringstream out, err;
     o.data = THREEFOLD_SOURCE_DIR "/assets";
     o.out = &out;
+    o.err = &err;
     code = runBattleCommand(o);
+    if (refusals) *refusals = err.str();
     return out.str();
 }
 
@@ -50,16 +53,31 @@ TEST(BattleCommand, HeroesThatFallLoseTheBattle) {
     EXPECT_NE(s.find(" death H0:1000 "), std::string::npos);
 }
 
+// A refusal goes to the error stream, lists what does exist, and nothing reaches the output.
 TEST(BattleCommand, UnknownHeroOrStage) {
-    BattleCommandOptions o;
-    o.team = {1000, 1001, 4242};
-    int code = -1;
-    EXPECT_EQ(runCommand(o, code), "error: there is no hero 4242\n");
-    EXPECT_EQ(code, 2);
-    o.team = {1000, 1001, 1002};
-    o.stage = 4242;
-    EXPECT_EQ(runCommand(o, code), "error: there is no stage 4242\n");
-    EXPECT_EQ(code, 2);
+    struct Case {
+        std::array<int, 3> team;
+        int stage;
+        bool stageNamed;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {{1000, 1001, 4242}, 0, false, "error: there is no hero 4242; the heroes are 906-907, 909-911, 1000-1005, 1008\n"},
+        {{1000, 1001, 1002}, 4242, true, "error: there is no stage 4242; the stages are 1, 15, 101-120, 201-218, 301-305, 10000\n"},
+        // Named as 0, the stage is refused rather than taken for "the default stage".
+        {{1000, 1001, 1002}, 0, true, "error: there is no stage 0; the stages are 1, 15, 101-120, 201-218, 301-305, 10000\n"},
+    };
+    for (const Case& c : cases) {
+        BattleCommandOptions o;
+        o.team = c.team;
+        o.stage = c.stage;
+        o.stageNamed = c.stageNamed;
+        int code = -1;
+        std::string refusals;
+        EXPECT_EQ(runCommand(o, code, &refusals), "");
+        EXPECT_EQ(refusals, c.refusal);
+        EXPECT_EQ(code, 2);
+    }
 }
 
 TEST(BattleCommand, AFaultCaughtDuringTheBattleFailsTheCommand) {
