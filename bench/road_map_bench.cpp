@@ -11,7 +11,7 @@
 #include "engine/node.h"
 #include "engine/save_store.h"
 #include "engine/world.h"
-#include "map/map_types.h"
+#include "app/game_types.h"
 #include "map/road_map.h"
 #include "run/main_game.h"
 #include "services/bootstrap.h"
@@ -25,11 +25,9 @@ struct MapWorld {
     mainGame* mg = nullptr;
     roadMap* map = nullptr;
 
-    MapWorld() : world(THREEFOLD_SOURCE_DIR "/assets", 1), tools(createTools(world)) {
+    MapWorld() : world(THREEFOLD_SOURCE_DIR "/assets", 1), tools(createTools(world, registerGameTypes)) {
         tools.initData();
-        registerMapTypes(world.templates());
-        engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
-        mg = run.find("Canvas")->getComponent<mainGame>();
+        mg = &placeRunController(world);
         mg->initGame(nullptr, {1000, 1001, 1002}, 0, false);
         map = &placeRoadMap(*mg, false);
     }

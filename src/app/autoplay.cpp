@@ -90,6 +90,7 @@ class AutoplayScene : public engine::Scene {
 
     void summary(engine::World& world) {
         finishRoom(*mg_);
+        if (o_.stats) *o_.stats = {frames_, world.time.time, roomsEntered_, mg_->missionNum};
         const int faults = world.faultCount();
         if (faults > 0) out_ << fmt::format("faults: {} caught (see the log above)\n", faults);
         out_.flush();

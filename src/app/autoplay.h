@@ -12,6 +12,14 @@ namespace engine {
 class World;
 }
 
+// What a bot's run came to, for benchmarks and tests.
+struct AutoplayStats {
+    long frames = 0;
+    double gameSeconds = 0;
+    int rooms = 0;     // rooms entered
+    int chapter = 0;   // the chapter reached
+};
+
 struct AutoplayOptions {
     uint64_t seed = 1;
     int hard = 0;
@@ -23,6 +31,7 @@ struct AutoplayOptions {
     long frameCap = 60L * 60 * 60 * 4;  // four hours of game time
     // Runs one frame in place of a plain 1/60 s step (the window); false stops the bot.
     std::function<bool(engine::World&)> frame;
+    AutoplayStats* stats = nullptr;  // filled in at the end when given
 };
 
 // 0: the run ended or stopped where it was asked to; 1: the frame cap; 2: bad options; 3: a fault
