@@ -166,6 +166,7 @@ using IntBoolMap = std::map<int, bool>;
 using IntIntMap = std::map<int, int>;
 using IntIntListMap = std::map<int, std::vector<int>>;
 using FloatFloatMap = std::map<float, float>;
+using TextTextMap = std::map<std::string, std::string>;
 
 Json toJson(int v) { return Json(v); }
 Json toJson(float v) { return floatJson(v); }
@@ -522,7 +523,7 @@ std::string plainType(std::string_view tag) {
         {"floatList", "a list of numbers"}, {"stringList", "a list of texts"},
         {"intListList", "a list of lists"}, {"intBoolMap", "a table"},
         {"intIntMap", "a table"},         {"intIntListMap", "a table"},
-        {"floatFloatMap", "a table"},
+        {"floatFloatMap", "a table"},      {"textTextMap", "a table of texts"},
     };
     auto it = names.find(tag);
     return it == names.end() ? fmt::format("a value of the unknown type \"{}\"", tag) : it->second;
@@ -572,6 +573,7 @@ THREEFOLD_SAVE_VALUE(IntBoolMap)
 THREEFOLD_SAVE_VALUE(IntIntMap)
 THREEFOLD_SAVE_VALUE(IntIntListMap)
 THREEFOLD_SAVE_VALUE(FloatFloatMap)
+THREEFOLD_SAVE_VALUE(TextTextMap)
 #undef THREEFOLD_SAVE_VALUE
 
 // ---- batches --------------------------------------------------------------------------------

@@ -34,6 +34,7 @@ template <> struct SaveType<std::map<int, bool>> { static constexpr std::string_
 template <> struct SaveType<std::map<int, int>> { static constexpr std::string_view tag = "intIntMap"; };
 template <> struct SaveType<std::map<int, std::vector<int>>> { static constexpr std::string_view tag = "intIntListMap"; };
 template <> struct SaveType<std::map<float, float>> { static constexpr std::string_view tag = "floatFloatMap"; };
+template <> struct SaveType<std::map<std::string, std::string>> { static constexpr std::string_view tag = "textTextMap"; };
 
 template <class T>
 concept SaveValue = requires { SaveType<T>::tag; };

@@ -20,6 +20,7 @@ class Tools;
 class BattleLog;
 namespace engine {
 class World;
+class SaveStore;
 }
 class systemControl;
 
@@ -133,6 +134,11 @@ public:
     // The snapshot of a room entry, the flush of the per-room counters and the run record.
     void saveRunData();
     void flushRoomCounters();
+    // Starts the run record of a new run.
+    void initMissionPointData();
+    // What the folders above the run add to the snapshot (the road map's arrays): each writer
+    // runs inside the snapshot's store batch.
+    std::vector<std::function<void(engine::SaveStore&)>> snapshotWriters;
     void renewMissionPointData(const std::string& coinData, const std::string& gemData, const std::string& passCoin,
                                const std::string& roadMap);
     // While the tutorial runs the battles are the fixed tutorial stages.

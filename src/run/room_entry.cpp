@@ -1,12 +1,14 @@
 // Entering a room of the road map: snapshot and fresh seeds, the screen transition, what happens at
 // full black (potions, bank, the stage) and what follows it (the next button or the room itself).
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/codes.h"
 #include "engine/node.h"
+#include "engine/save_store.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
@@ -47,13 +49,19 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
     findRunNodes(*this);
     engine::World& w = world();
     if (!loadSave) {
+        // One store batch: a kill at any moment leaves the previous snapshot or this one.
+        engine::SaveStore* store = tools().store;
+        std::optional<engine::SaveStore::Transaction> batch;
+        if (store) batch.emplace(*store);
         saveRunData();
         drawSeeds();
+        if (store) store->save("seed", std::vector<int>(seed.begin(), seed.end()));
         RandomSortList(blessPool);
         RandomSortList(evilEnergyPool);
         flushRoomCounters();
         renewMissionPointData(std::to_string(stageCoinCount), "0", "0", std::to_string(roomType));
         stageCoinCount = 0;
+        if (batch) batch->commit();
     }
     if (engine::Node* room = roomNode.get())
         for (auto& c : room->children()) w.destroy(c.get());

@@ -1,13 +1,121 @@
+// The run snapshot of a room entry, the flush of the per-room counters into the profile, and the
+// run record "missionData".
+#include <string>
+#include <vector>
+
+#include "engine/save_store.h"
+#include "engine/settings.h"
 #include "items/solider.h"
 #include "run/main_game.h"
+#include "services/tools.h"
 
-// Writing the run keys at a room entry comes with the snapshot module; until then nothing is saved
-// and a run cannot be resumed.
-void mainGame::saveRunData() {}
+namespace {
 
-// Writing the seeds and adding the per-room counters to the profile come with the snapshot module;
-// until then the counters only start again from zero at each room entry.
+engine::SaveStore* storeOf() {
+    return Tools::tools ? Tools::tools->store : nullptr;
+}
+
+// A list of item pairs as the store keeps it: one [id, second] pair per place.
+std::vector<std::vector<int>> pairs(const std::vector<ItemPair>& list) {
+    std::vector<std::vector<int>> out;
+    out.reserve(list.size());
+    for (const ItemPair& p : list) out.push_back({p[0], p[1]});
+    return out;
+}
+
+// The run record only exists in the build flavours that send it.
+bool recordsRun() {
+    const engine::Settings* s = Tools::tools ? Tools::tools->settings : nullptr;
+    const int flavour = s ? s->packageType() : 2;
+    return flavour >= 0 && flavour <= 2;
+}
+
+std::string joined(const std::vector<int>& ids, const char* separator) {
+    std::string text;
+    for (size_t i = 0; i < ids.size(); ++i) text += (i ? separator : "") + std::to_string(ids[i]);
+    return text;
+}
+
+}  // namespace
+
+void mainGame::saveRunData() {
+    engine::SaveStore* store = storeOf();
+    if (!store) return;
+    engine::SaveStore& s = *store;
+    s.save("haveSaveData", true);
+    s.save("commonList", commonList);
+    s.save("eliteList", eliteList);
+    s.save("bossList", bossList);
+    s.save("blessPool", blessPool);
+    s.save("evilEnergyPool", evilEnergyPool);
+    s.save("coinNum", coinNum);
+    s.save("talentNum", talentNum);
+    s.save("eventPool", eventPool);
+    s.save("equipBag", pairs(equipBag));
+    s.save("magicBag", pairs(magicBag));
+    s.save("blessBag", blessBag);
+    s.save("evilEnergy", evilEnergy);
+    s.save("equipShopLevel", equipShopLevel);
+    // The count before this entry's increment: a resumed run enters the same room again.
+    s.save("stepNum", stepNum);
+    s.save("missionNum", missionNum);
+    std::vector<std::vector<int>> bank;
+    for (const auto& c : bankBusinessList) bank.push_back({c[0], c[1], c[2]});
+    s.save("bankBusinessList", bank);
+
+    std::vector<int> heroList, talentLevels, blood, professions;
+    std::vector<std::vector<int>> equips, eternal;
+    for (size_t i = 0; i < 3; ++i) {
+        const solider* h = heroAt(i);
+        if (!h) throw std::logic_error("a run snapshot needs its three heroes");
+        heroList.push_back(h->id);
+        std::vector<int> slots;  // four {id, level} pairs, flat
+        for (const auto& e : h->equips) slots.insert(slots.end(), {e[0], e[1]});
+        equips.push_back(std::move(slots));
+        talentLevels.push_back(h->talentSkillLevel);
+        blood.push_back(h->bloodNow);
+        professions.push_back(h->profession);
+        eternal.emplace_back(h->attributeAddEternal.begin(), h->attributeAddEternal.end());
+    }
+    s.save("heroList", heroList);
+    s.save("soliderEquip", equips);
+    s.save("soliderTalentSkillLevel", talentLevels);
+    s.save("soliderBloodNow", blood);
+    s.save("soliderProfession", professions);
+    s.save("soliderAttributeAddEternal", eternal);
+
+    std::vector<std::vector<int>> routeList;
+    for (const auto& r : route) routeList.push_back({r[0], r[1]});
+    s.save("route", routeList);
+    s.save("curEffect", curEffect);
+    s.save("battleTimes", std::vector<int>(battleTimes.begin(), battleTimes.end()));
+    std::map<int, std::vector<int>> kills;
+    for (const auto& [id, k] : battleKillCount) kills[id] = {k[0], k[1], k[2]};
+    s.save("battleKillCount", kills);
+    s.save("haveReborned", haveReborned);
+    // What the folders above the run keep of it (the road map): in the same batch.
+    for (const auto& write : snapshotWriters)
+        if (write) write(s);
+}
+
 void mainGame::flushRoomCounters() {
+    if (engine::SaveStore* store = storeOf()) {
+        auto killCount = store->loadOr<std::map<int, std::vector<int>>>("killCount", {});
+        for (const auto& [id, k] : battleKillCount) {
+            std::vector<int>& total = killCount[id];
+            total.resize(3, 0);
+            for (size_t c = 0; c < 3; ++c) total[c] += k[c];
+        }
+        store->save("killCount", killCount);
+        auto add = [&](const char* key, int n) { store->save(key, store->loadOr<int>(key, 0) + n); };
+        add("unlockequip", battleUnlockequipCount);
+        add("purchase", battlePurchaseCount);
+        add("earn", battleEarnCount);
+        add("getequip", battleGetEquipCount);
+        add("getbless", battleGetBlessCount);
+        add("getmagic", battleGetMagicCount);
+        add("talentskillup", battleTalentSkillUpCount);
+    }
     battleKillCount.clear();
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
         if (const solider* s = heroAt(i)) battleKillCount[s->id] = {};
@@ -15,6 +123,60 @@ void mainGame::flushRoomCounters() {
         battleGetBlessCount = battleGetMagicCount = battleTalentSkillUpCount = 0;
 }
 
-// The run record for the analytics comes with the snapshot module.
-void mainGame::renewMissionPointData(const std::string& /*coinData*/, const std::string& /*gemData*/,
-                                     const std::string& /*passCoin*/, const std::string& /*roadMap*/) {}
+void mainGame::initMissionPointData() {
+    engine::SaveStore* store = storeOf();
+    if (!store || !recordsRun()) return;
+    std::map<std::string, std::string> record;
+    for (const char* key : {"missionData_coinTotal", "missionData_passStep", "missionData_equipTotal",
+                            "missionData_potionTotal", "missionData_passProfession", "missionData_passGemNum",
+                            "missionData_passBless", "missionData_passCoin", "missionData_position",
+                            "missionData_roadMap"})
+        record[key] = "";
+    record["missionData_enter"] = "1";
+    record["missionData_hard"] = std::to_string(hardChoose);
+    for (size_t i = 0; i < 3; ++i) {
+        const solider* h = heroAt(i);
+        record["missionData_hero" + std::to_string(i + 1)] = h ? std::to_string(h->id) : "";
+    }
+    store->save("missionData", record);
+}
+
+void mainGame::renewMissionPointData(const std::string& coinData, const std::string& gemData, const std::string& passCoin,
+                                     const std::string& roadMap) {
+    engine::SaveStore* store = storeOf();
+    if (!store || !recordsRun()) return;
+    auto record = store->loadOr<std::map<std::string, std::string>>("missionData", {});
+    auto append = [&](const char* key, const std::string& text) {
+        std::string& old = record[key];
+        old = old.empty() ? text : old + "," + text;
+    };
+    append("missionData_coinTotal", coinData);
+    // [[slots of hero 0],[hero 1],[hero 2],[the six bag places]]: ids only.
+    std::string equipText = "[";
+    for (size_t i = 0; i < 3; ++i) {
+        const solider* h = heroAt(i);
+        std::vector<int> ids;
+        if (h)
+            for (const auto& e : h->equips) ids.push_back(e[0]);
+        equipText += (i ? ",[" : "[") + joined(ids, ",") + "]";
+    }
+    std::vector<int> bagIds;
+    for (const ItemPair& p : equipBag) bagIds.push_back(p[0]);
+    equipText += ",[" + joined(bagIds, ",") + "]]";
+    append("missionData_equipTotal", equipText);
+    std::string potionText = "[";
+    for (size_t i = 0; i < magicBag.size(); ++i)
+        potionText += (i ? ",[" : "[") + std::to_string(magicBag[i][0]) + "," + std::to_string(magicBag[i][1]) + "]";
+    append("missionData_potionTotal", potionText + "]");
+    record["missionData_passStep"] = std::to_string(stepNum);
+    std::vector<int> professions;
+    for (size_t i = 0; i < 3; ++i)
+        if (const solider* h = heroAt(i)) professions.push_back(h->profession);
+    record["missionData_passProfession"] = joined(professions, ",");
+    record["missionData_passGemNum"] = gemData;
+    record["missionData_passBless"] = joined(blessBag, "/");
+    record["missionData_passCoin"] = passCoin;
+    record["missionData_position"] = store->loadOr<std::string>("playerPosition", "");
+    append("missionData_roadMap", roadMap);
+    store->save("missionData", record);
+}

@@ -136,6 +136,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     // Of the talent-driven starting items only the coins are granted here; equipment, potions,
     // blessings and curses come with their modules.
     if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
+    initMissionPointData();
     if (guideRunning())
         if (engine::Node* pause = pauseButton.get()) pause->setActive(false);
 }

@@ -13,23 +13,8 @@
 #include "map/map_types.h"
 #include "map/road_map.h"
 #include "support/run_fixture.h"
+#include "support/temp_store.h"
 #include "support/test_world.h"
-
-struct TempStore {
-    std::filesystem::path dir;
-    std::optional<engine::SaveStore> store;
-    TempStore() {
-        static std::atomic<int> made{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("threefold-map-" + std::to_string(getpid()) + "-" + std::to_string(made++));
-        std::filesystem::create_directories(dir);
-        store.emplace(std::move(engine::SaveStore::open(dir / "profile.db", "test-password").store));
-    }
-    ~TempStore() {
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
 
 struct MapRun {
     TempStore disk;
