@@ -130,7 +130,25 @@ public:
     int currentStageId() const override { return roomEntry.stageId; }
     void getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos = nullptr) override;
     void doWinkEffect(const std::string& icon, engine::Node& target) override;
+    // --- run end, pause panel and game speed (run/run_end.cpp)
     void missionComplete(bool win, bool hades);
+    // The gem rows 0..7 of the end screen before row 3 (the talent bonus on the others).
+    std::array<int, 8> gemRows(bool win) const;
+    int lastGemTotal = 0;  // what the last missionComplete paid, bonus included
+    engine::Weak<engine::Node> endNode, pauseNode;
+    void pauseGame();
+    void continueGame();
+    void giveUp();
+    void backToSystem();
+    void changeGameSpeed();
+    // The pause and game-speed buttons of the run screen.
+    void bindRunButtons();
+    // Destroys the run and shows the home screen again, through backHome when the home screen
+    // installed it; without one the run's resource just goes.
+    void returnHome();
+    std::function<void()> backHome;
+    // The home screen's difficulty display follows a raised best step.
+    std::function<void(int)> bestStepRaised;
     // The snapshot of a room entry, the flush of the per-room counters and the run record.
     void saveRunData();
     void flushRoomCounters();

@@ -1,4 +1,284 @@
-#include "run/main_game.h"
+// The end of a run (the end screen, its gem rows, the profile counters, the best step), the pause
+// panel and the game-speed button.
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
-// The end screen, the profile counters and the gem payout come with the run-end module.
-void mainGame::missionComplete(bool /*win*/, bool /*hades*/) {}
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/save_store.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "services/tools.h"
+
+namespace {
+
+void setText(engine::Node* root, const char* path, const std::string& text) {
+    engine::Node* n = root ? root->find(path) : nullptr;
+    if (auto* label = n ? n->getComponent<engine::Label>() : nullptr) label->text = text;
+}
+
+void onClick(engine::Node* button, std::function<void()> fn) {
+    auto* b = button ? button->getComponent<engine::Button>() : nullptr;
+    if (!b) return;
+    b->onClick.removeAllListeners();
+    b->onClick.addListener(std::move(fn));
+}
+
+// Fades a node's canvas group in after `delay` seconds, over `seconds`.
+void fadeIn(engine::World& w, engine::Node* n, float delay, float seconds) {
+    auto* g = n ? n->getComponent<engine::CanvasGroup>() : nullptr;
+    if (!g) return;
+    g->alpha = 0;
+    w.tweens().fade(*g, 1, seconds).setDelay(delay);
+}
+
+}  // namespace
+
+std::array<int, 8> mainGame::gemRows(bool win) const {
+    std::array<int, 8> rows{};
+    rows[0] = battleTimes[0];
+    rows[1] = 2 * battleTimes[1];
+    rows[2] = 5 * battleTimes[2];
+    if (win) {
+        rows[4] = coinNum < 0 ? coinNum : static_cast<int>(curEffectValue(1) * static_cast<float>(coinNum));
+        int hp = 0;
+        for (size_t i = 0; i < 3; ++i)
+            if (const solider* s = heroAt(i)) hp += s->bloodNow;
+        rows[5] = static_cast<int>(curEffectValue(4) * static_cast<float>(hp));
+        rows[6] = static_cast<int>(curEffectValue(5) * static_cast<float>(talentNum));
+    }
+    return rows;
+}
+
+void mainGame::missionComplete(bool win, bool /*hades*/) {
+    Tools& t = tools();
+    engine::World& w = world();
+    engine::Node* parent = canvas.get();
+    if (!parent) return;
+    engine::SaveStore* store = t.store;
+    engine::Node& end = t.setAObject(*t.loadTemplate("end"), *parent, 0, 0);
+    endNode = &end;
+
+    // The blessings held, in bag order.
+    if (engine::Node* icons = end.find("bless/Viewport/Content/blessIconParent")) {
+        if (engine::Node* content = end.find("bless/Viewport/Content"))
+            content->rect().sizeDelta.x = 65.0f * static_cast<float>(blessBag.size());
+        auto iconTemplate = t.loadTemplate("blessIcon");
+        for (int id : blessBag) {
+            engine::Node& icon = w.templates().instantiate(*iconTemplate, *icons);
+            if (auto* img = icon.getComponent<engine::Image>()) img->sprite = "icon/" + t.blessConfig[id].icon;
+        }
+    }
+    std::array<int, 8> rows = gemRows(win);
+    setText(&end, "hardBack/hardText", t.getLocalString("hard" + std::to_string(hardChoose)));
+
+    if (win) {
+        t.playAudio("win");
+        setText(&end, "result", t.getLocalString("win"));
+        if (auto* l = end.find("result") ? end.find("result")->getComponent<engine::Label>() : nullptr)
+            l->color = {0, 0, 0, 1};
+        if (store) {
+            // Each fetter worn by any hero counts once.
+            auto fetterPass = store->loadOr<std::map<int, int>>("fetterPassCount", {});
+            std::set<int> fetters;
+            for (size_t i = 0; i < 3; ++i)
+                if (const solider* s = heroAt(i))
+                    for (const auto& f : s->fetter) fetters.insert(f[0]);
+            for (int f : fetters) fetterPass[f] += 1;
+            store->save("fetterPassCount", fetterPass);
+            auto missions = store->loadOr<std::map<int, int>>("missionCount", {});
+            std::vector<int> team;
+            for (size_t i = 0; i < 3; ++i)
+                if (const solider* s = heroAt(i)) team.push_back(s->id);
+            for (int id : team) missions[id] += 1;
+            store->save("missionCount", missions);
+            const auto trios = store->loadOr<std::vector<std::vector<int>>>("threeofus", {});
+            auto threeCount = store->loadOr<std::map<int, int>>("threeCount", {});
+            for (size_t k = 1; k <= trios.size(); ++k) {
+                const auto& trio = trios[k - 1];
+                if (std::all_of(team.begin(), team.end(),
+                                [&](int id) { return std::find(trio.begin(), trio.end(), id) != trio.end(); }))
+                    threeCount[static_cast<int>(k)] += 1;
+            }
+            store->save("threeCount", threeCount);
+            store->save("evilEnergyCount", static_cast<int>(evilEnergy.size()));
+            // A victory at the best step unlocks the next one; the run counts at it from here on.
+            if (hardChoose == store->loadOr<int>("hardHigh", 0)) {
+                if (hardChoose != 30) ++hardChoose;
+                store->save("hardHigh", hardChoose);
+                if (bestStepRaised) bestStepRaised(hardChoose);
+            }
+        }
+    } else {
+        t.playAudio("loss");
+        setText(&end, "result", t.getLocalString("loss"));
+        if (engine::Node* back = end.find("back")) back->setActive(false);
+        for (auto& e : enemyGroup)
+            if (PlayerObj* enemy = e.get(); enemy && !enemy->isDead()) {
+                enemy->inBattle = false;
+                enemy->playAnimation("idle");
+            }
+        doBless(100);
+    }
+
+    // The rows, row 3 (the talent bonus on the others) last.
+    engine::Node* gemList = end.find("gem");
+    auto rowTemplate = t.loadTemplate("gemRewardItem");
+    std::vector<engine::Node*> lines;
+    int total = 0;
+    auto showRow = [&](int row, int value) {
+        total += value;
+        if (!gemList) return;
+        engine::Node& line = w.templates().instantiate(*rowTemplate, *gemList);
+        setText(&line, "text", t.getLocalString("gemRewardItemDes" + std::to_string(row)));
+        setText(&line, "num", std::to_string(value));
+        lines.push_back(&line);
+    };
+    for (int row = 0; row < 8; ++row)
+        if (row != 3 && rows[static_cast<size_t>(row)] != 0) showRow(row, rows[static_cast<size_t>(row)]);
+    rows[3] = static_cast<int>(curEffectValue(win ? 2 : 3) * static_cast<float>(total));
+    if (rows[3] != 0) showRow(3, rows[3]);
+    if (auto* layout = gemList ? gemList->getComponent<engine::VerticalLayout>() : nullptr) layout->layoutNow();
+
+    const float ratio = t.constConfig[0].hardStepGemGetRatio * static_cast<float>(hardChoose) + getAllTalentSkillData(27);
+    const int bonus = static_cast<int>(ratio * static_cast<float>(total));
+    std::string all = std::to_string(total);
+    if (bonus >= 1) all += fmt::format("+{}(+{}%)", bonus, ratio * 100);
+    if (total < 0) all += t.getLocalString("dontMinGem");
+    setText(&end, "gemAll/num", all);
+    setText(&end, "gemAll/title", t.getLocalString("gemAllDes"));
+    setText(&end, "back", t.getLocalString("endClickToGoOn"));
+    lastGemTotal = total + bonus;
+    if (store) {
+        store->save("Cny", store->loadOr<int>("Cny", 0) + std::max(0, total + bonus));
+        store->save("haveSaveData", false);
+    }
+    // Posting the score to the leaderboard and sending the run record come with the online
+    // services; what they would send is logged.
+    if (win && total + bonus <= 1999) engine::logInfo(fmt::format("leaderboard: would post {} gems", total + bonus));
+    renewMissionPointData("0", std::to_string(total + bonus), std::to_string(coinNum), win ? "-1" : "-2");
+    engine::logInfo("analytics: would send the event #missionData");
+
+    // The reveal, then the whole panel takes a click that leads home.
+    float at = 0.5f;
+    fadeIn(w, end.find("hardBack"), at, 0.5f);
+    at += 0.5f;
+    if (!blessBag.empty()) {
+        fadeIn(w, end.find("bless"), at + 0.5f, 0.5f);
+        at += 1.0f;
+    }
+    for (engine::Node* line : lines) {
+        fadeIn(w, line, at + 0.3f, 0.5f);
+        at += 0.8f;
+    }
+    fadeIn(w, end.find("gemAll"), at + 0.5f, 0.3f);
+    at += 0.8f;
+    engine::Weak<mainGame> self(this);
+    engine::Weak<engine::Node> endWeak(&end);
+    w.after(this, at + 0.3f, [self, endWeak] {
+        mainGame* m = self.get();
+        engine::Node* panel = endWeak.get();
+        if (!m || !panel) return;
+        auto& button = panel->addComponent<engine::Button>();
+        button.onClick.addListener([self] {
+            mainGame* g = self.get();
+            if (!g) return;
+            g->tools().playAudio("click");
+            g->tools().loadBlack(1, 1, [self] {
+                if (mainGame* h = self.get()) h->returnHome();
+            });
+        });
+    });
+}
+
+void mainGame::returnHome() {
+    engine::World& w = world();
+    w.time.timeScale = 1;
+    if (backHome) {
+        backHome();
+        return;
+    }
+    // No home screen to go back to (the headless commands): the run's resource goes.
+    engine::Node* runRoot = canvas.get() ? canvas->parent() : nullptr;
+    if (runRoot) w.destroy(runRoot);
+}
+
+// ---------------------------------------------------------------- the pause panel
+
+void mainGame::pauseGame() {
+    Tools& t = tools();
+    t.playAudio("click");
+    engine::Node* parent = canvas.get();
+    if (!parent) return;
+    if (!pauseNode) {
+        engine::Node& panel = t.setAObject(*t.loadTemplate("pause"), *parent, 0, 0);
+        pauseNode = &panel;
+        setText(&panel, "title", t.getLocalString("pauseTitle"));
+        setText(&panel, "continue/text", t.getLocalString("pauseContinue"));
+        setText(&panel, "giveUp/text", t.getLocalString("pauseGiveUp"));
+        setText(&panel, "backHome/text", t.getLocalString("pauseBackHome"));
+        engine::Weak<mainGame> self(this);
+        onClick(panel.find("continue"), [self] {
+            if (mainGame* m = self.get()) m->continueGame();
+        });
+        onClick(panel.find("giveUp"), [self] {
+            if (mainGame* m = self.get()) m->giveUp();
+        });
+        onClick(panel.find("backHome"), [self] {
+            if (mainGame* m = self.get()) m->backToSystem();
+        });
+    }
+    engine::Node& panel = *pauseNode;
+    panel.setActive(true);
+    panel.setAsLastSibling();
+    world().time.timeScale = 0;
+}
+
+void mainGame::continueGame() {
+    tools().playAudio("click");
+    if (engine::Node* p = pauseNode.get()) p->setActive(false);
+    world().time.timeScale = 1;
+}
+
+void mainGame::giveUp() {
+    tools().playAudio("click");
+    world().time.timeScale = 1;
+    if (engine::Node* p = pauseNode.get()) p->setActive(false);
+    // Every hero dies, with no revive offer; the last death ends the run as a defeat.
+    haveReborned = true;
+    for (size_t i = 0; i < 3; ++i)
+        if (solider* s = heroAt(i); s && !s->outOfPlay()) s->goDie(nullptr, false, true);
+    if (!inBattle) missionComplete(false, false);
+}
+
+void mainGame::backToSystem() {
+    Tools& t = tools();
+    t.playAudio("click");
+    if (engine::Node* p = pauseNode.get()) p->setActive(false);
+    world().time.timeScale = 1;
+    inBattle = false;
+    for (auto& h : soliderGroup)
+        if (PlayerObj* u = h.get()) u->inBattle = false;
+    for (auto& e : enemyGroup)
+        if (PlayerObj* u = e.get()) u->inBattle = false;
+    // The snapshot stays: the run can be resumed from the start of this room.
+    engine::Weak<mainGame> self(this);
+    t.loadBlack(1, 1, [self] {
+        if (mainGame* m = self.get()) m->returnHome();
+    });
+}
+
+void mainGame::changeGameSpeed() {
+    tools().playAudio("click");
+    if (gameSpeed <= 0) return;
+    gameSpeed = gameSpeed == 1 ? 1.5f : 1;
+    if (engine::Label* text = gameSpeedButtonText.get()) text->text = gameSpeed == 1 ? "x1" : "x2";
+}

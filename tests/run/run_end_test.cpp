@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/node.h"
+#include "engine/save_store.h"
+#include "engine/ui.h"
+#include "engine/widgets.h"
+#include "items/solider.h"
+#include "run/main_game.h"
+#include "support/run_fixture.h"
+#include "support/temp_store.h"
+#include "support/test_world.h"
+
+namespace {
+
+struct EndRun {
+    TempStore disk;
+    RunFixture f;
+    mainGame& mg;
+    engine::SaveStore& store;
+    explicit EndRun(int hard = 0) : f(hard), mg(f.mg), store(*disk.store) {
+        f.tools.store = &store;
+        f.advance(0.1f);
+    }
+    ~EndRun() { f.tools.store = nullptr; }
+    std::string text(const char* path) const {
+        engine::Node* n = mg.endNode ? mg.endNode->find(path) : nullptr;
+        auto* l = n ? n->getComponent<engine::Label>() : nullptr;
+        return l ? l->text : "<none>";
+    }
+    bool click(engine::Node* n) {
+        if (!n) return false;
+        f.world.input().click(engine::screenRect(*n).centre());
+        f.frame();
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(RunEnd, GemRowsTheBonusAndThePayout) {
+    struct Case {
+        const char* name;
+        bool win;
+        int hard, hardHigh;
+        std::array<int, 3> battles;
+        float cur2, cur3;
+        const char* gemAll;
+        int paid, hardHighAfter;
+    } cases[] = {
+        // 5 + 2 = 7, row 3 = (int)(0.5 × 7) = 3, T = 10; B = (int)(0.05 × 4 × 10) = 2.
+        {"defeat", false, 4, 9, {5, 1, 0}, 0, 0.5f, "10+2(+20%)", 12, 9},
+        // A win at the best step unlocks the next one and is paid at it: ratio 0.05 × 8.
+        {"win at the best step", true, 7, 7, {2, 0, 1}, 0, 0, "7+2(+40%)", 9, 8},
+        {"win at 30", true, 30, 30, {0, 0, 2}, 0, 0, "10+15(+150%)", 25, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndRun r(c.hard);
+        r.f.tools.constConfig.at(0).hardStepGemGetRatio = 0.05f;
+        r.store.save("hardHigh", c.hardHigh);
+        r.mg.battleTimes = c.battles;
+        r.mg.curEffect = {{2.0f, c.cur2}, {3.0f, c.cur3}};
+        r.mg.coinNum = 0;
+        r.mg.missionComplete(c.win, false);
+        EXPECT_EQ(r.text("gemAll/num"), c.gemAll);
+        EXPECT_EQ(r.store.load<int>("Cny"), c.paid);
+        EXPECT_EQ(r.store.load<int>("hardHigh"), c.hardHighAfter);
+        EXPECT_FALSE(r.store.load<bool>("haveSaveData"));
+        EXPECT_EQ(r.text("result"), r.f.tools.getLocalString(c.win ? "win" : "loss"));
+    }
+}
+
+TEST(RunEnd, TheEndScreenLeadsHomeOnceRevealed) {
+    EndRun r;
+    r.mg.missionComplete(true, false);
+    engine::Node* end = r.mg.endNode.get();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->getComponent<engine::Button>(), nullptr);  // not before the reveal
+    r.f.advance(6);
+    ASSERT_NE(end->getComponent<engine::Button>(), nullptr);
+    engine::Weak<engine::Node> run(r.mg.canvas->parent());
+    ASSERT_TRUE(r.click(end));
+    r.f.advance(3);
+    EXPECT_FALSE(run.alive());  // no home screen here: the run's resource went
+}
+
+TEST(RunEnd, FlyingIconsAreAtMostTen) {
+    for (auto [gain, icons] : {std::pair{25, 10}, std::pair{3, 3}, std::pair{0, 0}}) {
+        EndRun r;
+        int arrived = 0;
+        r.mg.getEffect(0, gain, [&] { ++arrived; });
+        r.f.advance(1);
+        EXPECT_EQ(arrived, icons) << gain;
+    }
+}
+
+TEST(RunEnd, PauseSpeedAndLeaving) {
+    EndRun r;
+    engine::Node* speed = r.mg.canvas->find("top/gameSpeedButton");
+    ASSERT_NE(speed, nullptr);
+    ASSERT_TRUE(r.click(speed));
+    EXPECT_FLOAT_EQ(r.mg.gameSpeed, 1.5f);
+    EXPECT_EQ(r.mg.gameSpeedButtonText->text, "x2");
+    ASSERT_TRUE(r.click(speed));
+    EXPECT_FLOAT_EQ(r.mg.gameSpeed, 1);
+    EXPECT_EQ(r.mg.gameSpeedButtonText->text, "x1");
+
+    ASSERT_TRUE(r.click(r.mg.pauseButton.get()));
+    EXPECT_EQ(r.f.world.time.timeScale, 0);
+    ASSERT_TRUE(r.click(r.mg.pauseNode->find("continue")));
+    EXPECT_EQ(r.f.world.time.timeScale, 1);
+    EXPECT_FALSE(r.mg.pauseNode->activeSelf());
+
+    // Leaving keeps the snapshot: the run can be resumed.
+    r.store.save("haveSaveData", true);
+    engine::Weak<engine::Node> run(r.mg.canvas->parent());
+    ASSERT_TRUE(r.click(r.mg.pauseButton.get()));
+    ASSERT_TRUE(r.click(r.mg.pauseNode->find("backHome")));
+    r.f.advance(3);
+    EXPECT_FALSE(run.alive());
+    EXPECT_TRUE(r.store.load<bool>("haveSaveData"));
+}
+
+TEST(RunEnd, GivingUpEndsTheRunAsADefeat) {
+    EndRun r;
+    ASSERT_TRUE(r.click(r.mg.pauseButton.get()));
+    ASSERT_TRUE(r.click(r.mg.pauseNode->find("giveUp")));
+    r.f.advance(1);
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(r.f.hero(i).outOfPlay());
+    ASSERT_NE(r.mg.endNode.get(), nullptr);
+    EXPECT_EQ(r.text("result"), r.f.tools.getLocalString("loss"));
+}
