@@ -152,6 +152,7 @@ int watchBattle(BattleCommandOptions battle, Options& o, bool logWhenHeadless) {
     ro.after = o.after;
     ro.fullscreen = o.fullscreen;
     ro.assets = currentRenderAssets;
+    ro.onBack = pauseOnBack;
     client::FixedStepWindow window(ro);
     battle.frame = [&window](engine::World& world) { return window.frame(world); };
     try {
@@ -372,6 +373,7 @@ int main(int argc, char** argv) {
             if (!autoplayWatch) return runAutoplay(autoplay);
             client::RunOptions ro;
             ro.assets = currentRenderAssets;
+            ro.onBack = pauseOnBack;
             ro.screenshot = o.screenshot;
             ro.after = o.after;
             ro.fullscreen = o.fullscreen;

@@ -338,6 +338,7 @@ bool FixedStepWindow::frame(engine::World& world) {
     if (!window_) {
         window_ = std::make_unique<ClientWindow>(world, options_.assets ? options_.assets(world) : RenderAssets{},
                                                  windowOptions_);
+        if (options_.onBack) window_->onBack = [this, &world] { return options_.onBack(world); };
         times_.renderer = window_->rendererName();
         world.setAudio(std::make_unique<MixerAudio>());
     }

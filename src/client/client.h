@@ -129,6 +129,8 @@ struct RunOptions {
     // The assets of the world being shown, asked for when the window opens on its first frame
     // (the game has loaded them by then).
     std::function<RenderAssets(engine::World&)> assets;
+    // Esc: what the game does with it (true when it took it); unset or false closes the window.
+    std::function<bool(engine::World&)> onBack;
 };
 
 // CPU time of a window loop's frames: the world's step, and the drawing of the frame.
