@@ -410,3 +410,20 @@ TEST(EquipmentInventory, MergeMarkers) {
     EXPECT_FALSE(up(-1, 0));
     EXPECT_FALSE(up(1, 0));
 }
+
+TEST(EquipmentInventory, SwappedHeroesTakeTheirIconsAlong) {
+    Inventory f;
+    f.put(0, 2, {7011, 1});
+    f.put(2, 0, {7000, 0});
+    f.frame();
+    f.drag(f.mg.handleBasePosition(0), f.mg.handleBasePosition(2));
+    ASSERT_EQ(f.hero(2).equips[2], (ItemPair{7011, 1}));
+    EXPECT_NE(f.node(Inventory::place(2, 2) + "/equipIcon"), nullptr);
+    EXPECT_EQ(f.node(Inventory::place(0, 2) + "/equipIcon"), nullptr);
+    EXPECT_NE(f.node(Inventory::place(0, 0) + "/equipIcon"), nullptr);
+    EXPECT_EQ(f.node(Inventory::place(2, 0) + "/equipIcon"), nullptr);
+    // The moved icons answer for their new panel.
+    f.dragPlace(2, 2, -1, 0);
+    EXPECT_EQ(f.at(-1, 0), (ItemPair{7011, 1}));
+    EXPECT_EQ(f.hero(2).equips[2], (ItemPair{-1, 0}));
+}
