@@ -44,7 +44,9 @@ int autoChessQuality(const std::vector<float>& ratios, int r) {
 
 namespace {
 
-Tools& inventoryTools() { return Tools::current(); }
+Tools& inventoryTools() {
+    return Tools::current();
+}
 
 constexpr const char* slotNames[4] = {"main weapon", "vice weapon", "helmet", "armour"};
 
@@ -52,7 +54,8 @@ engine::Node* anchorOf(const ItemContext& m, int soliderIndex, int equipIndex) {
     engine::Node* canvas = m.canvas.get();
     if (!canvas) return nullptr;
     if (soliderIndex < 0) return canvas->find("bottomBack/equipBag/equip" + std::to_string(equipIndex));
-    return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" + std::to_string(equipIndex));
+    return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" +
+                        std::to_string(equipIndex));
 }
 
 engine::Weak<engine::Node>& iconOf(ItemContext& m, int soliderIndex, int equipIndex) {
@@ -67,7 +70,9 @@ ItemPair itemAt(const ItemContext& m, int soliderIndex, int equipIndex) {
     return h ? h->equips.at(static_cast<size_t>(equipIndex)) : ItemPair{-2, 0};
 }
 
-const equipMeta& meta(int id) { return inventoryTools().equipConfig[id]; }
+const equipMeta& meta(int id) {
+    return inventoryTools().equipConfig[id];
+}
 
 // Writes a place: a hero slot through the hero, so the sprite is dressed (or undressed for −1).
 void putItem(ItemContext& m, int soliderIndex, int equipIndex, ItemPair item) {
@@ -86,7 +91,8 @@ void recount(ItemContext& m, int soliderIndex) {
 
 void refuse(int position) {
     Tools& t = inventoryTools();
-    t.showTips(t.getLocalString("cantEquip", {"{0}"}, {t.getLocalString("equipPositon" + std::to_string(position))}));
+    t.showTips(t.getLocalString("cantEquip", {"{0}"},
+                                {t.getLocalString("equipPositon" + std::to_string(position))}));
 }
 
 bool contains(engine::Vec2 centre, engine::Vec2 size, engine::Vec3 p) {
@@ -104,7 +110,8 @@ void setSprite(engine::Node& root, const char* path, engine::Color c) {
 bool allKnown(const engine::Templates& types, const engine::TemplateNode& n) {
     for (const auto& c : n.components)
         if (!types.hasType(c.type)) return false;
-    return std::all_of(n.children.begin(), n.children.end(), [&](const auto& ch) { return allKnown(types, ch); });
+    return std::all_of(n.children.begin(), n.children.end(),
+                       [&](const auto& ch) { return allKnown(types, ch); });
 }
 
 void stripUnknown(const engine::Templates& types, engine::TemplateNode& n) {
@@ -168,7 +175,8 @@ void ItemContext::renewEquipIconShow(engine::Node& icon, int id, int level) {
     Tools& t = inventoryTools();
     const equipMeta& e = meta(id);
     const std::vector<float>& colour = t.fetterConfig[e.fetter].fetterColor;
-    if (colour.size() < 3) throw DataFault("fetter " + std::to_string(e.fetter) + ": fetterColor needs three components");
+    if (colour.size() < 3)
+        throw DataFault("fetter " + std::to_string(e.fetter) + ": fetterColor needs three components");
     setSprite(icon, "mask/back", {colour[0] / 255, colour[1] / 255, colour[2] / 255, 1});
 
     if (engine::Node* n = icon.find("mask/icon")) {
@@ -178,9 +186,11 @@ void ItemContext::renewEquipIconShow(engine::Node& icon, int id, int level) {
         const std::string name = e.position == 2 || slash == std::string::npos
                                      ? e.image
                                      : std::string("equip/") + e.image.substr(slash + 1);
-        const engine::Sprite* art = t.equipImage.find(e.image.substr(slash == std::string::npos ? 0 : slash + 1));
+        const engine::Sprite* art =
+            t.equipImage.find(e.image.substr(slash == std::string::npos ? 0 : slash + 1));
         // Three screen pixels per art pixel, as the units are drawn; weapons lie diagonally.
-        float width = art ? static_cast<float>(art->width) * 3 : 96, height = art ? static_cast<float>(art->height) * 3 : 96;
+        float width = art ? static_cast<float>(art->width) * 3 : 96,
+              height = art ? static_cast<float>(art->height) * 3 : 96;
         const float bound = e.weaponType != 0 ? 150.0f : 80.0f;
         if (std::max(width, height) > bound) {
             if (width >= height) {
@@ -198,7 +208,8 @@ void ItemContext::renewEquipIconShow(engine::Node& icon, int id, int level) {
 
     static constexpr engine::Color borders[5] = {
         {1, 1, 1, 1}, {0.76f, 1, 0.35f, 1}, {0.3f, 0.74f, 1, 1}, {0.84f, 0.2f, 1, 1}, {1, 0.6f, 0, 1}};
-    if (e.quality < 0 || e.quality > 4) throw DataFault("equipment " + std::to_string(id) + ": quality is 0..4");
+    if (e.quality < 0 || e.quality > 4)
+        throw DataFault("equipment " + std::to_string(id) + ": quality is 0..4");
     setSprite(icon, "mask/border", borders[e.quality]);
 
     for (const char* s : {"star0", "star1", "star2", "star10", "star11"})
@@ -221,7 +232,8 @@ void ItemContext::renewEquipIconShow(engine::Node& icon, int id, int level) {
 // ---------------------------------------------------------------- adding items
 
 int ItemContext::checkEquipBagPosition() const {
-    return static_cast<int>(std::count_if(equipBag.begin(), equipBag.end(), [](const ItemPair& p) { return p[0] == -1; }));
+    return static_cast<int>(
+        std::count_if(equipBag.begin(), equipBag.end(), [](const ItemPair& p) { return p[0] == -1; }));
 }
 
 void ItemContext::getAEquip(int id, int level) {
@@ -242,7 +254,8 @@ void ItemContext::getALevelRandomEquip() {
     const int r = randomBase.Next(0, 100);
     const int quality = autoChessQuality(rows[static_cast<size_t>(equipShopLevel - 1)], r);
     const std::vector<int>& pool = equipPool.at(static_cast<size_t>(quality));
-    if (pool.empty()) throw DataFault("the equipment pool of quality " + std::to_string(quality) + " is empty");
+    if (pool.empty())
+        throw DataFault("the equipment pool of quality " + std::to_string(quality) + " is empty");
     const int pick = randomBase.Next(0, static_cast<int>(pool.size()));
     getAEquip(pool[static_cast<size_t>(pick)], 0);
 }
@@ -258,7 +271,8 @@ int ItemContext::equipSellPrice(int id) const {
 int ItemContext::equipSlotUnlockPrice(int hero) const {
     const solider* h = heroAt(static_cast<size_t>(hero));
     if (!h) return 0;
-    const int open = static_cast<int>(std::count_if(h->equips.begin(), h->equips.end(), [](const auto& s) { return s[0] != -2; }));
+    const int open = static_cast<int>(
+        std::count_if(h->equips.begin(), h->equips.end(), [](const auto& s) { return s[0] != -2; }));
     const std::vector<int>& cost = inventoryTools().constConfig[0].equipSlotCost;
     if (open >= static_cast<int>(cost.size()))
         throw DataFault("equipSlotCost has no price for " + std::to_string(open) + " open slots");
@@ -272,16 +286,18 @@ void ItemContext::askUnlockEquipSlot(int hero, int slot) {
     const int price = equipSlotUnlockPrice(hero);
     engine::Weak<ItemContext> self(this);
     // The dialog's texts are not localised.
-    inventoryTools().setAAsk(
-        *parent, "use " + std::to_string(price) + " to unlock " + slotNames[slot] + " ?", {"yes", "no"},
-        {[self, hero, slot, price](engine::Node& dialog) {
-             ItemContext* m = self.get();
-             if (!m || m->changeTalent(0, price) != 1) return;  // not enough: the question stays
-             if (solider* h = m->heroAt(static_cast<size_t>(hero))) h->equips.at(static_cast<size_t>(slot)) = {-1, 0};
-             m->renewEquip(hero, slot);
-             m->world().destroy(&dialog);
-         },
-         [](engine::Node& dialog) { dialog.world().destroy(&dialog); }});
+    inventoryTools().setAAsk(*parent, "use " + std::to_string(price) + " to unlock " + slotNames[slot] + " ?",
+                             {"yes", "no"},
+                             {[self, hero, slot, price](engine::Node& dialog) {
+                                  ItemContext* m = self.get();
+                                  if (!m || m->changeTalent(0, price) != 1)
+                                      return;  // not enough: the question stays
+                                  if (solider* h = m->heroAt(static_cast<size_t>(hero)))
+                                      h->equips.at(static_cast<size_t>(slot)) = {-1, 0};
+                                  m->renewEquip(hero, slot);
+                                  m->world().destroy(&dialog);
+                              },
+                              [](engine::Node& dialog) { dialog.world().destroy(&dialog); }});
 }
 
 // ---------------------------------------------------------------- dragging and dropping
@@ -331,7 +347,8 @@ void exchange(ItemContext& m, int fromHero, int from, ItemPair target) {
         m.renewEquip(fromHero, from);
         return;
     }
-    if (fromHero >= 0 && target[0] < 0 && there[0] != -1 && !slotAcceptsPosition(from, meta(there[0]).position)) {
+    if (fromHero >= 0 && target[0] < 0 && there[0] != -1 &&
+        !slotAcceptsPosition(from, meta(there[0]).position)) {
         refuse(meta(there[0]).position);
         m.renewEquip(fromHero, from);
         return;
@@ -403,11 +420,13 @@ void ItemContext::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
     // Both answers check that the two places still hold what was asked about.
     auto still = [self, soliderIndex, equipIndex, target, dragged, there]() -> ItemContext* {
         ItemContext* m = self.get();
-        if (!m || itemAt(*m, soliderIndex, equipIndex) != dragged || itemAt(*m, target[0], target[1]) != there)
+        if (!m || itemAt(*m, soliderIndex, equipIndex) != dragged ||
+            itemAt(*m, target[0], target[1]) != there)
             return nullptr;
         return m;
     };
-    t.setAAsk(*parent, t.getLocalString("equipStack"), {t.getLocalString("equipStackEx"), t.getLocalString("equipStackUp")},
+    t.setAAsk(*parent, t.getLocalString("equipStack"),
+              {t.getLocalString("equipStackEx"), t.getLocalString("equipStackUp")},
               {[still, soliderIndex, equipIndex, target](engine::Node& dialog) {
                    dialog.world().destroy(&dialog);
                    if (ItemContext* m = still()) exchange(*m, soliderIndex, equipIndex, target);
@@ -438,7 +457,8 @@ void ItemContext::equipIconBeginDrag(equipIcon& icon) {
     if (engine::Node* sell = sellNode.get()) {
         sell->setActive(true);
         if (engine::Node* text = sell->find("coinText"))
-            if (auto* label = text->getComponent<engine::Label>()) label->text = std::to_string(equipSellPrice(item[0]));
+            if (auto* label = text->getComponent<engine::Label>())
+                label->text = std::to_string(equipSellPrice(item[0]));
     }
 }
 
@@ -490,7 +510,8 @@ std::vector<bool> ItemContext::checkUpEffect(const std::vector<int>& shelf) {
             shelfUp[p] = true;
         };
         for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < 4; ++i) check(k, i, soliderEquipNode[static_cast<size_t>(k)][static_cast<size_t>(i)]);
+            for (int i = 0; i < 4; ++i)
+                check(k, i, soliderEquipNode[static_cast<size_t>(k)][static_cast<size_t>(i)]);
         for (int j = 0; j < 6; ++j) check(-1, j, equipBagNode[static_cast<size_t>(j)]);
     }
     return shelfUp;

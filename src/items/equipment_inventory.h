@@ -34,7 +34,7 @@ struct equipState {
 // The place an equipment icon stands for: bag place equipIndex (soliderIndex −1) or hero panel
 // soliderIndex's slot equipIndex. The pointer widget on the same node reports to mg.
 class equipIcon : public engine::Component {
-public:
+  public:
     const char* typeName() const override { return "equipIcon"; }
     bool wantsUpdate() const override { return false; }
     engine::Weak<ItemContext> mg;

@@ -134,8 +134,9 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 4; ++j) {
             engine::Node* panels = canvas.get();
-            engine::Node* lock = panels ? panels->find("bottomBack/solider" + std::to_string(i) + "/equip" + std::to_string(j) + "/lock")
-                                         : nullptr;
+            engine::Node* lock = panels ? panels->find("bottomBack/solider" + std::to_string(i) + "/equip" +
+                                                       std::to_string(j) + "/lock")
+                                        : nullptr;
             auto* button = lock ? lock->getComponent<engine::Button>() : nullptr;
             if (!button) continue;
             button->onClick.removeAllListeners();

@@ -30,7 +30,8 @@ void equipIconInput::awake() {
     input->initButton(
         0.3f, nullptr,
         forIcon(icon, [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { m.equipIconLongTouch(i); }),
-        forIcon(icon, [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { m.equipIconLongTouchEnd(i); }),
+        forIcon(icon,
+                [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { m.equipIconLongTouchEnd(i); }),
         forIcon(icon,
                 [](ItemContext& m, equipIcon& i, engine::PointerEvent*) {
                     m.equipIconLongTouchEnd(i);
@@ -40,7 +41,8 @@ void equipIconInput::awake() {
                 [](ItemContext& m, equipIcon& i, engine::PointerEvent* e) {
                     if (e) m.equipIconDrag(i, e->position);
                 }),
-        forIcon(icon, [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { m.equipIconEndDrag(i); }), false);
+        forIcon(icon, [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { m.equipIconEndDrag(i); }),
+        false);
     if (engine::Node* up = n.find("up")) up_ = up->getComponent<breathEffect>();
 }
 

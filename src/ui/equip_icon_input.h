@@ -7,12 +7,12 @@
 class breathEffect;
 
 class equipIconInput : public engine::Component {
-public:
+  public:
     const char* typeName() const override { return "equipIconInput"; }
     void awake() override;
     void update() override;
 
-private:
+  private:
     engine::Weak<breathEffect> up_;
     bool pulsing_ = false;
 };

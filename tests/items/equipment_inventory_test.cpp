@@ -1,3 +1,5 @@
+#include "items/equipment_inventory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
-#include "items/equipment_inventory.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -32,7 +33,8 @@ struct Inventory : RunFixture {
         frame();
     }
     ItemPair at(int hero, int index) {
-        return hero < 0 ? mg.equipBag[static_cast<size_t>(index)] : this->hero(static_cast<size_t>(hero)).equips[static_cast<size_t>(index)];
+        return hero < 0 ? mg.equipBag[static_cast<size_t>(index)]
+                        : this->hero(static_cast<size_t>(hero)).equips[static_cast<size_t>(index)];
     }
     void put(int hero, int index, ItemPair item) {
         if (hero < 0)
@@ -58,7 +60,9 @@ struct Inventory : RunFixture {
         world.input().pointerUp(to);
         frame();
     }
-    void dragPlace(int fromHero, int from, int toHero, int to) { drag(centre(place(fromHero, from)), centre(place(toHero, to))); }
+    void dragPlace(int fromHero, int from, int toHero, int to) {
+        drag(centre(place(fromHero, from)), centre(place(toHero, to)));
+    }
     // Presses a button of the open question by its path, as a player would.
     void answer(const char* button) {
         world.input().click(centre(std::string("askNode/") + button));
@@ -94,30 +98,245 @@ TEST(EquipmentInventory, EveryDropCase) {
         ItemPair fromAfter, toAfter;
         bool refused;
     } cases[] = {
-        {"a level-0 item merges into a level-0 copy", -1, 0, {7010, 0}, -1, 1, {7010, 0}, false, "no", none, {7011, 1}},
-        {"merging into level 1 gives level 2", -1, 0, {7010, 0}, -1, 1, {7011, 1}, false, "no", none, {7012, 2}},
-        {"the merge question can answer exchange", -1, 0, {7010, 0}, -1, 1, {7011, 1}, false, "yes", {7011, 1}, {7010, 0}},
-        {"onto a level-2 copy: exchange, no question", -1, 0, {7010, 0}, -1, 1, {7012, 2}, false, nullptr, {7012, 2}, {7010, 0}},
-        {"a level-1 item is never merged into others", -1, 0, {7011, 1}, -1, 1, {7010, 0}, false, nullptr, {7010, 0}, {7011, 1}},
-        {"onto another family: exchange", -1, 0, {7010, 0}, -1, 1, {7020, 0}, false, nullptr, {7020, 0}, {7010, 0}},
+        {"a level-0 item merges into a level-0 copy",
+         -1,
+         0,
+         {7010, 0},
+         -1,
+         1,
+         {7010, 0},
+         false,
+         "no",
+         none,
+         {7011, 1}},
+        {"merging into level 1 gives level 2",
+         -1,
+         0,
+         {7010, 0},
+         -1,
+         1,
+         {7011, 1},
+         false,
+         "no",
+         none,
+         {7012, 2}},
+        {"the merge question can answer exchange",
+         -1,
+         0,
+         {7010, 0},
+         -1,
+         1,
+         {7011, 1},
+         false,
+         "yes",
+         {7011, 1},
+         {7010, 0}},
+        {"onto a level-2 copy: exchange, no question",
+         -1,
+         0,
+         {7010, 0},
+         -1,
+         1,
+         {7012, 2},
+         false,
+         nullptr,
+         {7012, 2},
+         {7010, 0}},
+        {"a level-1 item is never merged into others",
+         -1,
+         0,
+         {7011, 1},
+         -1,
+         1,
+         {7010, 0},
+         false,
+         nullptr,
+         {7010, 0},
+         {7011, 1}},
+        {"onto another family: exchange",
+         -1,
+         0,
+         {7010, 0},
+         -1,
+         1,
+         {7020, 0},
+         false,
+         nullptr,
+         {7020, 0},
+         {7010, 0}},
         {"onto an empty place: moves", -1, 0, {7010, 0}, -1, 5, none, false, nullptr, none, {7010, 0}},
-        {"curse 4 stops merging quality 1", -1, 0, {7000, 0}, -1, 1, {7000, 0}, true, nullptr, {7000, 0}, {7000, 0}},
+        {"curse 4 stops merging quality 1",
+         -1,
+         0,
+         {7000, 0},
+         -1,
+         1,
+         {7000, 0},
+         true,
+         nullptr,
+         {7000, 0},
+         {7000, 0}},
         {"curse 4 lets quality 2 merge", -1, 0, {7010, 0}, -1, 1, {7010, 0}, true, "no", none, {7011, 1}},
         {"bag helmet into the helmet slot", -1, 0, {7010, 0}, 0, 2, none, false, nullptr, none, {7010, 0}},
-        {"bag armour swaps with the worn armour", -1, 2, {7020, 0}, 1, 3, {7022, 2}, false, nullptr, {7022, 2}, {7020, 0}},
-        {"bag weapon into the vice weapon slot", -1, 0, {7000, 0}, 2, 1, none, false, nullptr, none, {7000, 0}},
-        {"bag weapon merges into a worn copy", -1, 0, {7000, 0}, 0, 0, {7001, 1}, false, "no", none, {7002, 2}},
-        {"bag helmet refused by a weapon slot", -1, 0, {7010, 0}, 0, 0, {7000, 0}, false, nullptr, {7010, 0}, {7000, 0}, true},
-        {"bag armour refused by the helmet slot", -1, 0, {7020, 0}, 0, 2, none, false, nullptr, {7020, 0}, none, true},
-        {"main weapon onto the empty vice slot", 0, 0, {7000, 0}, 0, 1, none, false, nullptr, none, {7000, 0}},
-        {"main weapon refused by an empty helmet slot", 0, 0, {7000, 0}, 0, 2, none, false, nullptr, {7000, 0}, none, true},
-        {"worn helmet into an empty bag place", 0, 2, {7010, 0}, -1, 3, none, false, nullptr, none, {7010, 0}},
-        {"worn helmet swaps with a bag helmet", 0, 2, {7011, 1}, -1, 3, {7012, 2}, false, nullptr, {7012, 2}, {7011, 1}},
-        {"worn helmet refused: the bag item is armour", 0, 2, {7010, 0}, -1, 3, {7020, 0}, false, nullptr, {7010, 0}, {7020, 0}, true},
-        {"worn level-0 helmet merges into a bag copy", 0, 2, {7010, 0}, -1, 3, {7010, 0}, false, "no", none, {7011, 1}},
-        {"weapons swap between heroes", 0, 0, {7000, 0}, 1, 1, {7030, 0}, false, nullptr, {7030, 0}, {7000, 0}},
-        {"a weapon refused by another hero's armour slot", 0, 0, {7000, 0}, 1, 3, {7020, 0}, false, nullptr, {7000, 0}, {7020, 0}, true},
-        {"armour onto another hero's empty armour slot", 2, 3, {7020, 0}, 0, 3, none, false, nullptr, none, {7020, 0}},
+        {"bag armour swaps with the worn armour",
+         -1,
+         2,
+         {7020, 0},
+         1,
+         3,
+         {7022, 2},
+         false,
+         nullptr,
+         {7022, 2},
+         {7020, 0}},
+        {"bag weapon into the vice weapon slot",
+         -1,
+         0,
+         {7000, 0},
+         2,
+         1,
+         none,
+         false,
+         nullptr,
+         none,
+         {7000, 0}},
+        {"bag weapon merges into a worn copy",
+         -1,
+         0,
+         {7000, 0},
+         0,
+         0,
+         {7001, 1},
+         false,
+         "no",
+         none,
+         {7002, 2}},
+        {"bag helmet refused by a weapon slot",
+         -1,
+         0,
+         {7010, 0},
+         0,
+         0,
+         {7000, 0},
+         false,
+         nullptr,
+         {7010, 0},
+         {7000, 0},
+         true},
+        {"bag armour refused by the helmet slot",
+         -1,
+         0,
+         {7020, 0},
+         0,
+         2,
+         none,
+         false,
+         nullptr,
+         {7020, 0},
+         none,
+         true},
+        {"main weapon onto the empty vice slot",
+         0,
+         0,
+         {7000, 0},
+         0,
+         1,
+         none,
+         false,
+         nullptr,
+         none,
+         {7000, 0}},
+        {"main weapon refused by an empty helmet slot",
+         0,
+         0,
+         {7000, 0},
+         0,
+         2,
+         none,
+         false,
+         nullptr,
+         {7000, 0},
+         none,
+         true},
+        {"worn helmet into an empty bag place",
+         0,
+         2,
+         {7010, 0},
+         -1,
+         3,
+         none,
+         false,
+         nullptr,
+         none,
+         {7010, 0}},
+        {"worn helmet swaps with a bag helmet",
+         0,
+         2,
+         {7011, 1},
+         -1,
+         3,
+         {7012, 2},
+         false,
+         nullptr,
+         {7012, 2},
+         {7011, 1}},
+        {"worn helmet refused: the bag item is armour",
+         0,
+         2,
+         {7010, 0},
+         -1,
+         3,
+         {7020, 0},
+         false,
+         nullptr,
+         {7010, 0},
+         {7020, 0},
+         true},
+        {"worn level-0 helmet merges into a bag copy",
+         0,
+         2,
+         {7010, 0},
+         -1,
+         3,
+         {7010, 0},
+         false,
+         "no",
+         none,
+         {7011, 1}},
+        {"weapons swap between heroes",
+         0,
+         0,
+         {7000, 0},
+         1,
+         1,
+         {7030, 0},
+         false,
+         nullptr,
+         {7030, 0},
+         {7000, 0}},
+        {"a weapon refused by another hero's armour slot",
+         0,
+         0,
+         {7000, 0},
+         1,
+         3,
+         {7020, 0},
+         false,
+         nullptr,
+         {7000, 0},
+         {7020, 0},
+         true},
+        {"armour onto another hero's empty armour slot",
+         2,
+         3,
+         {7020, 0},
+         0,
+         3,
+         none,
+         false,
+         nullptr,
+         none,
+         {7020, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,7 +349,8 @@ TEST(EquipmentInventory, EveryDropCase) {
         engine::Node* question = f.node("askNode");
         ASSERT_EQ(question != nullptr, c.answer != nullptr);
         if (c.answer) {
-            EXPECT_EQ(question->find("des")->getComponent<engine::Label>()->text, f.tools.getLocalString("equipStack"));
+            EXPECT_EQ(question->find("des")->getComponent<engine::Label>()->text,
+                      f.tools.getLocalString("equipStack"));
             f.answer(c.answer);
             EXPECT_EQ(f.node("askNode"), nullptr);
         }
@@ -168,12 +388,10 @@ TEST(EquipmentInventory, SellPrice) {
         int hard;
         int price;
     } cases[] = {
-        {7010, false, 0, 7},
-        {7010, true, 0, 14},
-        {7010, false, 14, 5},  // (int)(0.8 × 7)
-        {7010, true, 14, 11},  // (int)(2 × 0.8 × 7)
-        {7000, true, 14, 4},   // quality 1: no doubling
-        {7000, false, 13, 5},  // modifier 14 needs difficulty 14
+        {7010, false, 0, 7},  {7010, true, 0, 14}, {7010, false, 14, 5},  // (int)(0.8 × 7)
+        {7010, true, 14, 11},                                             // (int)(2 × 0.8 × 7)
+        {7000, true, 14, 4},                                              // quality 1: no doubling
+        {7000, false, 13, 5},                                             // modifier 14 needs difficulty 14
     };
     Inventory f;
     ASSERT_FLOAT_EQ(f.hardStep(14), 0.2f);
@@ -289,12 +507,9 @@ TEST(EquipmentInventory, QualityOfARoll) {
         int quality;
     } cases[] = {
         {{0.5f, 0.3f, 0.2f}, 50, 0},  // r / 100 reaching the sum counts
-        {{0.5f, 0.3f, 0.2f}, 51, 1},
-        {{0.5f, 0.3f, 0.2f}, 0, 0},
-        {{0.5f, 0.3f, 0.2f}, 80, 1},
-        {{0.5f, 0.3f, 0.2f}, 81, 2},
-        {{0.7f, 0.25f, 0.05f, 0, 0}, 99, 2},
-        {{0, 0, 0}, 10, 0},  // no sum reaches the roll
+        {{0.5f, 0.3f, 0.2f}, 51, 1},         {{0.5f, 0.3f, 0.2f}, 0, 0},
+        {{0.5f, 0.3f, 0.2f}, 80, 1},         {{0.5f, 0.3f, 0.2f}, 81, 2},
+        {{0.7f, 0.25f, 0.05f, 0, 0}, 99, 2}, {{0, 0, 0}, 10, 0},  // no sum reaches the roll
     };
     for (const Case& c : cases) EXPECT_EQ(autoChessQuality(c.row, c.r), c.quality) << c.r;
 }
@@ -398,13 +613,16 @@ TEST(EquipmentInventory, MergeMarkers) {
     f.frame();
     const std::vector<bool> shelf = f.mg.checkUpEffect({7011, 7020, 0, 7000});
     EXPECT_EQ(shelf, (std::vector<bool>{true, false, false, true}));
-    auto up = [&](int hero, int index) { return f.node(Inventory::place(hero, index) + "/equipIcon/up")->activeSelf(); };
+    auto up = [&](int hero, int index) {
+        return f.node(Inventory::place(hero, index) + "/equipIcon/up")->activeSelf();
+    };
     EXPECT_TRUE(up(-1, 0));
     EXPECT_FALSE(up(-1, 1));
     EXPECT_TRUE(up(1, 0));
     // The marker pulses: held opaque (the first turn of the pulse is at full already), then fading.
     f.advance(2.5f);
-    const engine::Color c = f.node(Inventory::place(-1, 0) + "/equipIcon/up")->getComponent<engine::Image>()->color;
+    const engine::Color c =
+        f.node(Inventory::place(-1, 0) + "/equipIcon/up")->getComponent<engine::Image>()->color;
     EXPECT_LT(c.a, 1.0f);
     f.mg.hideUpEffect();
     EXPECT_FALSE(up(-1, 0));
