@@ -1,12 +1,51 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
+#include "engine/component.h"
+#include "engine/object.h"
 #include "items/item_pair.h"
 
-// The equipment of a run outside the heroes' slots: the bag of six places and the pools that
-// offers are drawn from, by equipment quality 0..4.
+namespace engine {
+class Node;
+}
+class ItemContext;
+
+// The equipment of a run outside the heroes' slots: the bag of six places, the pools that offers
+// are drawn from (by equipment quality 0..4), the shop level that weighs those draws, and the
+// icons of the bag and of the heroes' slots.
 struct equipState {
     std::vector<ItemPair> equipBag = std::vector<ItemPair>(6, ItemPair{-1, 0});
     std::array<std::vector<int>, 5> equipPool;
+    int equipShopLevel = 1;
+
+    // One "equipIcon" per occupied place; the hero slots by panel index.
+    std::array<engine::Weak<engine::Node>, 6> equipBagNode;
+    std::array<std::array<engine::Weak<engine::Node>, 4>, 3> soliderEquipNode;
+    engine::Weak<engine::Node> sellNode;
+
+    // The prize wheel's drop area, set while a wheel is open (rooms sit above the items): whether
+    // a dragged icon lies in it, and what the wheel does with the item as its price.
+    std::function<bool(engine::Node& icon)> wheelDropArea;
+    std::function<void(int id, int level)> wheelTakesCost;
 };
+
+// The place an equipment icon stands for: bag place equipIndex (soliderIndex −1) or hero panel
+// soliderIndex's slot equipIndex. The pointer widget on the same node reports to mg.
+class equipIcon : public engine::Component {
+  public:
+    const char* typeName() const override { return "equipIcon"; }
+    bool wantsUpdate() const override { return false; }
+    engine::Weak<ItemContext> mg;
+    int soliderIndex = -1;
+    int equipIndex = 0;
+    bool dragging = false;  // a drag the rules let start (outside battle, before the run's end)
+};
+
+// Slots 0 and 1 take weapons (position 0), slot 2 helmets (1), slot 3 armour (2).
+bool slotAcceptsPosition(int slot, int position);
+
+// The quality a roll r in [0, 100) picks from a row of autoChessRatio: the first index whose
+// running sum reaches r / 100, else 0.
+int autoChessQuality(const std::vector<float>& ratios, int r);

@@ -62,12 +62,46 @@ class ItemContext : public BattleContext,
     PlayerObj& makeSummon(const std::string& resource, engine::Vec3 at) override;
 
     // --- equipment inventory (items/equipment_inventory.cpp)
-    // Refreshes the four slot icons of hero panel `index`.
-    void renewEquip(int index);
+    // The last room of the run is done: equipment and potions stay where they are.
+    bool gameEndState = false;
+    // Refreshes one place: bag place equipIndex (soliderIndex −1) or hero panel soliderIndex's
+    // slot equipIndex; then the heroes' equipment attributes.
+    void renewEquip(int soliderIndex, int equipIndex);
+    // Draws an item icon: fetter colour, item sprite, quality border, level stars.
+    void renewEquipIconShow(engine::Node& icon, int id, int level);
+    // Into the first empty bag place; a full bag drops the item.
+    void getAEquip(int id, int level);
+    // An item of a quality drawn by the shop level (randomBase), at level 0, into the bag.
+    void getALevelRandomEquip();
+    // Empty bag places, 0..6.
+    int checkEquipBagPosition() const;
+    int equipSellPrice(int id) const;
+    // Talent points to unlock a locked slot of hero panel `hero`.
+    int equipSlotUnlockPrice(int hero) const;
+    // The unlock question of hero panel `hero`'s locked slot (the slot lock's button).
+    void askUnlockEquipSlot(int hero, int slot);
+    // Where a dragged icon lies: {hero, slot}, {−1, bag place}, {−3, 0} the sell area, {−4, 0} the
+    // prize wheel, {−2, 0} nowhere.
+    ItemPair equipDropTarget(engine::Node& icon) const;
+    // The item of a place dropped on a target (as equipDropTarget gives it): sell, wheel, merge
+    // question, exchange or refusal.
+    void dropEquip(int soliderIndex, int equipIndex, ItemPair target);
+    // The pointer actions of an item icon.
+    void equipIconLongTouch(equipIcon& icon);
+    void equipIconLongTouchEnd(equipIcon& icon);
+    void equipIconBeginDrag(equipIcon& icon);
+    void equipIconDrag(equipIcon& icon, engine::Vec2 pointer);
+    void equipIconEndDrag(equipIcon& icon);
+    // The merge markers "up" for an equipment shop's shelf: every slot and bag item of a shelf
+    // item's family below level 2 pulses; true for each shelf place that found one.
+    std::vector<bool> checkUpEffect(const std::vector<int>& shelf);
+    void hideUpEffect();
 
     // --- what the run shows (run/feedback_effects.cpp)
     // Flying icons: type 0 coins, 1 talent points; callBack runs as each one arrives.
     virtual void getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos = nullptr) = 0;
     // Flashes an icon-atlas sprite over a unit.
     virtual void doWinkEffect(const std::string& icon, engine::Node& target) = 0;
+    // Redraws the still copy of hero `index` in its panel (it shows the equipment worn).
+    virtual void changeHeadShow(int index) = 0;
 };

@@ -3,9 +3,12 @@
 #include "engine/json.h"
 #include "engine/node.h"
 #include "engine/templates.h"
+#include "items/equipment_inventory.h"
 #include "items/solider.h"
 
 void registerItemTypes(engine::Templates& t) {
     // Summoned allies are heroes on the field (their unit resources carry the class).
     t.registerType("solider", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<solider>(); }, {});
+    // The place an equipment icon shows is set when the inventory draws it.
+    t.registerType("equipIcon", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIcon>(); }, {});
 }

@@ -67,8 +67,10 @@ void mainGame::heroDragEnd(int panel) {
         solider* b = heroAt(static_cast<size_t>(i));
         if (a && b) std::swap(a->index, b->index);
         std::swap(soliderGroup[static_cast<size_t>(panel)], soliderGroup[static_cast<size_t>(i)]);
-        renewEquip(panel);
-        renewEquip(i);
+        for (int slot = 0; slot < 4; ++slot) {
+            renewEquip(panel, slot);
+            renewEquip(i, slot);
+        }
         if (a) recheckFetter(*a);
         if (b) recheckFetter(*b);
         placeHero(i);

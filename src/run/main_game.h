@@ -41,7 +41,6 @@ public:
     std::vector<int> eventPool;
 
     // --- progress
-    int equipShopLevel = 1;
     int missionNum = 0;  // the chapter: 0 until the first opens, then 1..3
     std::vector<std::array<int, 2>> route;             // {level, slot} of the rooms entered this chapter
     std::vector<std::array<int, 3>> bankBusinessList;  // {kind, amount, battles left}
@@ -50,7 +49,6 @@ public:
     float battleCount = 0;
     float gameSpeed = 1;
     BattleComplete BattleCompleteCall;
-    bool gameEndState = false;
     std::array<int, 3> battleTimes{};
 
     // --- randomness
@@ -99,7 +97,7 @@ public:
 
     // --- hero panels (run/hero_panels.cpp)
     void renewProfessionIcon(int index);
-    void changeHeadShow(int index);
+    void changeHeadShow(int index) override;
 
     // --- battle end (run/battle_end.cpp)
     void endStage(bool win) override;

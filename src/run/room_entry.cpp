@@ -65,7 +65,7 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
     }
     if (engine::Node* room = roomNode.get())
         for (auto& c : room->children()) w.destroy(c.get());
-    // The slot and bag icons' upgrade markers come with the equipment inventory.
+    hideUpEffect();
     if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
     if (!loadSave)
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)

@@ -114,7 +114,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         solider& hero = *heroAt(static_cast<size_t>(i));
         hero.changeSoliderEquip(0, upgraded ? 902 + 10 * i : 900 + 10 * i, upgraded ? 2 : 0);
         hero.recheckFetter();
-        renewEquip(i);
+        for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
     }
 
     // The party unit: never shown, never hit, never targeted.
@@ -130,10 +130,30 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     setANewMission(loadSave);
     // The potion bar is initialised here once the potion module exists.
     resetBattleData();
+    // Each slot's lock asks for its unlock price; the panel index names the hero at click time.
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) {
+            engine::Node* panels = canvas.get();
+            engine::Node* lock = panels ? panels->find("bottomBack/solider" + std::to_string(i) + "/equip" +
+                                                       std::to_string(j) + "/lock")
+                                        : nullptr;
+            auto* button = lock ? lock->getComponent<engine::Button>() : nullptr;
+            if (!button) continue;
+            button->onClick.removeAllListeners();
+            engine::Weak<mainGame> self(this);
+            button->onClick.addListener([self, i, j] {
+                if (mainGame* m = self.get()) {
+                    m->tools().playAudio("click");
+                    m->askUnlockEquipSlot(i, j);
+                }
+            });
+        }
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
-    // Of the talent-driven starting items only the coins are granted here; equipment, potions,
+    // Of the talent-driven starting items only the coins are granted here. The quality-2 items of
+    // talents 15-17 are drawn from the engine source, which would move every combat roll of the
+    // battle command (the default team has talent 16); they wait for that to be settled. Potions,
     // blessings and curses come with their modules.
     if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
     initMissionPointData();

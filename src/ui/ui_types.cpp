@@ -4,9 +4,11 @@
 #include "engine/node.h"
 #include "engine/templates.h"
 #include "ui/button_event.h"
+#include "ui/equip_icon_input.h"
 
 void registerUiTypes(engine::Templates& t) {
     // The owners bind the callbacks in code (initButton, initEffect): the templates carry no data.
     t.registerType("buttonEvent", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<buttonEvent>(); }, {});
     t.registerType("breathEffect", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<breathEffect>(); }, {});
+    t.registerType("equipIconInput", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIconInput>(); }, {});
 }
