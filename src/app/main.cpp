@@ -183,6 +183,32 @@ int runWindow(Options& o) {
 // "1000,1001,1002" → three ids; anything else → nothing.
 std::optional<std::array<int, 3>> parseTeam(const std::string& text);
 
+// "3,15,27" (with `separator` ','), or "0:570:2" (with ':'): whole numbers, or a refusal naming
+// the option and what it wants.
+std::vector<int> readInts(const std::string& option, const std::string& text, char separator, size_t count = 0) {
+    std::vector<int> out;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t used = 0;
+        int v = 0;
+        try {
+            v = std::stoi(part, &used);
+        } catch (const std::exception&) {
+            used = std::string::npos;
+        }
+        if (part.empty() || used != part.size())
+            throw UsageError(fmt::format("{} {}: \"{}\" is not a whole number", option, text, part));
+        out.push_back(v);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (count != 0 && out.size() != count)
+        throw UsageError(fmt::format("{} {}: {} values separated by '{}' are wanted", option, text, count, separator));
+    return out;
+}
+
 // The --team of a command: three different ids, or a refusal naming what is wrong.
 std::array<int, 3> readTeam(const std::string& team) {
     auto ids = parseTeam(team);
@@ -294,6 +320,16 @@ int main(int argc, char** argv) {
     auto* stageOption = battleCmd->add_option("--stage", stage, "stage id (default: the first common stage of the run)");
     battleCmd->add_flag("--log", battle.log, "print the battle log, one line per event, before the summary");
     battleCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
+    std::string blessText, curseText, potionText;
+    std::vector<std::string> equipTexts, professionTexts, modifierTexts;
+    battleCmd->add_option("--chapter", battle.chapter, "chapter 1-3: its background and mission count")->capture_default_str();
+    battleCmd->add_option("--step", battle.step, "the room count of the run, 1-42 (enemies grow with it; default the first room)");
+    battleCmd->add_option("--bless", blessText, "blessings held, ids separated by commas")->type_name("ID[,ID...]");
+    battleCmd->add_option("--curse", curseText, "curses held, ids separated by commas")->type_name("ID[,ID...]");
+    battleCmd->add_option("--potion", potionText, "potions on the bar at full energy (at most 3)")->type_name("ID[,ID...]");
+    battleCmd->add_option("--equip", equipTexts, "equipment worn: hero 0-2, equipment id, level 0-2 (repeatable)")->type_name("HERO:ID:LEVEL");
+    battleCmd->add_option("--profession", professionTexts, "a hero's profession (repeatable)")->type_name("HERO:P");
+    battleCmd->add_option("--modifier", modifierTexts, "a run modifier of the talent tree (repeatable)")->type_name("KEY:VALUE");
     bool watch = false;
     battleCmd->add_flag("--watch", watch, "show the battle in the window (with --screenshot FILE --after S: write a PNG and exit)");
     AutoplayOptions autoplay;
@@ -357,6 +393,30 @@ int main(int argc, char** argv) {
         if (*validate) return runValidate(o, coverage, art);
         if (*battleCmd) {
             battle.team = readTeam(team);
+            if (!blessText.empty()) battle.bless = readInts("--bless", blessText, ',');
+            if (!curseText.empty()) battle.curse = readInts("--curse", curseText, ',');
+            if (!potionText.empty()) battle.potion = readInts("--potion", potionText, ',');
+            for (const std::string& e : equipTexts) {
+                const auto v = readInts("--equip", e, ':', 3);
+                battle.equips.push_back({v[0], v[1], v[2]});
+            }
+            for (const std::string& p : professionTexts) {
+                const auto v = readInts("--profession", p, ':', 2);
+                battle.professions.push_back({v[0], v[1]});
+            }
+            for (const std::string& m : modifierTexts) {
+                const size_t colon = m.find(':');
+                float value = 0;
+                size_t used = 0;
+                try {
+                    value = std::stof(m.substr(colon == std::string::npos ? m.size() : colon + 1), &used);
+                } catch (const std::exception&) {
+                    used = 0;
+                }
+                if (colon == std::string::npos || used != m.size() - colon - 1 || !std::isfinite(value))
+                    throw UsageError(fmt::format("--modifier {}: KEY:VALUE is wanted, e.g. 14:0.5", m));
+                battle.modifiers.push_back({readInts("--modifier", m.substr(0, colon), ':', 1)[0], value});
+            }
             // 0 is not a stage: leaving --stage out is how to ask for the default one.
             battle.stageNamed = stageOption->count() > 0;
             battle.stage = stage;

@@ -52,8 +52,11 @@ void BattleLog::begin(const BattleContext& m) {
 }
 
 void BattleLog::spawn(const PlayerObj& u) {
-    line() << fmt::format("spawn {} hp {}/{} x {:.2f}\n", nameOf(&u), u.bloodNow, u.bloodMax,
-                          u.node().position().x);
+    // The eight attributes: attack, defence, skill power, attack speed, cooldown speed, crit,
+    // dodge, crit damage.
+    const auto& at = u.attribute;
+    line() << fmt::format("spawn {} hp {}/{} x {:.2f} attr {} {} {} {} {} {} {} {}\n", nameOf(&u), u.bloodNow,
+                          u.bloodMax, u.node().position().x, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7]);
 }
 
 void BattleLog::battleEnd(const BattleContext&, bool win) {

@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "battle/battle_types.h"
 #include "data/codes.h"
+#include "items/equipment_inventory.h"
 #include "items/item_types.h"
 #include "items/solider.h"
 #include "run/run_types.h"
@@ -57,6 +58,35 @@ void declineRevive(mainGame& m) {
         button->onClick.invoke("revive offer");
 }
 
+// What is wrong with the designer's set-up, or "" when nothing is.
+std::string refusal(const BattleCommandOptions& o, const Tools& t) {
+    if (o.chapter < 1 || o.chapter > 3) return fmt::format("--chapter {}: a chapter is 1, 2 or 3", o.chapter);
+    if (o.step < 0 || o.step > 42) return fmt::format("--step {}: a run has rooms 1 to 42", o.step);
+    for (int id : o.bless)
+        if (!t.blessConfig.find(id)) return fmt::format("there is no blessing {}; the blessings are {}", id, idList(t.blessConfig));
+    for (int id : o.curse)
+        if (!t.evilEnergyConfig.find(id))
+            return fmt::format("there is no curse {}; the curses are {}", id, idList(t.evilEnergyConfig));
+    if (o.potion.size() > 3) return fmt::format("--potion: the potion bar holds 3 potions, not {}", o.potion.size());
+    for (int id : o.potion)
+        if (!t.potionConfig.find(id)) return fmt::format("there is no potion {}; the potions are {}", id, idList(t.potionConfig));
+    for (const auto& e : o.equips) {
+        if (e.hero < 0 || e.hero > 2) return fmt::format("--equip {}:{}:{}: the hero is 0, 1 or 2", e.hero, e.id, e.level);
+        const equipMeta* m = t.equipConfig.find(e.id);
+        if (!m) return fmt::format("there is no equipment {}; the equipment is {}", e.id, idList(t.equipConfig));
+        if (e.level < 0 || e.level > 2) return fmt::format("--equip {}:{}:{}: a level is 0, 1 or 2", e.hero, e.id, e.level);
+        if (m->position < 0 || m->position > 2)
+            return fmt::format("--equip {}:{}:{}: equipment {} fits no slot", e.hero, e.id, e.level, e.id);
+    }
+    for (const auto& [h, p] : o.professions) {
+        if (h < 0 || h > 2) return fmt::format("--profession {}:{}: the hero is 0, 1 or 2", h, p);
+        if (p < -1 || p > 5) return fmt::format("--profession {}:{}: a profession is 0 to 5, or -1 for all of them", h, p);
+    }
+    for (const auto& [key, value] : o.modifiers)
+        if (key < 0 || key > 22) return fmt::format("--modifier {}:{}: the run modifiers are 0 to 22", key, value);
+    return "";
+}
+
 // The battle-only scene: a new run of the team, one battle room of the stage, fought to its end,
 // and the summary. It presses the next button itself once the room shows it.
 class BattleScene : public engine::Scene {
@@ -70,6 +100,7 @@ class BattleScene : public engine::Scene {
         mg_ = &placeRunController(world, log_.get());
         mainGame& mg = *mg_;
         mg.initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
+        dress(mg);
         if (o_.setUp) o_.setUp(mg);
 
         // The stage named goes to the front of its pool, where the room entry takes it from.
@@ -134,6 +165,37 @@ class BattleScene : public engine::Scene {
     }
 
     int status() const override { return status_; }
+
+    // The designer's set-up: chapter, step, items, professions and run modifiers (checked before).
+    void dress(mainGame& mg) const {
+        const Tools& t = Tools::current();
+        if (o_.chapter != mg.missionNum) {
+            mg.missionNum = o_.chapter;
+            mg.setANewMission(true);  // the chapter's background, without a chapter opening
+        }
+        if (o_.step > 0) mg.stepNum = o_.step - 1;  // the room entry counts this room
+        for (const auto& [key, value] : o_.modifiers) mg.curEffect[static_cast<float>(key)] = value;
+        for (int id : o_.bless) mg.blessBag.push_back(id);
+        for (int id : o_.curse) mg.evilEnergy.push_back(id);
+        size_t slot = 0;
+        for (int id : o_.potion) mg.magicBag[slot++] = {id, 100};
+        for (const auto& e : o_.equips) {
+            solider* hero = mg.heroAt(static_cast<size_t>(e.hero));
+            const int position = t.equipConfig[e.id].position;
+            int into = -1;
+            for (int j = 0; j < 4 && into < 0; ++j)
+                if (slotAcceptsPosition(j, position) && hero->equips[static_cast<size_t>(j)][0] == -1) into = j;
+            for (int j = 0; j < 4 && into < 0; ++j)
+                if (slotAcceptsPosition(j, position)) into = j;
+            hero->changeSoliderEquip(into, e.id, e.level);
+            hero->recheckFetter();
+        }
+        for (const auto& [h, p] : o_.professions) {
+            solider* hero = mg.heroAt(static_cast<size_t>(h));
+            hero->profession = p;
+            hero->showProfession();
+        }
+    }
     bool summed() const { return phase_ == Phase::done; }
 
     void summary(engine::World& world, bool ended) {
@@ -194,6 +256,11 @@ int runBattleCommand(const BattleCommandOptions& o) {
         }
     if ((o.stage != 0 || o.stageNamed) && !tools.stageConfig.find(o.stage)) {
         err << fmt::format("error: there is no stage {}; the stages are {}\n", o.stage, idList(tools.stageConfig));
+        return 2;
+    }
+
+    if (std::string why = refusal(o, tools); !why.empty()) {
+        err << "error: " << why << "\n";
         return 2;
     }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class World;
@@ -20,6 +22,16 @@ struct BattleCommandOptions {
     int stage = 0;                              // 0: the first common stage of the run's list
     bool stageNamed = false;                    // the stage was named (then 0 is refused too)
     bool log = false;                           // print the event log before the summary
+    // A designer's set-up of the battle, applied to the new run before the room is entered.
+    int chapter = 1;  // 1..3: the chapter's background and the run's mission count
+    int step = 0;     // 1..42: the room count of the run (enemies scale with it); 0: the first room
+    std::vector<int> bless, curse, potion;  // owned blessings, curses, potions (full energy)
+    struct Equip {
+        int hero, id, level;
+    };
+    std::vector<Equip> equips;                     // worn in the first slot that takes the item
+    std::vector<std::array<int, 2>> professions;   // {hero, profession}
+    std::vector<std::pair<int, float>> modifiers;  // run modifiers {key, value}
     std::string data = "assets";
     std::ostream* out = nullptr;  // nullptr: standard output
     std::ostream* err = nullptr;  // refusals; nullptr: standard error

@@ -78,11 +78,7 @@ void mainGame::beginBattle() {
     enemyGroup.clear();
     if (engine::Node* parent = enemyParent.get())
         for (auto& c : parent->children()) w.destroy(c.get());
-    if (battleLog) {
-        battleLog->begin(*this);
-        for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-            if (solider* s = heroAt(i)) battleLog->spawn(*s);
-    }
+    if (battleLog) battleLog->begin(*this);
 
     // The curse-cancelling roll: "yang" switches the curses off for this battle.
     zhuge = false;
@@ -128,6 +124,10 @@ void mainGame::beginBattle() {
     if (!zhuge) evilEnergyBattleStart();
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
         if (solider* s = heroAt(i)) s->startBattle();
+    // Logged once dressed: the line shows the attributes the hero fights with.
+    if (battleLog)
+        for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+            if (solider* s = heroAt(i)) battleLog->spawn(*s);
 
     // Blessing 7: each fetter-7 entry brings the skill of a random fetter at the blessing's level.
     if (const std::vector<float>* b7 = getBlessData(7); b7 && !b7->empty()) {

@@ -151,10 +151,21 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
-    // Of the talent-driven starting items only the coins are granted here. The quality-2 items of
-    // talents 15-17 are drawn from the engine source, which would move every combat roll of the
-    // battle command (the default team has talent 16); they wait for that to be settled. Potions,
-    // blessings and curses come with their modules.
+    // The talent-driven starting items: quality-2 equipment of one position for talents 15-17,
+    // drawn from the engine source as the rules say; then coins. Potions, blessings and curses
+    // come with their modules.
+    for (int talent = 15; talent <= 17; ++talent) {
+        const float v = getAllTalentSkillData(talent);
+        const int position = talent - 15;
+        for (int g = 0; v > static_cast<float>(g); ++g) {
+            std::vector<int> fits;
+            for (int id : equipPool[2])
+                if (t.equipConfig[id].position == position) fits.push_back(id);
+            if (fits.empty()) throw DataFault("no quality-2 equipment of position " + std::to_string(position));
+            const int pick = w.random().range(0, static_cast<int>(fits.size()));
+            getAEquip(fits[static_cast<size_t>(pick)], 0);
+        }
+    }
     if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
     initMissionPointData();
     bindRunButtons();
