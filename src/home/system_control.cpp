@@ -15,6 +15,7 @@
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "home/profile.h"
+#include "home/talent_tree.h"
 #include "run/main_game.h"
 #include "services/tools.h"
 
@@ -119,7 +120,6 @@ void systemControl::startUp() {
     engine::World& w = world();
     const int flavour = packageType();
     t.initData(startupTables);
-    w.camera.orthographicSize = 3 / screenConstOf(w.screenWidth, w.screenHeight);
     if (engine::Label* label = startButtonText.get()) label->text = t.getLocalString("startGame");
     // The ad SDK and the first rewarded ad come with the rewarded-ads module.
     if (flavour <= 2) engine::logInfo("rewarded ads: no ad SDK on the desktop; no ad loaded");
@@ -200,18 +200,7 @@ void systemControl::recheckAchieveState() {
 }
 
 std::map<float, float> systemControl::reCountAccEffect() const {
-    const auto acc = store().load<std::map<int, bool>>("acc");
-    std::map<float, float> effect;
-    for (const auto& [id, nodeMeta] : tools->treeConfig) {
-        if (nodeMeta.effect.size() < 2) throw DataFault(fmt::format("talent node {} has no [key, value] effect", id));
-        const float key = nodeMeta.effect[0], value = nodeMeta.effect[1];
-        auto owned = acc.find(id);
-        if (owned != acc.end() && owned->second)
-            effect[key] += value;
-        else
-            effect.try_emplace(key, 0.0f);
-    }
-    return effect;
+    return countAccEffect(tools->treeConfig, store().load<std::map<int, bool>>("acc"));
 }
 
 void systemControl::renewHardStep(int step) {
