@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int hardStepMax = 30;
+// The first chapter's forest, its middle in view.
+constexpr const char* homeBackground = "map/forestGreen";
+constexpr float homeBackgroundX = -8;
 
 engine::Button& buttonOf(engine::Node& root, const std::string& path) {
     engine::Node* n = root.find(path);
@@ -140,11 +143,25 @@ void systemControl::startUp() {
     renewHardStep(hardChoose);
     recheckAchieveState();
     team = store().load<std::vector<int>>("team");
+    placeScenery();
     placeTeam();
     playMusic();
     // The tutorial from guide step 100 (while guideStep is 0) comes with the tutorial guide.
     if (flavour == 1 || flavour == 2 || flavour == 5) startLimiter();
     startedUp = true;
+}
+
+void systemControl::placeScenery() {
+    // Only scenery: missing art leaves a bare backdrop (the warning names it), never a home screen
+    // that will not start.
+    engine::Node* parent = node().find("sceneParent");
+    if (!parent) return;
+    try {
+        engine::Node& scene = world().templates().instantiate(*tools->loadResource(homeBackground), *parent);
+        scene.setPosition({homeBackgroundX, 0, 0});
+    } catch (const std::exception& e) {
+        engine::logWarning(fmt::format("the home screen has no background: {}", e.what()));
+    }
 }
 
 void systemControl::placeTeam() {

@@ -88,6 +88,7 @@ private:
     void showConsent();
     engine::SaveStore& store() const;
     int hardHigh() const;
+    void placeScenery();
     void placeTeam();
     void playMusic();
     void startLimiter();

@@ -89,13 +89,13 @@ struct HomeLaunch {
         float secondsAfter = 0.1f;
     };
 
-    // Runs the scenes from "home": one frame to build the home screen, then each act before its
-    // frames. Returns the loop's status (it stops after the last act's frames, or at a quit).
+    // Runs the scenes, from "home" the first time and from where the last call stopped after:
+    // one frame, then each act before its frames. Returns the loop's status (it stops after the
+    // last act's frames, or at a quit).
     int play(std::vector<Act> acts = {}) {
         acts.insert(acts.begin(), Act{nullptr, 0});
         size_t next = 0;
         int framesLeft = 0;
-        quitSeen = false;
         auto frame = [&](engine::World& w) {
             while (framesLeft == 0) {
                 if (next == acts.size()) return false;
@@ -107,7 +107,8 @@ struct HomeLaunch {
             w.step(TestWorld::frameSeconds);
             return true;
         };
-        return scenes.run(t.world, homeSceneName, frame);
+        const std::string from = scenes.currentName().empty() ? homeSceneName : scenes.currentName();
+        return scenes.run(t.world, from, frame);
     }
 
     // A press on the node's centre through the input queue (delivered on the next frame).
@@ -141,5 +142,4 @@ struct HomeLaunch {
     Tools& tools;
     engine::SetClock* clock = nullptr;
     engine::SceneSwitcher scenes;
-    bool quitSeen = false;
 };
