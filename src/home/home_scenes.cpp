@@ -17,8 +17,8 @@ public:
 
     void enter(engine::World& world) override {
         if (systemControl* sc = homeControllerOf(world)) {
-            // Back from a run: the home screen was kept. Restarting its music, the achievements
-            // check and the figures' places come with the run end.
+            // Back from a run: the home screen was kept. What the return restarts (the music, the
+            // achievements check, the figures' places) comes with the run end.
             sc->node().setActive(true);
             return;
         }

@@ -119,12 +119,13 @@ void systemControl::showConsent() {
 }
 
 void systemControl::startUp() {
+    if (startedUp) return;  // a second press of the consent's yes in the same frame
     Tools& t = *tools;
     engine::World& w = world();
     const int flavour = packageType();
     t.initData(startupTables);
     if (engine::Label* label = startButtonText.get()) label->text = t.getLocalString("startGame");
-    // The ad SDK and the first rewarded ad come with the rewarded-ads module.
+    // Starting the ad SDK and loading the first rewarded ad comes with the rewarded-ads module.
     if (flavour <= 2) engine::logInfo("rewarded ads: no ad SDK on the desktop; no ad loaded");
 
     // The store's own encryption covers every key, so the profile needs no settings object per write.

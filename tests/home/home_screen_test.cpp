@@ -86,6 +86,24 @@ TEST(HomeScreen, AgreeingStartsUpDecliningQuitsBeforeAnyKeyIsWritten) {
     }
 }
 
+TEST(HomeScreen, AFirstLaunchCountsExactlyTheShippedAchievementsAndHeroes) {
+    ProfileFolder folder;
+    HomeLaunch l(folder.profile());
+    l.play();
+    std::vector<int> achievements, locks;
+    for (const auto& [id, state] : l.store.load<std::map<int, std::vector<int>>>("achieveState")) {
+        achievements.push_back(id);
+        EXPECT_EQ(state, (std::vector<int>{0, 0})) << id;
+    }
+    for (const auto& [id, open] : l.store.load<std::map<int, bool>>("heroLock")) locks.push_back(id);
+    EXPECT_EQ(achievements, l.tools.achieveConfig.keys());
+    std::vector<int> heroList = l.tools.constConfig[0].heroList;
+    std::sort(heroList.begin(), heroList.end());
+    EXPECT_EQ(locks, heroList);
+    EXPECT_EQ(l.sc().guideStep, 0);
+    EXPECT_EQ(l.sc().lastDate, l.clock->now());
+}
+
 TEST(HomeScreen, StartUpPutsTheTeamOnTheScreenAndPlaysTheHomeMusic) {
     ProfileFolder folder;
     earlierLaunch(folder, [](engine::SaveStore& s) {
