@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "battle/battle_types.h"
+#include "home/home_types.h"
 #include "items/item_types.h"
 #include "map/map_types.h"
 #include "run/run_types.h"
@@ -13,4 +14,5 @@ void registerGameTypes(engine::Templates& t) {
     registerRunTypes(t);
     registerMapTypes(t);
     registerUiTypes(t);
+    registerHomeTypes(t);
 }

@@ -23,6 +23,12 @@ void mainPlayer::drawWaitTime() {
     waitTime = static_cast<float>(world().random().range(2000, 4000)) / 1000;
 }
 
+void mainPlayer::walkTo(engine::Vec3 goal) {
+    _goalPos = goal;
+    state = 1;
+    if (engine::SpriteRig* rig = _spriteRig.get()) playUnitAnimation(*rig, "run");
+}
+
 void mainPlayer::update() {
     engine::World& w = world();
     const float dt = w.time.deltaTime;
@@ -39,7 +45,7 @@ void mainPlayer::update() {
             const engine::Vec3 diff = _goalPos - pos;
             const float len = diff.length();
             const engine::Vec3 dir{diff.x / len, diff.y / len, diff.z / len};
-            self.setPosition(pos + dir * 2.0f * dt);
+            self.setPosition(pos + dir * speed * dt);
             if (rig) {
                 if (dir.x > 0)
                     rig->node().localScale = {-scaleBase, scaleBase, 1};

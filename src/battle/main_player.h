@@ -23,7 +23,10 @@ class mainPlayer : public engine::Component {
     int id = 0;
     engine::Weak<engine::SpriteRig> _spriteRig;
     float scaleBase = 1;
-    int state = 0;  // 0 idle, 1 walking
+    float speed = 2;  // world units per second
+    int state = 0;    // 0 idle, 1 walking
+    // Walks straight to `goal` at once (the home screen sends the team off when a run starts).
+    void walkTo(engine::Vec3 goal);
     float waitTime = 0;
     float idleCount = 0;
     engine::Vec3 _goalPos{};

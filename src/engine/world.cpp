@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "engine/clock.h"
 #include "engine/dispatch.h"
 #include "engine/ui.h"
 
@@ -18,7 +19,8 @@ World::World(std::filesystem::path assetsRoot, uint64_t randomSeed)
       templates_(resources_),
       input_(*this),
       random_(randomSeed),
-      audio_(std::make_unique<RecordingAudio>()) {
+      audio_(std::make_unique<RecordingAudio>()),
+      clock_(std::make_unique<SystemClock>()) {
     root_ = std::make_unique<Node>(*this, "root");
     threadWorlds.push_back(this);
 }
@@ -30,6 +32,8 @@ World::~World() {
     root_.reset();
     threadWorlds.erase(std::remove(threadWorlds.begin(), threadWorlds.end(), this), threadWorlds.end());
 }
+
+void World::setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
 
 World* World::current() {
     return threadWorlds.empty() ? nullptr : threadWorlds.back();

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class Clock;
+
 // Game time. deltaTime is scaled by timeScale; fixed steps of fixedDeltaTime run physics.
 struct Time {
     float timeScale = 1.0f;
@@ -92,6 +94,9 @@ public:
     Random& random() { return random_; }
     AudioBackend& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
+    // The wall clock the rules read (the machine's unless a test or tool sets another).
+    Clock& clock() { return *clock_; }
+    void setClock(std::unique_ptr<Clock> clock);
     Registry& registry() { return registry_; }
 
     // Called by Node when a component is attached.
@@ -117,6 +122,7 @@ private:
     Input input_;
     Random random_;
     std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<Clock> clock_;
     std::unique_ptr<Node> root_;
     double fixedAccumulator_ = 0;
 

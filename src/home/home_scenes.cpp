@@ -1,0 +1,69 @@
+#include "home/home_scenes.h"
+
+#include <memory>
+
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scenes.h"
+#include "engine/world.h"
+#include "home/system_control.h"
+#include "services/tools.h"
+
+namespace {
+
+class HomeScene : public engine::Scene {
+public:
+    explicit HomeScene(HomeSceneOptions o) : o_(o) {}
+
+    void enter(engine::World& world) override {
+        if (systemControl* sc = homeControllerOf(world)) {
+            // Back from a run: the home screen was kept. What the return restarts (the music, the
+            // achievements check, the figures' places) comes with the run end.
+            sc->node().setActive(true);
+            return;
+        }
+        Tools& tools = Tools::current();
+        engine::Node& home = world.templates().instantiate(*tools.loadTemplate("home"), world.root());
+        systemControl* sc = home.getComponent<systemControl>();
+        if (!sc) throw std::logic_error("template \"home\" has no systemControl");
+        sc->startupTables = o_.tables;
+        sc->create();
+    }
+
+    std::string next(engine::World& world) override {
+        systemControl* sc = homeControllerOf(world);
+        if (!sc) return quit;
+        if (sc->quitRequested) return quit;
+        // The start button hid the home screen once the run controller stood.
+        if (sc->runNode && !sc->node().activeSelf()) return runSceneName;
+        return "";
+    }
+
+private:
+    HomeSceneOptions o_;
+};
+
+// The run scene holds nothing of its own: the start button built the run. It lasts until the run
+// returns home (the run end re-activates the home screen) or its object is gone.
+class RunScene : public engine::Scene {
+public:
+    void enter(engine::World&) override {}
+    std::string next(engine::World& world) override {
+        systemControl* sc = homeControllerOf(world);
+        if (!sc) return quit;
+        if (!sc->runNode || sc->node().activeSelf()) return homeSceneName;
+        return "";
+    }
+};
+
+}  // namespace
+
+void addHomeScenes(engine::SceneSwitcher& switcher, HomeSceneOptions options) {
+    switcher.add(homeSceneName, [options] { return std::make_unique<HomeScene>(options); });
+    switcher.add(runSceneName, [] { return std::make_unique<RunScene>(); });
+}
+
+systemControl* homeControllerOf(engine::World& world) {
+    engine::Node* home = world.find("home");
+    return home ? home->getComponent<systemControl>() : nullptr;
+}

@@ -1,0 +1,13 @@
+#include "home/home_types.h"
+
+#include "engine/json.h"
+#include "engine/node.h"
+#include "engine/templates.h"
+#include "home/system_control.h"
+
+void registerHomeTypes(engine::Templates& t) {
+    t.registerType(
+        "systemControl",
+        [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<systemControl>(); },
+        {});
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The home-screen controller: the first game object to run. It shows the consent dialog on the
+// first launch of the shipped flavour, runs the start-up sequence (tables, profile, team figures,
+// music) and then waits for the player: the difficulty selector, the step list and the start
+// button, which hands over to a run controller built from "mainGame".
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/save_store.h"
+#include "home/play_time_limiter.h"
+
+namespace engine {
+class AudioSource;
+class Label;
+class Node;
+class Settings;
+}  // namespace engine
+struct ConfigTables;
+class Tools;
+class mainGame;
+
+class systemControl : public engine::Component {
+public:
+    const char* typeName() const override { return "systemControl"; }
+    bool wantsUpdate() const override { return false; }
+    void awake() override;
+
+    // Creation of the home screen: the consent dialog on a first launch of flavour 2, otherwise
+    // the start-up sequence at once.
+    void create();
+    void startUp();
+
+    // --- bound to the home screen's buttons
+    void startButtonEvent();
+    void changeHardStep(bool left);
+    void showStepTips();
+
+    // Shows the chosen step on the selector and which arrows can move it.
+    void renewHardStep(int step);
+    // The run modifiers of the talent nodes owned now: every modifier key of the tree table, the
+    // owned nodes' values summed.
+    std::map<float, float> reCountAccEffect() const;
+    void recheckAchieveState();
+
+    // The build flavour (settings "packageType"; 2 in the shipped build).
+    int packageType() const;
+
+    // --- links and nodes
+    Tools* tools = nullptr;
+    engine::Weak<engine::Node> canvas, hardStepLeftButton, hardStepRightButton, rankButton, treeNode, achieveRed,
+        bubbleParent;
+    engine::Weak<engine::Label> startButtonText, hardShow;
+    engine::Weak<engine::AudioSource> bgm;
+    std::array<engine::Weak<engine::Node>, 3> teamNode;
+
+    // --- the choice for the next run
+    int hardChoose = 0;  // never saved: every start-up begins at "hardHigh"
+    std::vector<int> team;
+
+    // --- profile copies (the profile keys of the same names)
+    int guideStep = 0;
+    float bgmVolume = 1, sfxVolume = 1, versionSave = 0;
+    engine::SaveTime lastDate{};
+    std::vector<std::string> codeDoneList;
+
+    // Tables already parsed (tests, several worlds side by side): start-up copies them instead of
+    // reading the files again.
+    const ConfigTables* startupTables = nullptr;
+
+    // The store platform's limiter (flavours 1, 2 and 5); start-up makes the local stand-in when
+    // nobody handed in another.
+    std::unique_ptr<PlayTimeLimiter> limiter;
+
+    // --- what the home and run scenes watch
+    bool startedUp = false;
+    bool quitRequested = false;  // the player declined the consent dialog
+    engine::Weak<engine::Node> runNode;  // the "mainGame" object of the run in progress
+    mainGame* run() const;
+
+private:
+    void newRun();
+    void showConsent();
+    engine::SaveStore& store() const;
+    int hardHigh() const;
+    void placeScenery();
+    void placeTeam();
+    void playMusic();
+    void startLimiter();
+    std::shared_ptr<std::function<void(int)>> limiterAnswer_;  // kept while the limiter may call again
+};

@@ -1,0 +1,40 @@
+// The home screen drawn offscreen by the SDL front end: the start button and the step selector
+// land where the template puts them. THREEFOLD_HOME_PNG names a file to write the picture to.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/render_assets.h"
+#include "client/client.h"
+#include "support/home_fixture.h"
+
+namespace {
+
+uint32_t pixelAt(const std::vector<uint32_t>& pixels, engine::Vec2 logical) {
+    // Logical y counts up from the bottom; the read-back rows run from the top.
+    const size_t x = static_cast<size_t>(logical.x), y = static_cast<size_t>(720 - 1 - logical.y);
+    return pixels[y * 1280 + x];
+}
+
+TEST(HomeRender, TheStartButtonAndTheSelectorAreDrawnWhereTheTemplatePutsThem) {
+    ProfileFolder folder;
+    HomeLaunch l(folder.profile());
+    l.play({HomeLaunch::wait(0.5f)});
+    client::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    client::ClientWindow window(l.t.world, renderAssetsOf(l.tools), o);
+    l.play({HomeLaunch::wait(1.0f)});
+    window.render();
+    const std::vector<uint32_t> pixels = window.readLogical();
+    ASSERT_EQ(pixels.size(), 1280u * 720u);
+    if (const char* file = std::getenv("THREEFOLD_HOME_PNG")) EXPECT_TRUE(window.savePng(file));
+
+    // The start button's green and the arrow's slate, a little off their centres (the labels).
+    const engine::Vec2 start = TestWorld::centreOf(*l.node("home/Canvas/startButton"));
+    EXPECT_EQ(pixelAt(pixels, start + engine::Vec2{-150, 0}), 0x38855200u | 0xffu);
+    const engine::Vec2 info = TestWorld::centreOf(*l.node("home/Canvas/hardStep/info"));
+    EXPECT_EQ(pixelAt(pixels, info + engine::Vec2{-16, -16}), 0x4d5c8000u | 0xffu);
+}
+
+}  // namespace
