@@ -3,6 +3,7 @@
 #include "battle/battle_types.h"
 #include "items/item_types.h"
 #include "map/map_types.h"
+#include "rooms/room_types.h"
 #include "run/run_types.h"
 #include "ui/ui_types.h"
 
@@ -11,6 +12,7 @@ void registerGameTypes(engine::Templates& t) {
     registerBattleTypes(t);
     registerItemTypes(t);
     registerRunTypes(t);
+    registerRoomTypes(t);
     registerMapTypes(t);
     registerUiTypes(t);
 }

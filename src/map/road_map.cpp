@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "data/codes.h"
 #include "data/table.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
@@ -84,12 +85,6 @@ void roomNode::resetType(int rti) {
     roomTypeIndex = rti;
     type = roomTypeList[static_cast<size_t>(rti)];
     if (engine::Image* img = image.get()) img->sprite = "icon/roomIcon" + std::to_string(rti);
-}
-
-void roomNode::enterRoom() {
-    // A copy: entering may rebuild the map this slot belongs to.
-    const auto fn = onEnterRoom;
-    if (fn) fn(*this);
 }
 
 void roomNode::setResponding(bool on) {
@@ -225,8 +220,8 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
         });
     }
     boss.setResponding(false);
-    boss.type = roomNode::roomTypeList[roomBoss];
-    boss.roomTypeIndex = roomBoss;
+    boss.type = roomNode::roomTypeList[roomType::boss];
+    boss.roomTypeIndex = roomType::boss;
     if (mg->bossList.empty()) throw DataFault("the chapter's boss list is empty");
     const stageMeta& stage = t.stageConfig[mg->bossList.front()];
     if (stage.enemy.empty() || stage.enemy.front().empty())

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "items/item_context.h"
+#include "run/run_hooks.h"
 
 namespace engine {
 class Node;
@@ -57,8 +58,12 @@ public:
     // --- links
     systemControl* sc = nullptr;  // the home controller lives for the whole process
 
-    // --- interface nodes used by the rules of this folder
-    engine::Weak<engine::Node> selfPosParent, roomNode, nextButtonNode, pauseButton;
+    // --- interface nodes used by the rules of this folder; roomEventNode is the object of the
+    //     current room (a panel or a chest) under roomNode
+    engine::Weak<engine::Node> selfPosParent, roomNode, roomEventNode, nextButtonNode, pauseButton;
+
+    // --- what the run calls in map/ and rooms/, installed by them (run/run_hooks.h)
+    runHooks hooks;
     std::array<engine::Weak<engine::Node>, 3> showHeadModel;  // frozen copies of the heroes in their panels
     engine::Weak<engine::Label> waveText, gameSpeedButtonText;
 
@@ -134,8 +139,20 @@ public:
     bool guideRunning() const;
     engine::Weak<engine::Node> warningParent, sceneParent, battleScene, enemyTips, coinImage, talentImage;
     // Opens the next chapter (or rebuilds the current one for a resumed run): its count, the
-    // chapter-start curses, the chapter background.
+    // chapter-start curses, the music, the chapter chest, the background and the road map.
     void setANewMission(bool loadSave);
+    // The chapter banner; callBack runs when the banner starts to fade.
+    void loadNewChapter(int num, noFactorCall callBack);
+    // The chapter chest of chapters 2 and 3, when clicked: opened at once in flavour 3, else
+    // after a rewarded video.
+    void clickChapterChest();
+    void openChapterChest();
+    // Show and hide the road map (through the map's hooks); closing plays "click".
+    void openRoadMap();
+    void closeRoadMap();
+    // The event pool by the run-start rule: every event up to id 999, the slot machine (−1) and
+    // prize wheel (−2) markers and event 1000 by their shares, shuffled with randomBase.
+    void fillEventPool();
 
     Tools& tools() const;
 

@@ -133,6 +133,19 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
+    // Chapter 1's banner; a second after it starts to fade the start-of-run wheel opens under
+    // the room area (and, while the tutorial runs, its step 200, which comes with the guide).
+    engine::Weak<mainGame> self(this);
+    loadNewChapter(1, [self] {
+        mainGame* m = self.get();
+        if (!m || !m->hooks.startWheel) return;
+        m->world().after(m, 1, [self] {
+            mainGame* g = self.get();
+            if (!g) return;
+            if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
+            g->hooks.startWheel(*g);
+        });
+    });
     // Of the talent-driven starting items only the coins are granted here; equipment, potions,
     // blessings and curses come with their modules.
     if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));

@@ -1,0 +1,6 @@
+#include "rooms/auto_chess.h"
+
+#include "run/main_game.h"
+
+// The shelf, refresh and upgrade of the equipment shop come with the equipment shop; until then the panel shows its title and the next button.
+void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) { openStandIn(_mg, "autoChessTitle"); }

@@ -1,0 +1,6 @@
+#include "rooms/bank.h"
+
+#include "run/main_game.h"
+
+// Deposits and loans come with the bank; until then the panel shows its title and the next button.
+void BANK::initBANK(mainGame& _mg, bool /*iC*/) { openStandIn(_mg, "BANKTitle"); }

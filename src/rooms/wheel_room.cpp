@@ -1,0 +1,6 @@
+#include "rooms/wheel_room.h"
+
+#include "run/main_game.h"
+
+// The stake and the spin come with the prize wheel room; until then the panel shows its title and the next button.
+void wheelRoom::initWheelRoom(mainGame& _mg) { openStandIn(_mg, "wheelTitle"); }
