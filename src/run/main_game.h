@@ -106,10 +106,10 @@ public:
     int endStageCalls = 0;     // endStage calls of this run
     bool endStageWin = false;  // outcome of the last one
 
-    // --- the revive offer's video: shown by the rewarded-ads service the home screen installs;
-    // without one nothing is granted.
+    // --- rewarded videos (the revive offer, the chapter chest): shown by the rewarded-ads service
+    // the home screen installs; without one the player is told "noAdv" and nothing is granted.
     std::function<void(std::function<void()>)> rewardedVideo;
-    void showRewardedVideo(std::function<void()> reward) override;
+    bool showRewardedVideo(std::function<void()> reward) override;
 
     // --- run start, room entry, battle start and end, coins and talent points, feedback effects
     //     (run/run_start.cpp, run/room_entry.cpp, run/battle_start.cpp, run/battle_end.cpp,

@@ -164,10 +164,10 @@ void mainGame::updateGameSpeed() {
     timeScale = gameSpeed * (1 + std::min(battleCountDamageAdd, 2.0f));
 }
 
-void mainGame::showRewardedVideo(std::function<void()> reward) {
+bool mainGame::showRewardedVideo(std::function<void()> reward) {
     if (rewardedVideo) {
         rewardedVideo(std::move(reward));
-        return;
+        return true;
     }
     // No rewarded-ads service: as with no video loaded, the player is told, nothing is granted
     // and the offer stays open to be answered otherwise.
@@ -176,4 +176,5 @@ void mainGame::showRewardedVideo(std::function<void()> reward) {
         t.showTips(t.getLocalString("noAdv"));
     else
         engine::logWarning("no rewarded video: " + t.getLocalString("noAdv"));
+    return false;
 }
