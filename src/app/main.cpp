@@ -21,6 +21,7 @@
 #include "engine/world.h"
 #include "app/game_types.h"
 #include "app/render_assets.h"
+#include "app/run_window.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -203,6 +204,12 @@ int main(int argc, char** argv) {
     battleCmd->add_option("--data", o.data, "assets folder to load");
     bool watch = false;
     battleCmd->add_flag("--watch", watch, "show the battle in the window (with --screenshot FILE --after S: write a PNG and exit)");
+    std::string runTeam = "1000,1001,1002";
+    int runHard = 0;
+    auto* runCmd = app.add_subcommand("run", "walk a new run in the window: the road map, its rooms and chapters (nothing is saved)");
+    runCmd->add_option("--team", runTeam, "three hero ids in display order")->capture_default_str();
+    runCmd->add_option("--hard", runHard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
+    runCmd->add_option("--data", o.data, "assets folder to load");
     bool coverage = false;
     validate->add_flag("--coverage", coverage, "also list which effect kinds, statuses, target modes, triggers, costs, rewards and item types the content uses");
     bool art = false;
@@ -228,6 +235,26 @@ int main(int argc, char** argv) {
             battle.registerTypes = registerGameTypes;
             if (watch) return watchBattle(battle, o, false);
             return runBattleCommand(battle);
+        }
+        if (*runCmd) {
+            auto ids = parseTeam(runTeam);
+            if (!ids) {
+                std::fprintf(stderr, "error: --team needs three hero ids separated by commas, e.g. 1000,1001,1002\n");
+                return 2;
+            }
+            RunWindowOptions r;
+            r.data = o.data;
+            r.team = *ids;
+            r.hard = runHard;
+            // Screenshots stay reproducible; a run played is drawn from the clock unless a seed is named.
+            r.seed = o.seedGiven || !o.screenshot.empty()
+                         ? o.seed
+                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+            r.window.screenshot = o.screenshot;
+            r.window.after = o.after;
+            r.window.stats = o.stats;
+            r.window.fullscreen = o.fullscreen;
+            return runRunWindow(r);
         }
         if (o.headless) return runHeadless(o, processStart);
         return runWindow(o);
