@@ -20,8 +20,12 @@
 #include "run/main_game.h"
 #include "services/tools.h"
 
-const std::array<std::string, 9> roomNode::roomTypeList = {"autoChess", "potionStore", "randomRoom", "eliteRoom", "bossRoom",
-                                                           "treasureRoom", "healRoom", "BANK", "hadesRoom"};
+// The names of data/codes.h, as the strings a room's type is compared with.
+const std::array<std::string, 9> roomNode::roomTypeList = [] {
+    std::array<std::string, 9> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = roomTypeNames[i];
+    return names;
+}();
 
 namespace {
 

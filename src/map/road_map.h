@@ -25,7 +25,7 @@ inline constexpr engine::Color roomWhite{1, 1, 1, 1};
 
 class roomNode : public engine::Component {
 public:
-    static const std::array<std::string, 9> roomTypeList;
+    static const std::array<std::string, 9> roomTypeList;  // roomTypeNames, by index
 
     std::string type;  // empty until a type is given
     int roomTypeIndex = 0;

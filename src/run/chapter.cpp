@@ -138,6 +138,8 @@ void mainGame::clickChapterChest() {
 void mainGame::openChapterChest() {
     Tools& t = tools();
     engine::Node* chest = roomEventNode.get();
+    // A reward that arrives after a room was entered finds the chest gone.
+    if (!chest || chest->name != "chest") return;
     // Once opened the chest is spent: a second reward must not follow a second click.
     if (engine::Button* b = buttonOf(chest)) {
         if (!b->interactable) return;
