@@ -3,11 +3,13 @@
 // and into the next.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/codes.h"
 #include "engine/save_store.h"
+#include "engine/settings.h"
 #include "engine/ui.h"
 #include "map/cave.h"
 #include "map/map_fixture.h"
@@ -320,6 +322,24 @@ TEST(Chapter, TheChapterChestAsksForAVideo) {
     p.press(chest);
     EXPECT_EQ(ask(), nullptr);
     EXPECT_EQ(treasures(), 1);
+}
+
+TEST(Chapter, InFlavourThreeTheChapterChestOpensAtOnce) {
+    engine::Settings flavour3 = engine::Settings::load(THREEFOLD_SOURCE_DIR "/assets/settings.json");
+    flavour3.applyEnvironment([](const char* name) -> std::optional<std::string> {
+        if (std::string(name) == "THREEFOLD_PACKAGE_TYPE") return "3";
+        return std::nullopt;
+    });
+    Player p;
+    p.f.tools.settings = &flavour3;
+    p.mg.setANewMission(false);
+    engine::Node& chest = *p.room();
+    p.press(chest);
+    EXPECT_EQ(p.mg.canvas->find("askNode"), nullptr);
+    EXPECT_EQ(chest.getComponent<engine::Image>()->sprite, "icon/chest31");
+    EXPECT_FALSE(chest.getComponent<engine::Button>()->interactable);
+    EXPECT_EQ(p.room()->name, "chooseTreasure");
+    p.f.tools.settings = nullptr;
 }
 
 TEST(Chapter, ChapterStartCursesAndWheelTimes) {
