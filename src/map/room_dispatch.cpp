@@ -199,8 +199,8 @@ void roomNode::roomDoNext() {
 void roomNode::roomEvent() {
     mainGame& m = runOf(*this);
     Tools& t = Tools::current();
-    // The boss room's music ("mainBgm") plays on the home controller's music player: it comes
-    // with the home module.
+    // The boss room's music ("mainBgm") comes with the home module: it plays on the home
+    // controller's music player.
 
     const bool chestRoom = roomTypeIndex == roomType::elite || (roomTypeIndex == roomType::boss && m.missionNum < 3);
     if (chestRoom) {

@@ -2,5 +2,6 @@
 
 #include "run/main_game.h"
 
-// The shelf, refresh and upgrade of the equipment shop come with the equipment shop; until then the panel shows its title and the next button.
+// The shop itself (shelf, refresh, upgrade) comes with the equipment shop; until then the panel
+// shows its title and the next button.
 void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) { openStandIn(_mg, "autoChessTitle"); }

@@ -2,5 +2,6 @@
 
 #include "run/main_game.h"
 
-// Deposits and loans come with the bank; until then the panel shows its title and the next button.
+// Dealing (deposits, loans) comes with the bank; until then the panel shows its title and the next
+// button.
 void BANK::initBANK(mainGame& _mg, bool /*iC*/) { openStandIn(_mg, "BANKTitle"); }

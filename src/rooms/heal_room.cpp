@@ -2,5 +2,5 @@
 
 #include "run/main_game.h"
 
-// The heal choices come with the heal room; until then the panel shows its title and the next button.
+// Healing comes with the heal room; until then the panel shows its title and the next button.
 void healRoom::initHealRoom(mainGame& _mg, bool /*iC*/) { openStandIn(_mg, "healRoomTitle"); }

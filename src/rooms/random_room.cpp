@@ -7,8 +7,8 @@
 #include "run/main_game.h"
 #include "services/tools.h"
 
-// The question, the answers and their costs and rewards come with the event room; until then the
-// panel shows its title, the event's question and the next button.
+// The event (its answers, costs and rewards) comes with the event room; until then the panel shows
+// its title, the event's question and the next button.
 void randomRoom::initRandomRoom(mainGame& _mg, int _id) {
     openStandIn(_mg, "randomRoomTitle");
     if (engine::Node* des = node().find("des"))

@@ -2,5 +2,6 @@
 
 #include "run/main_game.h"
 
-// The stake and the spin come with the prize wheel room; until then the panel shows its title and the next button.
+// Staking and spinning comes with the prize wheel room; until then the panel shows its title and
+// the next button.
 void wheelRoom::initWheelRoom(mainGame& _mg) { openStandIn(_mg, "wheelTitle"); }

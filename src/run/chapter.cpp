@@ -53,8 +53,8 @@ void mainGame::setANewMission(bool loadSave) {
         }
         missionNum += 1;
     }
-    // The chapter music ("battleBgm") plays on the home controller's music player: it comes with
-    // the home module.
+    // The chapter music ("battleBgm") comes with the home module: it plays on the home
+    // controller's music player.
 
     if (missionNum > 1)
         if (engine::Node* room = roomNode.get()) {
