@@ -4,6 +4,7 @@
 #include "home/home_types.h"
 #include "items/item_types.h"
 #include "map/map_types.h"
+#include "rooms/room_types.h"
 #include "run/run_types.h"
 #include "ui/ui_types.h"
 
@@ -12,6 +13,7 @@ void registerGameTypes(engine::Templates& t) {
     registerBattleTypes(t);
     registerItemTypes(t);
     registerRunTypes(t);
+    registerRoomTypes(t);
     registerMapTypes(t);
     registerUiTypes(t);
     registerHomeTypes(t);

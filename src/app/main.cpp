@@ -26,6 +26,7 @@
 #include "app/game_types.h"
 #include "app/render_assets.h"
 #include "home/profile_keys.h"
+#include "app/run_window.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -343,6 +344,12 @@ int main(int argc, char** argv) {
     autoplayCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
     bool autoplayWatch = false;
     autoplayCmd->add_flag("--watch", autoplayWatch, "show the run in the window while the bot plays");
+    std::string runTeam = "1000,1001,1002";
+    int runHard = 0;
+    auto* runCmd = app.add_subcommand("run", "walk a new run in the window: the road map, its rooms and chapters (nothing is saved)");
+    runCmd->add_option("--team", runTeam, "three hero ids in display order")->capture_default_str();
+    runCmd->add_option("--hard", runHard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
+    runCmd->add_option("--data", o.data, "assets folder to load");
     bool coverage = false;
     validate->add_flag("--coverage", coverage, "also list which effect kinds, statuses, target modes, triggers, costs, rewards and item types the content uses");
     bool art = false;
@@ -441,6 +448,21 @@ int main(int argc, char** argv) {
             autoplay.frame = [&window](engine::World& world) { return window.frame(world); };
             const int result = runAutoplay(autoplay);
             return window.status() != 0 ? window.status() : result;
+        }
+        if (*runCmd) {
+            RunWindowOptions r;
+            r.data = o.data;
+            r.team = readTeam(runTeam);
+            r.hard = runHard;
+            // Screenshots stay reproducible; a run played is drawn from the clock unless a seed is named.
+            r.seed = o.seedGiven || !o.screenshot.empty()
+                         ? o.seed
+                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+            r.window.screenshot = o.screenshot;
+            r.window.after = o.after;
+            r.window.stats = o.stats;
+            r.window.fullscreen = o.fullscreen;
+            return runRunWindow(r);
         }
         if (o.headless) return runHeadless(o, processStart);
         return runWindow(o);

@@ -93,8 +93,9 @@ class BattleContext : public engine::Component {
     // A hero-side unit from a unit resource, set up like a hero at the next place of soliderGroup
     // (the caller appends it).
     virtual PlayerObj& makeSummon(const std::string& resource, engine::Vec3 at) = 0;
-    // The rewarded video of the revive offer; `reward` runs once it has been watched.
-    virtual void showRewardedVideo(std::function<void()> reward) = 0;
+    // Shows a rewarded video (the revive offer's); reward runs once it has been watched. False when no video could be
+    // shown (the player has been told): nothing will be granted.
+    virtual bool showRewardedVideo(std::function<void()> reward) = 0;
     // The battle is over: won, or lost with no revive left.
     virtual void endStage(bool win) = 0;
 };

@@ -85,7 +85,7 @@ void offerReborn(BattleContext& m) {
         BattleContext* g = game.get();
         if (!g) return;
         engine::Weak<engine::Node> asked(&dialog);
-        g->showRewardedVideo([game, asked, saveReborned] {
+        const bool shown = g->showRewardedVideo([game, asked, saveReborned] {
             BattleContext* g = game.get();
             if (!g) return;
             g->inBattle = true;
@@ -95,6 +95,12 @@ void offerReborn(BattleContext& m) {
             saveReborned();
             g->world().time.timeScale = 1;
         });
+        if (shown) return;
+        // No video to watch (the player was told): the offer cannot be granted, so the battle ends
+        // as it does where no revive is offered, and the game runs on rather than wait paused.
+        g->world().destroy(&dialog);
+        g->world().time.timeScale = 1;
+        loseBattle(*g);
     };
     askCallback no = [game, saveReborned](engine::Node& dialog) {
         BattleContext* g = game.get();

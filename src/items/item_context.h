@@ -48,6 +48,8 @@ class ItemContext : public BattleContext,
 
     // --- curses (items/curses.cpp)
     void getARandomEvilEnergy(bool canRe) override;
+    // Offers curse id; callback runs once the player has accepted it (an offer cannot be declined).
+    void getAEvilEnergy(int id, noFactorCall callback, bool canRe);
     const std::vector<int>& ownedCurses() const override { return evilEnergy; }
     const evilEnergyMeta* getEvilEnergyData(int effectType) const override;
     void evilEnergyBattleStart();

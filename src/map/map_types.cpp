@@ -5,6 +5,7 @@
 #include "engine/templates.h"
 #include "map/cave.h"
 #include "map/road_map.h"
+#include "map/room_dispatch.h"
 
 void registerMapTypes(engine::Templates& t) {
     t.registerType("roadMap", [](engine::Node& n, const engine::Json& d) -> engine::Component& {
@@ -26,5 +27,6 @@ void registerMapTypes(engine::Templates& t) {
         return c;
     }, {"oneCellWidth", "oneCellHeight", "padding"});
     t.registerType("roomNode", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<roomNode>(); }, {});
+    t.registerType("roomDispatch", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<roomDispatch>(); }, {});
     t.registerType("cave", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<cave>(); }, {});
 }

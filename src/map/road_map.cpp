@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "data/codes.h"
 #include "data/table.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
@@ -19,8 +20,12 @@
 #include "run/main_game.h"
 #include "services/tools.h"
 
-const std::array<std::string, 9> roomNode::roomTypeList = {"autoChess", "potionStore", "randomRoom", "eliteRoom", "bossRoom",
-                                                           "treasureRoom", "healRoom", "BANK", "hadesRoom"};
+// The names of data/codes.h, as the strings a room's type is compared with.
+const std::array<std::string, 9> roomNode::roomTypeList = [] {
+    std::array<std::string, 9> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = roomTypeNames[i];
+    return names;
+}();
 
 namespace {
 
@@ -84,12 +89,6 @@ void roomNode::resetType(int rti) {
     roomTypeIndex = rti;
     type = roomTypeList[static_cast<size_t>(rti)];
     if (engine::Image* img = image.get()) img->sprite = "icon/roomIcon" + std::to_string(rti);
-}
-
-void roomNode::enterRoom() {
-    // A copy: entering may rebuild the map this slot belongs to.
-    const auto fn = onEnterRoom;
-    if (fn) fn(*this);
 }
 
 void roomNode::setResponding(bool on) {
@@ -225,8 +224,8 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
         });
     }
     boss.setResponding(false);
-    boss.type = roomNode::roomTypeList[roomBoss];
-    boss.roomTypeIndex = roomBoss;
+    boss.type = roomNode::roomTypeList[roomType::boss];
+    boss.roomTypeIndex = roomType::boss;
     if (mg->bossList.empty()) throw DataFault("the chapter's boss list is empty");
     const stageMeta& stage = t.stageConfig[mg->bossList.front()];
     if (stage.enemy.empty() || stage.enemy.front().empty())

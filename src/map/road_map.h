@@ -18,19 +18,6 @@ class Node;
 }  // namespace engine
 class mainGame;
 
-// Room type indices, the order of roomNode::roomTypeList.
-enum RoomType {
-    roomAutoChess = 0,
-    roomPotionStore = 1,
-    roomRandom = 2,
-    roomElite = 3,
-    roomBoss = 4,
-    roomTreasure = 5,
-    roomHeal = 6,
-    roomBank = 7,
-    roomHades = 8,
-};
-
 // Slot colours: a chosen room, and a closed level.
 inline constexpr engine::Color roomYellow{1, 0.92f, 0.016f, 1};
 inline constexpr engine::Color roomGray{0.5f, 0.5f, 0.5f, 1};
@@ -38,7 +25,7 @@ inline constexpr engine::Color roomWhite{1, 1, 1, 1};
 
 class roomNode : public engine::Component {
 public:
-    static const std::array<std::string, 9> roomTypeList;
+    static const std::array<std::string, 9> roomTypeList;  // roomTypeNames, by index
 
     std::string type;  // empty until a type is given
     int roomTypeIndex = 0;
@@ -49,14 +36,18 @@ public:
     bool isUsed = false;
     bool inCave = false;
     mainGame* mg = nullptr;
-    // What entering the room does; the room dispatch plugs itself in here (through
-    // roadMapState::enterRoom, copied onto each slot when a map or cave is built).
+    // Replaces what entering the room does when set (roadMapState::enterRoom, copied onto each
+    // slot when a map or cave is built); empty, entering follows the room dispatch.
     std::function<void(roomNode&)> onEnterRoom;
 
     // Draws the slot's type from the run's generator: level i of the map, or −1 for a cave room.
     void refreshRoomType(int i);
     void resetType(int rti);
+    // The room dispatch (map/room_dispatch.cpp): entering the room (or onEnterRoom, when set),
+    // the end of the room (its panel and the next button's binding) and opening its panel.
     void enterRoom();
+    void roomDoNext();
+    void roomEvent();
     // The slot's button responds or not.
     void setResponding(bool on);
     void setColour(engine::Color c);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/json.h"
 #include "engine/scenes.h"
+#include "engine/templates.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "battle/battle_types.h"
@@ -24,10 +26,20 @@
 
 namespace {
 
+// The run template's tie to the road map and the rooms, which a run of one battle does without.
+class inertRoomDispatch : public engine::Component {
+public:
+    bool wantsUpdate() const override { return false; }
+    const char* typeName() const override { return "roomDispatch"; }
+};
+
 void registerRunFolderTypes(engine::Templates& t) {
     registerBattleTypes(t);
     registerItemTypes(t);
     registerRunTypes(t);
+    t.registerType("roomDispatch", [](engine::Node& n, const engine::Json&) -> engine::Component& {
+        return n.addComponent<inertRoomDispatch>();
+    });
 }
 
 constexpr float frameSeconds = 1.0f / 60.0f;
@@ -99,6 +111,8 @@ class BattleScene : public engine::Scene {
         if (o_.log) log_ = std::make_unique<BattleLog>(out_);
         mg_ = &placeRunController(world, log_.get());
         mainGame& mg = *mg_;
+        // One room and no road map: the map's and the rooms' hooks stay out of this run.
+        mg.hooks = {};
         mg.initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
         dress(mg);
         if (o_.setUp) o_.setUp(mg);

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "items/item_context.h"
+#include "run/run_hooks.h"
 
 namespace engine {
 class Node;
@@ -60,8 +61,12 @@ public:
     // --- links
     systemControl* sc = nullptr;  // the home controller lives for the whole process
 
-    // --- interface nodes used by the rules of this folder
-    engine::Weak<engine::Node> selfPosParent, roomNode, nextButtonNode, pauseButton;
+    // --- interface nodes used by the rules of this folder; roomEventNode is the object of the
+    //     current room (a panel or a chest) under roomNode
+    engine::Weak<engine::Node> selfPosParent, roomNode, roomEventNode, nextButtonNode, pauseButton;
+
+    // --- what the run calls in map/ and rooms/, installed by them (run/run_hooks.h)
+    runHooks hooks;
     std::array<engine::Weak<engine::Node>, 3> showHeadModel;  // frozen copies of the heroes in their panels
     engine::Weak<engine::Label> waveText, gameSpeedButtonText;
 
@@ -104,10 +109,10 @@ public:
     int endStageCalls = 0;     // endStage calls of this run
     bool endStageWin = false;  // outcome of the last one
 
-    // --- the revive offer's video: shown by the rewarded-ads service the home screen installs;
-    // without one nothing is granted.
+    // --- rewarded videos (the revive offer, the chapter chest): shown by the rewarded-ads service
+    // the home screen installs; without one the player is told "noAdv" and nothing is granted.
     std::function<void(std::function<void()>)> rewardedVideo;
-    void showRewardedVideo(std::function<void()> reward) override;
+    bool showRewardedVideo(std::function<void()> reward) override;
 
     // --- run start, room entry, battle start and end, coins and talent points, feedback effects
     //     (run/run_start.cpp, run/room_entry.cpp, run/battle_start.cpp, run/battle_end.cpp,
@@ -161,8 +166,20 @@ public:
     bool guideRunning() const;
     engine::Weak<engine::Node> warningParent, sceneParent, battleScene, enemyTips, coinImage, talentImage;
     // Opens the next chapter (or rebuilds the current one for a resumed run): its count, the
-    // chapter-start curses, the chapter background.
+    // chapter-start curses, the music, the chapter chest, the background and the road map.
     void setANewMission(bool loadSave);
+    // The chapter banner; callBack runs when the banner starts to fade.
+    void loadNewChapter(int num, noFactorCall callBack);
+    // The chapter chest of chapters 2 and 3, when clicked: opened at once in flavour 3, else
+    // after a rewarded video.
+    void clickChapterChest();
+    void openChapterChest();
+    // Show and hide the road map (through the map's hooks); closing plays "click".
+    void openRoadMap();
+    void closeRoadMap();
+    // The event pool by the run-start rule: every event up to id 999, the slot machine (−1) and
+    // prize wheel (−2) markers and event 1000 by their shares, shuffled with randomBase.
+    void fillEventPool();
 
     Tools& tools() const;
 

@@ -151,6 +151,19 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
+    // Chapter 1's banner; a second after it starts to fade the start-of-run wheel opens under
+    // the room area (and, while the tutorial runs, its step 200, which comes with the guide).
+    engine::Weak<mainGame> self(this);
+    loadNewChapter(1, [self] {
+        mainGame* m = self.get();
+        if (!m || !m->hooks.startWheel) return;
+        m->world().after(m, 1, [self] {
+            mainGame* g = self.get();
+            if (!g) return;
+            if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
+            g->hooks.startWheel(*g);
+        });
+    });
     // The talent-driven starting items: quality-2 equipment of one position for talents 15-17,
     // drawn from the engine source as the rules say; then coins. Potions, blessings and curses
     // come with their modules.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -104,6 +105,11 @@ void mainGame::initNewRunPools(const std::vector<std::vector<int>>& unlockBless,
         if (e.id >= 0 || unlockEvilEnergy) evilEnergyPool.push_back(key);
     RandomSortList(evilEnergyPool);
 
+    fillEventPool();
+}
+
+void mainGame::fillEventPool() {
+    const Tools& t = tools();
     // Events, with slot machines (−1), prize wheels (−2) and event 1000 mixed in. The share
     // arithmetic is single precision on purpose: the counts depend on it.
     eventPool.clear();
@@ -159,7 +165,17 @@ void mainGame::updateGameSpeed() {
     timeScale = gameSpeed * (1 + std::min(battleCountDamageAdd, 2.0f));
 }
 
-void mainGame::showRewardedVideo(std::function<void()> reward) {
-    // No rewarded-ads service installed: no video is loaded, so nothing is granted.
-    if (rewardedVideo) rewardedVideo(std::move(reward));
+bool mainGame::showRewardedVideo(std::function<void()> reward) {
+    if (rewardedVideo) {
+        rewardedVideo(std::move(reward));
+        return true;
+    }
+    // No rewarded-ads service: as with no video loaded, the player is told, nothing is granted
+    // and the offer stays open to be answered otherwise.
+    Tools& t = tools();
+    if (t.tipsContainer)
+        t.showTips(t.getLocalString("noAdv"));
+    else
+        engine::logWarning("no rewarded video: " + t.getLocalString("noAdv"));
+    return false;
 }

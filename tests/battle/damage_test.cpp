@@ -185,30 +185,32 @@ TEST(Death, LastHeroLosesTheBattle) {
     }
 }
 
-TEST(Death, ReviveOfferStopsTimeAndNoLosesForTheRun) {
-    BattleFixture b;
-    b.mg.inBattle = true;
-    for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
-    for (auto& h : b.mg.soliderGroup) h->changeBlood(3, 999, nullptr, 2, false, false, false);
-    engine::Node* ask = b.mg.canvas->find("askNode");
-    ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(ask->find("des")->getComponent<engine::Label>()->text, b.tools.getLocalString("adsToReborn"));
-    EXPECT_EQ(b.world.time.timeScale, 0.0f);
-    EXPECT_EQ(b.mg.endStageCalls, 0);
+TEST(Death, ReviveOfferStopsTimeUntilAnswered) {
+    // Without a video to watch "yes" is told "noAdv" and ends the battle as where no revive is
+    // offered; "no" spends the revive. Either way time runs again.
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        BattleFixture b;
+        b.mg.inBattle = true;
+        for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
+        for (auto& h : b.mg.soliderGroup) h->changeBlood(3, 999, nullptr, 2, false, false, false);
+        engine::Node* ask = b.mg.canvas->find("askNode");
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(ask->find("des")->getComponent<engine::Label>()->text, b.tools.getLocalString("adsToReborn"));
+        EXPECT_EQ(b.world.time.timeScale, 0.0f);
+        EXPECT_EQ(b.mg.endStageCalls, 0);
 
-    // No ad can be shown yet: "yes" grants nothing and the offer stays.
-    ask->find("yes")->getComponent<engine::Button>()->onClick.invoke("test");
-    b.frame();
-    EXPECT_NE(b.mg.canvas->find("askNode"), nullptr);
-    EXPECT_EQ(b.world.time.timeScale, 0.0f);
-
-    ask->find("no")->getComponent<engine::Button>()->onClick.invoke("test");
-    b.frame();
-    EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
-    EXPECT_EQ(b.mg.endStageCalls, 1);
-    EXPECT_FALSE(b.mg.endStageWin);
-    EXPECT_TRUE(b.mg.haveReborned);
-    EXPECT_EQ(b.world.time.timeScale, 1.0f);
+        ask->find(yes ? "yes" : "no")->getComponent<engine::Button>()->onClick.invoke("test");
+        b.frame();
+        EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
+        EXPECT_EQ(b.mg.endStageCalls, 1);
+        EXPECT_FALSE(b.mg.endStageWin);
+        EXPECT_EQ(b.mg.haveReborned, !yes);
+        EXPECT_EQ(b.world.time.timeScale, 1.0f);
+        engine::Node* tips = b.tools.tipsContainer.get();
+        ASSERT_NE(tips, nullptr);
+        EXPECT_EQ(tips->children().size(), yes ? 1u : 0u);
+    }
 }
 
 TEST(Reborn, ComesBackAfterOneSecond) {

@@ -73,6 +73,8 @@ TEST(Cave, EnteringFromTheMapAndCheckingOut) {
     openCave(run.mg);
     EXPECT_TRUE(state.caveNode->activeSelf());
 
+    // The room's entry blocks input until its screen transition is over.
+    run.f.advance(3.6f);
     run.f.world.input().click(TestWorld::centreOf(*state.caveNode->find("checkOut")));
     run.f.frame();
     EXPECT_FALSE(state.caveNode);

@@ -1,0 +1,9 @@
+#pragma once
+#include "rooms/room_panel.h"
+
+// The bank.
+class BANK : public roomPanel {
+public:
+    void initBANK(mainGame& _mg, bool iC);
+    const char* typeName() const override { return "BANK"; }
+};

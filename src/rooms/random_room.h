@@ -1,0 +1,9 @@
+#pragma once
+#include "rooms/room_panel.h"
+
+// An event room: the event of an event-pool entry.
+class randomRoom : public roomPanel {
+public:
+    void initRandomRoom(mainGame& _mg, int _id);
+    const char* typeName() const override { return "randomRoom"; }
+};
