@@ -38,12 +38,17 @@ class AutoplayScene : public engine::Scene {
     void enter(engine::World& world) override {
         if (o_.log) log_ = std::make_unique<BattleLog>(out_);
         mg_ = &placeRunController(world, log_.get());
-        mg_->initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
+        mg_.get()->initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
     }
 
     std::string next(engine::World& world) override {
-        mainGame& mg = *mg_;
         ++frames_;
+        if (!mg_) {
+            // The end screen led home: the run is over.
+            out_ << "the run ended\n";
+            return quit;
+        }
+        mainGame& mg = *mg_;
         observe(mg);
         if (status_ != 0 || stopped_) return quit;
         if (o_.stopAfterRooms > 0 && roomsEntered_ >= o_.stopAfterRooms) {
@@ -84,11 +89,16 @@ class AutoplayScene : public engine::Scene {
     }
 
     int status() const override {
-        if (status_ == 0 && mg_ && mg_->world().faultCount() > 0) return 3;
+        if (status_ == 0 && faults_ > 0) return 3;
         return status_;
     }
 
     void summary(engine::World& world) {
+        if (!mg_) {
+            if (o_.stats) *o_.stats = {frames_, world.time.time, roomsEntered_, chapter_};
+            out_.flush();
+            return;
+        }
         finishRoom(*mg_);
         if (o_.stats) *o_.stats = {frames_, world.time.time, roomsEntered_, mg_->missionNum};
         const int faults = world.faultCount();
@@ -102,6 +112,13 @@ class AutoplayScene : public engine::Scene {
         if (roadMap* map = roadMapOf(mg); map && map != lastMap_) {
             lastMap_ = map;
             out_ << fmt::format("chapter {} map:\n{}", mg.missionNum, roadMapText(*map));
+        }
+        chapter_ = mg.missionNum;
+        faults_ = mg.world().faultCount();
+        // The end screen: the last room's line before the run goes.
+        if (mg.endNode && room_) {
+            finishRoom(mg);
+            out_ << fmt::format("end: {}, {} gems\n", mg.endStageWin ? "victory" : "defeat", mg.lastGemTotal);
         }
         if (mg.stepNum != lastStep_) {
             finishRoom(mg);
@@ -135,12 +152,14 @@ class AutoplayScene : public engine::Scene {
     const AutoplayOptions& o_;
     std::ostream& out_;
     std::unique_ptr<BattleLog>& log_;
-    mainGame* mg_ = nullptr;
+    engine::Weak<mainGame> mg_;
     PointerBot bot_;
     AutoplayPolicy policy_;
     std::optional<Room> room_;
     const roadMap* lastMap_ = nullptr;
     int lastStep_ = 0;
+    int chapter_ = 0;
+    int faults_ = 0;
     int roomsEntered_ = 0;
     long frames_ = 0;
     int status_ = 0;

@@ -1,18 +1,68 @@
 #include "app/autoplay_policy.h"
 
 #include "app/pointer_bot.h"
+#include "data/config.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "items/equipment_inventory.h"
+#include "items/solider.h"
 #include "run/main_game.h"
+#include "services/tools.h"
 
 namespace {
 
-const engine::Node* activeButton(engine::World& world, const engine::Node* n) {
+// The node when it is a button a press would reach now, else nullptr.
+const engine::Node* pressable(engine::World& world, const engine::Node* n) {
     if (!n) return nullptr;
     auto* b = n->getComponent<engine::Button>();
     if (!b || !b->interactable || !PointerBot::reachable(world, *n)) return nullptr;
     return n;
+}
+
+std::string labelText(const engine::Node* n) {
+    auto* l = n ? n->getComponent<engine::Label>() : nullptr;
+    return l ? l->text : "";
+}
+
+// The room to take on the road map: the first slot, from the bottom, of the lowest level that
+// has one to enter (then the boss room).
+const engine::Node* nextRoom(engine::World& world, const engine::Node& map) {
+    const engine::Node* content = map.find("Viewport/Content");
+    if (!content) return nullptr;
+    for (int level = 0; level < 13; ++level)
+        for (int slot = 0; slot < 8; ++slot)
+            if (const engine::Node* room = pressable(
+                    world, content->find("level" + std::to_string(level) + "/room" + std::to_string(slot))))
+                return room;
+    return pressable(world, content->find("bossRoom"));
+}
+
+// An item of the bag that a hero can wear now: onto an empty slot that takes it, or onto a slot
+// holding its family at the same level (a merge). {bag place, hero, slot}, or nothing.
+struct Move {
+    int place = -1, hero = -1, slot = -1;
+};
+Move equipMove(const mainGame& mg) {
+    const Tools& t = Tools::current();
+    for (int place = 0; place < static_cast<int>(mg.equipBag.size()); ++place) {
+        const ItemPair item = mg.equipBag[static_cast<size_t>(place)];
+        if (item[0] < 0) continue;
+        const equipMeta* e = t.equipConfig.find(item[0]);
+        if (!e) continue;
+        for (int h = 0; h < 3; ++h) {
+            const solider* hero = mg.heroAt(static_cast<size_t>(h));
+            if (!hero || hero->isDead()) continue;
+            for (int j = 0; j < 4; ++j) {
+                if (!slotAcceptsPosition(j, e->position)) continue;
+                const auto& worn = hero->equips[static_cast<size_t>(j)];
+                const bool empty = worn[0] == -1;
+                const bool merge = worn[0] >= 0 && item[1] == 0 && worn[0] / 10 == item[0] / 10 && worn[1] < 2;
+                if (empty || merge) return {place, h, j};
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -20,19 +70,42 @@ const engine::Node* activeButton(engine::World& world, const engine::Node* n) {
 BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
     engine::Node* canvas = mg.canvas.get();
     if (!canvas) return {BotAction::stop, nullptr, nullptr, "the run screen is gone"};
+    const Tools& t = Tools::current();
 
-    // A question dialog: the revive offer is taken ("yes"); any other is answered with its first choice.
+    // The end screen: a click leads home, and the run is over.
+    if (const engine::Node* end = pressable(world, mg.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
+    if (mg.endNode) return {};
+
+    // A question: merge when offered, decline an advert, take anything else.
     if (engine::Node* ask = canvas->find("askNode"); ask && ask->activeInHierarchy()) {
-        if (const engine::Node* yes = activeButton(world, ask->find("yes")))
-            return {BotAction::click, yes, nullptr, "dialog: yes"};
+        const std::string des = labelText(ask->find("des"));
+        const bool no = des == t.getLocalString("equipStack") || des == t.getLocalString("adsToReward");
+        if (const engine::Node* b = pressable(world, ask->find(no ? "no" : "yes")))
+            return {BotAction::click, b, nullptr, no ? "dialog: no" : "dialog: yes"};
         return {};
     }
-    if (const engine::Node* next = activeButton(world, mg.nextButtonNode.get()))
-        return {BotAction::click, next, nullptr, "next button"};
     if (mg.inBattle) {
         idleFrames = 0;
         return {};
     }
+    // Between rooms: wear what the bag holds, on the first hero who can.
+    if (const Move m = equipMove(mg); m.place >= 0) {
+        const engine::Node* from = canvas->find("bottomBack/equipBag/equip" + std::to_string(m.place) + "/equipIcon");
+        const engine::Node* to = canvas->find("bottomBack/solider" + std::to_string(m.hero) + "/equip" + std::to_string(m.slot));
+        if (from && to && PointerBot::reachable(world, *from)) {
+            idleFrames = 0;
+            return {BotAction::drag, from, to, "equip"};
+        }
+    }
+    if (const engine::Node* chest = pressable(world, canvas->find("roomNode/chest")))
+        return {BotAction::click, chest, nullptr, "chest"};
+    if (const engine::Node* next = pressable(world, mg.nextButtonNode.get()))
+        return {BotAction::click, next, nullptr, "next button"};
+    if (engine::Node* map = canvas->find("roadMap"); map && map->activeInHierarchy())
+        if (const engine::Node* room = nextRoom(world, *map)) return {BotAction::click, room, nullptr, "room"};
+    if (const engine::Node* open = pressable(world, canvas->find("openRoadMapButton")))
+        return {BotAction::click, open, nullptr, "open the road map"};
+
     // Nothing to press: a transition is running, or a panel the policy does not know is open.
     if (++idleFrames < 60 * 20) return {};
     std::string open;
