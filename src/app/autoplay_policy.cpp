@@ -27,6 +27,9 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
             return {BotAction::click, yes, nullptr, "dialog: yes"};
         return {};
     }
+    // A curse offer covers the screen until it is taken: taken as offered, never re-drawn.
+    if (const engine::Node* curse = activeButton(world, canvas->find("getEvilEnergy")))
+        return {BotAction::click, curse, nullptr, "curse offer: accept"};
     if (const engine::Node* next = activeButton(world, mg.nextButtonNode.get()))
         return {BotAction::click, next, nullptr, "next button"};
     if (mg.inBattle) {

@@ -32,6 +32,19 @@ void showCurseButton(ItemContext& m) {
     setLabel(*b, "num", std::to_string(m.evilEnergy.size()));
 }
 
+bool offerShown(const ItemContext& m) {
+    const engine::Node* offer = m.evilEnergyOffer.get();
+    return offer && !offer->destroyPending();
+}
+
+// The next waiting offer, unless the accepted one's callback already put one up.
+void nextOffer(ItemContext& m) {
+    if (m.waitingOffers.empty() || offerShown(m)) return;
+    const std::function<void()> offer = m.waitingOffers.front();
+    m.waitingOffers.erase(m.waitingOffers.begin());
+    offer();
+}
+
 bool listOpen(const ItemContext& m) {
     const engine::Node* list = m.evilEnergyListNode.get();
     return list && list->activeSelf();
@@ -44,16 +57,22 @@ void ItemContext::getAEvilEnergy(int id, noFactorCall callback, bool canRe) {
     t.evilEnergyConfig[id];  // an id the table lacks stops the offer before anything is shown
     engine::Node* parent = canvas.get();
     if (!parent) return;
+    engine::Weak<BattleContext> self(this);
+    auto me = [self] { return static_cast<ItemContext*>(self.get()); };
+    if (offerShown(*this)) {
+        waitingOffers.push_back([me, id, callback, canRe] {
+            if (ItemContext* m = me()) m->getAEvilEnergy(id, callback, canRe);
+        });
+        return;
+    }
     t.playAudio("curse");
     engine::Node& panel = t.setAObject(*t.loadTemplate("getEvilEnergy"), *parent, parent->position().x,
                                        parent->position().y);
     setSprite(panel, "icon/icon", "icon/evilEnergy" + std::to_string(id));
     setLabel(panel, "name", t.getLocalString("evilEnergyName" + std::to_string(id)));
     setLabel(panel, "des", t.getLocalString("evilEnergyDes" + std::to_string(id)));
-
-    engine::Weak<BattleContext> self(this);
+    evilEnergyOffer = &panel;
     engine::Weak<engine::Node> weakPanel(&panel);
-    auto me = [self] { return static_cast<ItemContext*>(self.get()); };
     if (auto* accept = panel.getComponent<engine::Button>())
         accept->onClick.addListener([me, weakPanel, id, callback] {
             ItemContext* m = me();
@@ -69,6 +88,7 @@ void ItemContext::getAEvilEnergy(int id, noFactorCall callback, bool canRe) {
             showCurseButton(*m);
             m->world().destroy(p);
             if (callback) callback();
+            nextOffer(*m);
         });
 
     engine::Node* re = panel.find("re");
@@ -84,15 +104,28 @@ void ItemContext::getAEvilEnergy(int id, noFactorCall callback, bool canRe) {
             Tools::current().playAudio("click");
             m->world().destroy(p);
             m->RandomSortList(m->evilEnergyPool);
-            if (m->evilEnergyPool.empty()) return;
+            if (m->evilEnergyPool.empty()) {
+                nextOffer(*m);
+                return;
+            }
             // The curse finally taken is the head this callback removes.
             m->getAEvilEnergy(m->evilEnergyPool[0], callback, false);
         });
 }
 
 void ItemContext::getARandomEvilEnergy(bool canRe) {
-    if (evilEnergyPool.empty()) return;
     engine::Weak<BattleContext> self(this);
+    if (offerShown(*this)) {
+        // The pool's head is read when this offer's turn comes.
+        waitingOffers.push_back([self, canRe] {
+            if (auto* m = static_cast<ItemContext*>(self.get())) m->getARandomEvilEnergy(canRe);
+        });
+        return;
+    }
+    if (evilEnergyPool.empty()) {
+        nextOffer(*this);
+        return;
+    }
     getAEvilEnergy(evilEnergyPool[0], [self] {
         auto* m = static_cast<ItemContext*>(self.get());
         if (m && !m->evilEnergyPool.empty()) m->evilEnergyPool.erase(m->evilEnergyPool.begin());

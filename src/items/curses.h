@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/object.h"
@@ -14,4 +15,8 @@ struct evilEnergyState {
     std::vector<int> evilEnergyPool;
     engine::Weak<engine::Node> evilEnergyListNode;
     engine::Weak<engine::Node> evilEnergyButton;
+    // The offer on the screen, and the offers asked for meanwhile (a chapter's curses, two deaths
+    // in one battle): shown one after another, each when the one before was accepted.
+    engine::Weak<engine::Node> evilEnergyOffer;
+    std::vector<std::function<void()>> waitingOffers;
 };

@@ -27,6 +27,23 @@ void findRunNodes(mainGame& m) {
     if (!m.talentImage) m.talentImage = root->find("top/talentImage");
 }
 
+namespace {
+
+// The starting curses, one offer after another: each accepted one takes the pool's head and
+// offers the next. An empty pool ends the chain.
+void offerStartingCurses(mainGame& m, int count) {
+    if (count <= 0 || m.evilEnergyPool.empty()) return;
+    engine::Weak<BattleContext> self(&m);
+    m.getAEvilEnergy(m.evilEnergyPool.front(), [self, count] {
+        auto* run = static_cast<mainGame*>(self.get());
+        if (!run) return;
+        if (!run->evilEnergyPool.empty()) run->evilEnergyPool.erase(run->evilEnergyPool.begin());
+        offerStartingCurses(*run, count - 1);
+    }, true);
+}
+
+}  // namespace
+
 bool mainGame::guideRunning() const {
     // The home controller's copy of the tutorial step comes with the home module; until then the
     // profile decides, and without a profile the tutorial counts as done.
@@ -133,9 +150,16 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
-    // Of the talent-driven starting items only the coins are granted here; equipment, potions,
-    // blessings and curses come with their modules.
+    // Of the talent-driven starting items, equipment and potions come with their modules.
     if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
+    for (int g = 1; getAllTalentSkillData(20) > static_cast<float>(g - 1) && !blessPool.empty(); ++g) {
+        const int id = blessPool.front();
+        blessPool.erase(blessPool.begin());
+        getABless(id, true);
+    }
+    int curses = static_cast<int>(getAllTalentSkillData(28));
+    for (int g = 1; getHardData(7) > static_cast<float>(g - 1); ++g) ++curses;
+    offerStartingCurses(*this, curses);
     if (guideRunning())
         if (engine::Node* pause = pauseButton.get()) pause->setActive(false);
 }

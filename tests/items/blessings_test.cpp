@@ -305,3 +305,12 @@ TEST(Blessings, DraggedOntoAWheelThatAsksForABlessing) {
         }
     }
 }
+
+// Talent 20 at 2: a new run starts with the first two blessings of the pool, icons and all.
+TEST(Blessings, StartingBlessingsOfTalent20) {
+    RunFixture f(0, [](RunFixture& r) { r.heroRecord(7200, {{20, 2}}); }, {7200, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
+    ASSERT_EQ(f.mg.blessBag.size(), 2u);
+    for (int id : f.mg.blessBag)
+        EXPECT_EQ(std::count(f.mg.blessPool.begin(), f.mg.blessPool.end(), id), 0) << id;
+    EXPECT_EQ(f.world.find(bar + "blessIconParent")->childCount(), 2u);
+}

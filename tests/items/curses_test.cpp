@@ -237,3 +237,41 @@ TEST(Curses, ACursePassiveReachesTheHeroesInABattle) {
         EXPECT_EQ(std::count(p.begin(), p.end(), 7905), 1) << "hero " << i;
     }
 }
+
+// Offers asked for while one is on the screen wait their turn; each shows the pool's head of its
+// moment, so two offers never hand out the same curse.
+TEST(Curses, OffersAskedTogetherComeOneAfterAnother) {
+    RunFixture f;
+    f.mg.evilEnergy.clear();
+    f.mg.evilEnergyPool = {2, 4, 6, 8};
+    f.mg.getARandomEvilEnergy(true);
+    f.mg.getARandomEvilEnergy(true);
+    f.frame();
+    const auto& onCanvas = f.world.find("mainGame/Canvas")->children();
+    EXPECT_EQ(std::count_if(onCanvas.begin(), onCanvas.end(), [](auto& n) { return n->name == "getEvilEnergy"; }), 1);
+    ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
+    EXPECT_EQ(offer(f)->find("icon/icon")->getComponent<engine::Image>()->sprite, "icon/evilEnergy4");
+    ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
+    f.frame();
+    EXPECT_EQ(offer(f), nullptr);
+    EXPECT_EQ(f.mg.evilEnergy, (std::vector<int>{2, 4}));
+    EXPECT_EQ(f.mg.evilEnergyPool, (std::vector<int>{6, 8}));
+}
+
+// A new run at a difficulty with modifier 7 at 1.5 starts with two curses, offered in turn.
+TEST(Curses, StartingCursesOfTheDifficulty) {
+    RunFixture f(7, [](RunFixture& r) { r.hardStep(7) = 1.5f; });
+    const std::vector<int> pool = f.mg.evilEnergyPool;
+    ASSERT_GE(pool.size(), 3u);
+    f.frame();
+    for (size_t k = 0; k < 2; ++k) {
+        ASSERT_NE(offer(f), nullptr) << k;
+        EXPECT_EQ(offer(f)->find("icon/icon")->getComponent<engine::Image>()->sprite,
+                  "icon/evilEnergy" + std::to_string(pool[k]));
+        ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
+    }
+    f.frame();
+    EXPECT_EQ(offer(f), nullptr);
+    EXPECT_EQ(f.mg.evilEnergy, (std::vector<int>{pool[0], pool[1]}));
+    EXPECT_EQ(f.mg.evilEnergyPool, std::vector<int>(pool.begin() + 2, pool.end()));
+}
