@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/save_store.h"
 #include "engine/ui.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/item_context.h"
 #include "items/item_widgets.h"
@@ -276,7 +277,11 @@ void ItemContext::showItemTips(int id, const std::string& type, int level, engin
     const engine::Vec2 size = panel->rectSize();
     const engine::Vec3 centre = parent->position();
     const engine::Vec2 screen = parent->rectSize();
-    engine::Vec3 at = near ? near->position() : centre;
+    engine::Vec3 at = centre;
+    if (near && near->isRect()) {
+        const engine::Vec2 c = engine::screenRect(*near).centre();
+        at = {c.x, c.y, 0};
+    }
     const float gap = 40 + size.y / 2;
     at.y += at.y > centre.y ? -gap : gap;
     const float halfW = size.x / 2, halfH = size.y / 2;
