@@ -73,9 +73,13 @@ void buttonEvent::update() {
 }
 
 bool buttonEvent::onPointerDown(engine::PointerEvent& e) {
-    // The press takes over from a resting pointer: its own calls show and hide the tooltip.
+    // The press takes over from a resting pointer: what the rest showed ends, and the press's
+    // own calls show and hide the tooltip.
     hoverRestCount_ = 0;
-    restShown_ = false;
+    if (std::exchange(restShown_, false)) {
+        const call fn = longTouchEndCall;
+        run(fn, &e);
+    }
     pressed_ = true;
     draggedSincePress_ = false;
     buttonFunction = nothing;
