@@ -21,15 +21,16 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
     engine::Node* canvas = mg.canvas.get();
     if (!canvas) return {BotAction::stop, nullptr, nullptr, "the run screen is gone"};
 
+    // A curse offer stays over everything until it is taken (a revive question may wait beneath
+    // it): taken as offered, never re-drawn.
+    if (const engine::Node* curse = activeButton(world, canvas->find("getEvilEnergy")))
+        return {BotAction::click, curse, nullptr, "curse offer: accept"};
     // A question dialog: the revive offer is taken ("yes"); any other is answered with its first choice.
     if (engine::Node* ask = canvas->find("askNode"); ask && ask->activeInHierarchy()) {
         if (const engine::Node* yes = activeButton(world, ask->find("yes")))
             return {BotAction::click, yes, nullptr, "dialog: yes"};
         return {};
     }
-    // A curse offer covers the screen until it is taken: taken as offered, never re-drawn.
-    if (const engine::Node* curse = activeButton(world, canvas->find("getEvilEnergy")))
-        return {BotAction::click, curse, nullptr, "curse offer: accept"};
     if (const engine::Node* next = activeButton(world, mg.nextButtonNode.get()))
         return {BotAction::click, next, nullptr, "next button"};
     if (mg.inBattle) {

@@ -135,7 +135,7 @@ int ItemContext::getABless(int id, bool showVoice) {
 }
 
 void ItemContext::layoutBlessIcons() {
-    // One row under the top bar, in bag order; the names give the autoplay bot stable paths.
+    // Rows under the top bar, in bag order; the names give the autoplay bot stable paths.
     int shown = 0;
     for (auto& w : blessIconList) {
         engine::Node* icon = w.get();
@@ -143,7 +143,8 @@ void ItemContext::layoutBlessIcons() {
         icon->name = "blessIcon" + std::to_string(shown);
         icon->rect().anchorMin = icon->rect().anchorMax = {0, 1};
         icon->rect().pivot = {0, 1};
-        icon->rect().anchoredPosition = {static_cast<float>(shown) * 52.0f, 0};
+        // 18 to a row keeps the row clear of the curse button; a long bag wraps below.
+        icon->rect().anchoredPosition = {static_cast<float>(shown % 18) * 52.0f, -static_cast<float>(shown / 18) * 52.0f};
         ++shown;
     }
 }
@@ -185,7 +186,6 @@ void ItemContext::doBless(int type) {
             changeCoin(1, f0Of(meta.effectFactor, id));
             break;
         case 102:
-            // Used up before the gain: the gain itself never brings the bag back here.
             useUp();
             changeCoin(1, f0Of(meta.effectFactor, id));
             if (cancelALoan) cancelALoan();

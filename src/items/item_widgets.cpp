@@ -39,3 +39,8 @@ engine::Node* itemBarPart(ItemContext& m, const char* part) {
     }
     return bar->find(part);
 }
+
+void keepOnTop::update() {
+    engine::Node* parent = node().parent();
+    if (parent && parent->childCount() > 0 && parent->child(parent->childCount() - 1) != &node()) node().setAsLastSibling();
+}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/component.h"
 #include "engine/input.h"
 #include "engine/node.h"
 
@@ -43,3 +44,11 @@ void bindItemIcon(engine::Node& icon, float longCheckTime, call touchcall, call 
 // The run screen's item bar ("prefab/itemBar": the blessing row, the curse button and list),
 // placed on the run canvas on first use; the named part, or nullptr without a canvas.
 engine::Node* itemBarPart(ItemContext& m, const char* part);
+
+// Keeps a modal panel (the curse offer) over whatever its parent opens after it, such as the road
+// map, so it can always be taken.
+class keepOnTop : public engine::Component {
+public:
+    const char* typeName() const override { return "keepOnTop"; }
+    void update() override;
+};

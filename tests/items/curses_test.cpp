@@ -275,3 +275,18 @@ TEST(Curses, StartingCursesOfTheDifficulty) {
     EXPECT_EQ(f.mg.evilEnergy, (std::vector<int>{pool[0], pool[1]}));
     EXPECT_EQ(f.mg.evilEnergyPool, std::vector<int>(pool.begin() + 2, pool.end()));
 }
+
+// A panel opened after the offer (the road map, a question) goes beneath it: the offer can still
+// be taken by a click.
+TEST(Curses, TheOfferStaysOverPanelsOpenedAfterIt) {
+    RunFixture f;
+    f.mg.evilEnergy.clear();
+    f.mg.evilEnergyPool = {1, 2};
+    f.mg.getARandomEvilEnergy(false);
+    engine::Node& later = f.world.createNode("roadMap", f.mg.canvas.get());
+    later.rect().sizeDelta = {1280, 720};
+    later.addComponent<engine::Image>();
+    f.frame();
+    ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
+    EXPECT_EQ(f.mg.evilEnergy, std::vector<int>{1});
+}
