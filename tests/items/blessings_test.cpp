@@ -314,3 +314,34 @@ TEST(Blessings, StartingBlessingsOfTalent20) {
         EXPECT_EQ(std::count(f.mg.blessPool.begin(), f.mg.blessPool.end(), id), 0) << id;
     EXPECT_EQ(f.world.find(bar + "blessIconParent")->childCount(), 2u);
 }
+
+// Event blessings where the run raises their events, in a played battle: a hero's death (101,
+// used up) and a won battle (107, kept). Against the same battle without the blessing.
+TEST(Blessings, EventBlessingsFireInABattle) {
+    struct Case {
+        int type;
+        bool heroDies;
+        int extra;
+        size_t bagAfter;
+    } cases[] = {{101, true, 11, 0}, {107, false, 11, 1}, {101, false, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.heroDies ? " with a death" : ""));
+        int coins[2] = {0, 0};
+        for (int blessed = 0; blessed < 2; ++blessed) {
+            RunFixture f;
+            if (blessed) f.mg.getABless(record(f, c.type, {static_cast<float>(c.extra == 0 ? 11 : c.extra)}), false);
+            f.enter(0);
+            f.pressNext();
+            f.advance(0.2f);
+            if (c.heroDies) f.hero(2).changeBlood(3, 1000000, nullptr, 2, false, false, false);
+            f.advance(0.2f);
+            f.killEnemies();
+            f.advance(0.5f);
+            coins[blessed] = f.mg.coinNum;
+            if (blessed) {
+                EXPECT_EQ(f.mg.blessBag.size(), c.bagAfter);
+            }
+        }
+        EXPECT_EQ(coins[1] - coins[0], c.extra);
+    }
+}
