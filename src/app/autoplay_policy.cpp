@@ -76,6 +76,10 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
     if (const engine::Node* end = pressable(world, mg.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
     if (mg.endNode) return {};
 
+    // A curse offer stays over everything until it is taken (a revive question may wait beneath
+    // it): taken as offered, never re-drawn.
+    if (const engine::Node* curse = pressable(world, canvas->find("getEvilEnergy")))
+        return {BotAction::click, curse, nullptr, "curse offer: accept"};
     // A question: merge when offered, decline an advert, take anything else.
     if (engine::Node* ask = canvas->find("askNode"); ask && ask->activeInHierarchy()) {
         const std::string des = labelText(ask->find("des"));

@@ -7,6 +7,7 @@
 #include "battle/skill_cast.h"
 #include "data/codes.h"
 #include "engine/node.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "battle/battle_context.h"
 #include "services/tools.h"
@@ -114,17 +115,24 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
     if (m->getBlessData(123)) {
         const Tools& t = skillTools();
         const int count = static_cast<int>(t.fetterConfig.size());
-        int skill = 0;
-        for (int tries = 0;; ++tries) {
-            if (tries == 1000) throw DataFault("blessing 123 found no fetter skill other than 1100");
-            const int key = m->randomBase.Next(0, count - 1);
-            skill = t.fetterConfig[key].skillId * 10;
-            if (skill != 1100) break;
+        // The draw repeats while it hits skill 1100: with no other fetter to hit it would never
+        // end, so then the machine gets no skill (and no draw is made).
+        bool another = false;
+        for (int key = 0; key < count - 1 && !another; ++key)
+            if (const fetterMeta* f = t.fetterConfig.find(key)) another = f->skillId * 10 != 1100;
+        if (!another) {
+            engine::logWarning("blessing 123: every fetter's skill is 1100, the machine gets no fetter skill");
+        } else {
+            int skill = 0;
+            do {
+                const int key = m->randomBase.Next(0, count - 1);
+                skill = t.fetterConfig[key].skillId * 10;
+            } while (skill == 1100);
+            const skillMeta& meta = t.skillConfig[skill];
+            machine.skills.push_back({skill, 0});
+            machine.skillCDNow.push_back(meta.skillCDStart);
+            machine.skillCD.push_back(meta.skillCD);
         }
-        const skillMeta& meta = t.skillConfig[skill];
-        machine.skills.push_back({skill, 0});
-        machine.skillCDNow.push_back(meta.skillCDStart);
-        machine.skillCD.push_back(meta.skillCD);
     }
     machine.startBattlePlayer(true);
     // Bigger by level: level 2 keeps the base size.

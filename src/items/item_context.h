@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_context.h"
@@ -40,19 +41,43 @@ class ItemContext : public BattleContext,
     int coinCount() const override { return coinNum; }
 
     // --- blessings (items/blessings.cpp)
+    // Adds blessing `id` to the bag with its icon; always 0.
+    int getABless(int id, bool showVoice);
     const std::vector<float>* getBlessData(int type) const override;
     const std::vector<int>& ownedBlessings() const override { return blessBag; }
     void doBless(int type) override;
     // The start-of-battle skills of blessings.
     void blessBattleStart();
+    // Puts the bag's icons back in bag order (a dragged icon returns to its place).
+    void layoutBlessIcons();
+    // The item tooltip (blessTips) filled by tips.initTips(this, id, type, level), shown next to
+    // `near`; and hidden again.
+    void showItemTips(int id, const std::string& type, int level, engine::Node* near);
+    void hideItemTips();
 
     // --- curses (items/curses.cpp)
-    void getARandomEvilEnergy(bool canRe) override;
-    // Offers curse id; callback runs once the player has accepted it (an offer cannot be declined).
+    // Offers curse `id` on the run canvas; callback runs once the player accepted it. With run
+    // modifier 20 and canRe the offer can be re-drawn once.
     void getAEvilEnergy(int id, noFactorCall callback, bool canRe);
+    void getARandomEvilEnergy(bool canRe) override;
+    void removeAEvilEnergy(int index);
+    // Toggles the curse list panel (the curse button's action).
+    void openEvilEnergyList();
     const std::vector<int>& ownedCurses() const override { return evilEnergy; }
     const evilEnergyMeta* getEvilEnergyData(int effectType) const override;
     void evilEnergyBattleStart();
+
+    // Shuffles with randomBase. j is drawn over [0, count − 1): the last position is never a
+    // target of its own draw.
+    template <class T>
+    std::vector<T>& RandomSortList(std::vector<T>& list) {
+        const int count = static_cast<int>(list.size());
+        for (int i = 0; i < count; ++i) {
+            int j = randomBase.Next(0, count - 1);
+            if (j != i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
+        }
+        return list;
+    }
 
     // --- potions (items/potions.cpp)
     void changeMagicEnergy(int type, int index, int num) override;

@@ -78,16 +78,7 @@ public:
     void drawSeeds();
     void reseedRandomBase() { randomBase.reseed(static_cast<uint64_t>(seed[0])); }
     float getHardData(int targetHard) const override;
-    template <class T>
-    std::vector<T>& RandomSortList(std::vector<T>& list) {
-        // j is drawn over [0, count − 1): the last position is never a target of its own draw.
-        const int count = static_cast<int>(list.size());
-        for (int i = 0; i < count; ++i) {
-            int j = randomBase.Next(0, count - 1);
-            if (j != i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
-        }
-        return list;
-    }
+    // RandomSortList lives on ItemContext: the curse offer's re-draw shuffles too.
 
     // --- game speed and overtime, every frame
     void updateGameSpeed();

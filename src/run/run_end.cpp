@@ -74,7 +74,10 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
         auto iconTemplate = t.loadTemplate("blessIcon");
         for (int id : blessBag) {
             engine::Node& icon = w.templates().instantiate(*iconTemplate, *icons);
-            if (auto* img = icon.getComponent<engine::Image>()) img->sprite = "icon/" + t.blessConfig[id].icon;
+            if (engine::Node* image = icon.find("icon"))
+                if (auto* img = image->getComponent<engine::Image>()) img->sprite = "icon/" + t.blessConfig[id].icon;
+            // Shown only: the end screen's icons open no tooltip.
+            if (auto* b = icon.getComponent<engine::Button>()) b->interactable = false;
         }
     }
     std::array<int, 8> rows = gemRows(win);

@@ -27,6 +27,23 @@ void findRunNodes(mainGame& m) {
     if (!m.talentImage) m.talentImage = root->find("top/talentImage");
 }
 
+namespace {
+
+// The starting curses, one offer after another: each accepted one takes the pool's head and
+// offers the next. An empty pool ends the chain.
+void offerStartingCurses(mainGame& m, int count) {
+    if (count <= 0 || m.evilEnergyPool.empty()) return;
+    engine::Weak<BattleContext> self(&m);
+    m.getAEvilEnergy(m.evilEnergyPool.front(), [self, count] {
+        auto* run = static_cast<mainGame*>(self.get());
+        if (!run) return;
+        if (!run->evilEnergyPool.empty()) run->evilEnergyPool.erase(run->evilEnergyPool.begin());
+        offerStartingCurses(*run, count - 1);
+    }, true);
+}
+
+}  // namespace
+
 bool mainGame::guideRunning() const {
     // The home controller's copy of the tutorial step comes with the home module; until then the
     // profile decides, and without a profile the tutorial counts as done.
@@ -165,8 +182,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         });
     });
     // The talent-driven starting items: quality-2 equipment of one position for talents 15-17,
-    // drawn from the engine source as the rules say; then coins. Potions, blessings and curses
-    // come with their modules.
+    // drawn from the engine source as the rules say; then coins, the blessings of talent 20 and
+    // the starting curses. Potions come with their module.
     for (int talent = 15; talent <= 17; ++talent) {
         const float v = getAllTalentSkillData(talent);
         const int position = talent - 15;
@@ -180,6 +197,14 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         }
     }
     if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
+    for (int g = 1; getAllTalentSkillData(20) > static_cast<float>(g - 1) && !blessPool.empty(); ++g) {
+        const int id = blessPool.front();
+        blessPool.erase(blessPool.begin());
+        getABless(id, true);
+    }
+    int curses = static_cast<int>(getAllTalentSkillData(28));
+    for (int g = 1; getHardData(7) > static_cast<float>(g - 1); ++g) ++curses;
+    offerStartingCurses(*this, curses);
     initMissionPointData();
     bindRunButtons();
     if (guideRunning())

@@ -46,6 +46,18 @@ void mainGame::awake() {
     if (auto* n = root.find("top/waveText")) waveText = n->getComponent<engine::Label>();
     if (auto* n = root.find("top/coinText")) coinText = n->getComponent<engine::Label>();
     if (auto* n = root.find("top/talentText")) talentText = n->getComponent<engine::Label>();
+
+    // What the event blessings need of the run's own state.
+    chapterReached = [this] { return missionNum; };
+    cancelALoan = [this] {
+        std::vector<int> loans;
+        for (size_t i = 0; i < bankBusinessList.size(); ++i)
+            if (bankBusinessList[i][0] == 1) loans.push_back(static_cast<int>(i));
+        if (loans.empty()) return;
+        RandomSortList(loans);
+        bankBusinessList.erase(bankBusinessList.begin() + loans[0]);
+        // The bank button's badge comes with the bank room.
+    };
 }
 
 void mainGame::update() { updateGameSpeed(); }

@@ -55,6 +55,14 @@ void buttonEvent::initButton(float _longCheckTime, call touchcall, call _longTou
 }
 
 void buttonEvent::update() {
+    if (hoverRestCount_ > 0) {
+        hoverRestCount_ -= world().time.deltaTime;
+        if (hoverRestCount_ <= 0 && over_ && !pressed_ && !drag) {
+            restShown_ = true;
+            const call fn = longTouchCall;
+            run(fn, nullptr);
+        }
+    }
     if (longCheckCount <= 0) return;
     longCheckCount -= world().time.deltaTime;
     if (longCheckCount <= 0 && !drag) {
@@ -65,6 +73,14 @@ void buttonEvent::update() {
 }
 
 bool buttonEvent::onPointerDown(engine::PointerEvent& e) {
+    // The press takes over from a resting pointer: what the rest showed ends, and the press's
+    // own calls show and hide the tooltip.
+    hoverRestCount_ = 0;
+    if (std::exchange(restShown_, false)) {
+        const call fn = longTouchEndCall;
+        run(fn, &e);
+    }
+    pressed_ = true;
     draggedSincePress_ = false;
     buttonFunction = nothing;
     if (battleChangeLongTouch) {
@@ -77,6 +93,7 @@ bool buttonEvent::onPointerDown(engine::PointerEvent& e) {
 }
 
 bool buttonEvent::onPointerUp(engine::PointerEvent& e) {
+    pressed_ = false;
     if (battleChangeLongTouch) {
         buttonFunction = nothing;
         const call fn = longTouchEndCall;
@@ -118,6 +135,8 @@ bool buttonEvent::onEndDrag(engine::PointerEvent& e) {
 }
 
 bool buttonEvent::onPointerEnter(engine::PointerEvent& e) {
+    over_ = true;
+    if (!hover && !pressed_ && !drag && hoverRestTime > 0) hoverRestCount_ = hoverRestTime;
     if (!hover || drag) return false;
     const call fn = longTouchCall;
     run(fn, &e);
@@ -125,6 +144,14 @@ bool buttonEvent::onPointerEnter(engine::PointerEvent& e) {
 }
 
 bool buttonEvent::onPointerExit(engine::PointerEvent& e) {
+    over_ = false;
+    hoverRestCount_ = 0;
+    if (restShown_) {
+        restShown_ = false;
+        const call fn = longTouchEndCall;
+        run(fn, &e);
+        return true;
+    }
     if (!hover || drag) return false;
     const call fn = longTouchEndCall;
     run(fn, &e);

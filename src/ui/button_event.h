@@ -5,20 +5,19 @@
 
 #include "engine/component.h"
 #include "engine/input.h"
+#include "items/item_widgets.h"
 
 namespace engine {
 class Image;
 class Settings;
 }  // namespace engine
 
-// A callback that receives the pointer event, or nullptr when the call has none (a timer, a click).
-using call = std::function<void(engine::PointerEvent*)>;
 
 // Hover tooltips belong to the build flavour 3, and to desktop front ends, which have a pointer
 // that moves without a press.
 bool hoverWanted(const engine::Settings* settings, bool desktop = false);
 
-class buttonEvent : public engine::Component, public engine::PointerHandler {
+class buttonEvent : public engine::Component, public engine::PointerHandler, public itemIconInput {
 public:
     call touchCall, longTouchCall, longTouchEndCall, beginDragCall, onDragCall, endDragCall;
     float longCheckTime = 0;
@@ -30,11 +29,14 @@ public:
     float longCheckCount = 0;
     // Enter and exit act as a long press and its end; set from the build flavour in awake.
     bool hover = false;
+    // A pointer that rests this long on the icon without a press (a mouse: touch screens send no
+    // moves without a press) acts as a long press until it leaves or presses; 0 turns it off.
+    float hoverRestTime = 0.5f;
 
     // Stores the callbacks (an empty one does nothing) and rebinds the engine button of this node
     // (made when the icon has none) to run buttonFunction, unless a drag is in progress.
     void initButton(float longCheckTime, call touchcall, call longTouchCall, call longTouchEndCall, call beginDragCall,
-                    call onDragCall, call endDragCall, bool battleChangeLongTouch = true);
+                    call onDragCall, call endDragCall, bool battleChangeLongTouch = true) override;
 
     void awake() override;
     void update() override;
@@ -51,6 +53,10 @@ private:
     // A drag began since the last press: the release then never arms the tap, even when the
     // pointer came back near where it went down.
     bool draggedSincePress_ = false;
+    bool pressed_ = false;
+    bool over_ = false;
+    float hoverRestCount_ = 0;
+    bool restShown_ = false;  // the rest's long-press call ran and its end has not
 };
 
 // Holds the marker opaque for a second, fades it out over one, in over one, and again.

@@ -364,6 +364,14 @@ TEST(Chapter, ChapterStartCursesAndWheelTimes) {
         ASSERT_GE(pool.size(), 3u);
         p.store().save("startWheelTimes", 7);
         p.mg.setANewMission(false);
+        // Each offer is taken by a press on its panel; the next is offered only then.
+        for (int taken = 0; taken <= c.curses; ++taken) {
+            p.f.advance(0.2f);
+            engine::Node* offer = p.mg.canvas->find("getEvilEnergy");
+            if (!offer || !offer->activeInHierarchy()) break;
+            p.press(*offer);
+        }
+        p.f.advance(0.2f);
         EXPECT_EQ(p.mg.missionNum, c.missionBefore + 1);
         EXPECT_EQ(p.mg.evilEnergy, std::vector<int>(pool.begin(), pool.begin() + c.curses));
         EXPECT_EQ(p.mg.evilEnergyPool, std::vector<int>(pool.begin() + c.curses, pool.end()));

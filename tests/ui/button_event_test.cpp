@@ -184,3 +184,35 @@ TEST(BreathEffect, HoldsFadesOutFadesInAndHoldsAgain) {
     EXPECT_NEAR(static_cast<float>(firstZero), 180, 5);
     EXPECT_NEAR(static_cast<float>(firstZero - top), 60, 2);
 }
+
+// A mouse that rests on the icon acts as a long press until it leaves; a press ends what the
+// rest showed before its own calls.
+TEST(ButtonEvent, ARestingPointerActsAsALongPress) {
+    struct Case {
+        const char* name;
+        bool holdMode;
+        float rest;
+        bool pressAfter;
+        Calls want;
+    } cases[] = {
+        {"passing over", false, 0.4f, false, {}},
+        {"resting, then leaving", false, 0.6f, false, {"long", "longEnd"}},
+        {"resting, then a tap", false, 0.6f, true, {"long", "longEnd", "touch"}},
+        {"resting, then press and hold", true, 0.6f, true, {"long", "longEnd", "long", "longEnd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Icon icon(c.holdMode, c.holdMode ? 0 : 0.3f);
+        icon.move(at);
+        icon.t.advance(c.rest);
+        if (c.pressAfter) {
+            icon.press();
+            icon.t.frames(2);
+            icon.release();
+        } else {
+            icon.move({100, 100});
+            icon.t.frames(1);
+        }
+        EXPECT_EQ(icon.calls, c.want);
+    }
+}
