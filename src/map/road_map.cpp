@@ -235,8 +235,9 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
 
     if (!loadSave) {
         CreateMap();
+        // Stored with the next room entry's snapshot, in its batch (installRunHooks): a run left
+        // before that resumes the last snapshot on the map it was made with.
         SetLevelsPosition(false);
-        saveMap();
     } else {
         SetLevelsPosition(true);
         restoreLinksAndRooms();
@@ -353,9 +354,8 @@ void roadMap::ShowLine() {
         }
 }
 
-void roadMap::saveMap() {
-    engine::SaveStore* store = Tools::current().store;
-    if (!store) return;
+void roadMap::saveMap(engine::SaveStore& s) const {
+    engine::SaveStore* store = &s;
     std::vector<float> flatMap;
     std::vector<int> flatLinks;
     for (size_t i = 0; i < mapSet.size(); ++i)

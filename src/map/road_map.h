@@ -13,6 +13,7 @@
 
 namespace engine {
 class Button;
+class SaveStore;
 class Image;
 class Node;
 }  // namespace engine
@@ -106,6 +107,8 @@ public:
     void ShowRooms();
     void ShowLine();
 
+    // Writes "mapSet" and "connectSet" (flattened) in one store batch.
+    void saveMap(engine::SaveStore& store) const;
     // The slot at level i, slot j; the boss room for level maxLevel. nullptr outside the map.
     roomNode* slot(int i, int j) const;
 
@@ -117,7 +120,7 @@ private:
     void makeRoom(int level, int index);
     void restoreLinksAndRooms();
     void restoreColours();
-    void saveMap();
+
 };
 
 // The map's share of the run: its panels and the room dispatch, kept on the run controller's

@@ -10,6 +10,7 @@
 
 #include "data/codes.h"
 #include "engine/log.h"
+#include "engine/save_store.h"
 #include "engine/node.h"
 #include "engine/templates.h"
 #include "engine/ui.h"
@@ -287,6 +288,37 @@ void roomNode::roomEvent() {
 
 // ---------------------------------------------------------------- the run's hooks
 
+namespace {
+
+// The interrupted room of a resumed run: its slot from the route, the boss of a chapter's last
+// room and the final battle after the 42nd, entered with the snapshot as it is.
+void resumeRoom(mainGame& m) {
+    roadMap* map = roadMapOf(m);
+    if (!map || m.route.empty()) throw DataFault("a resumed run needs its road map and its route");
+    const auto [level, index] = m.route.back();
+    roomNode* room = map->slot(level, index);
+    if (!room) throw DataFault("the saved route names a slot that is not on the road map");
+    int type = room->roomTypeIndex;
+    if ((m.stepNum + 1) % 14 == 0) {
+        room->resetType(roomType::boss);
+        type = roomType::boss;
+    }
+    if (m.stepNum == 42) {
+        room->resetType(roomType::finalBattle);
+        type = roomType::finalBattle;
+    }
+    if (engine::Node* next = m.nextButtonNode.get()) next->setActive(false);
+    showOpenRoadMapButton(m, false);
+    engine::Weak<roomNode> self(room);
+    engine::Weak<roadMap> mapWeak(map);
+    m.setANewBattle(type, [self, mapWeak, level = level, index = index] {
+        if (roomNode* r = self.get()) r->roomDoNext();
+        if (roadMap* mp = mapWeak.get()) mp->closeThisLevel(level, index);
+    }, true);
+}
+
+}  // namespace
+
 void installRunHooks(mainGame& mg) {
     mg.hooks.placeRoadMap = [](mainGame& m, bool loadSave) {
         placeRoadMap(m, loadSave);
@@ -299,6 +331,13 @@ void installRunHooks(mainGame& mg) {
     mg.hooks.closeRoadMap = [](mainGame& m) { ::closeRoadMap(m); };
     mg.hooks.chooseTreasure = placeChooseTreasure;
     mg.hooks.startWheel = placeStartWheel;
+    mg.hooks.resumeRoom = resumeRoom;
+    // The chapter's map goes into every room entry's snapshot, in its batch.
+    engine::Weak<mainGame> run(&mg);
+    mg.snapshotWriters["roadMap"] = [run](engine::SaveStore& store) {
+        if (mainGame* m = run.get())
+            if (roadMap* map = roadMapOf(*m)) map->saveMap(store);
+    };
 }
 
 void showOpenRoadMapButton(mainGame& mg, bool on) {

@@ -108,8 +108,18 @@ public:
     // --- run start, room entry, battle start and end, coins and talent points, feedback effects
     //     (run/run_start.cpp, run/room_entry.cpp, run/battle_start.cpp, run/battle_end.cpp,
     //     items/coins.cpp, run/feedback_effects.cpp, run/run_snapshot.cpp)
-    // A new run of the three hero ids at the difficulty (resuming comes with the snapshot module).
+    // A new run of the three hero ids at the difficulty, or (loadSave) the stored run resumed at the
+    // room whose entry wrote its snapshot.
     void initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose, bool loadSave);
+    // What a resumed run keeps of each hero until the heroes stand.
+    struct ResumedHero {
+        std::array<std::array<int, 2>, 4> equips{};
+        int talentSkillLevel = 0, bloodNow = 0, profession = -2;
+        std::array<int, 8> attributeAddEternal{};
+    };
+    using ResumedHeroes = std::array<ResumedHero, 3>;
+    // The resume's reads, in the order the snapshot is read back; answers the hero list.
+    std::vector<int> resumeRunKeys(const engine::SaveStore& store, ResumedHeroes& heroes);
     // Enters a room of the road map's type list (a roomType code); callBack runs after a won battle,
     // or at once for a room without one.
     void setANewBattle(int roomType, BattleComplete callBack, bool loadSave);
@@ -150,7 +160,7 @@ public:
     void initMissionPointData();
     // What the folders above the run add to the snapshot (the road map's arrays): each writer
     // runs inside the snapshot's store batch.
-    std::vector<std::function<void(engine::SaveStore&)>> snapshotWriters;
+    std::map<std::string, std::function<void(engine::SaveStore&)>> snapshotWriters;
     void renewMissionPointData(const std::string& coinData, const std::string& gemData, const std::string& passCoin,
                                const std::string& roadMap);
     // While the tutorial runs the battles are the fixed tutorial stages.

@@ -20,4 +20,7 @@ struct runHooks {
     // Places "startWheel" under the room area as the current room object and starts the
     // start-of-run wheel.
     std::function<void(mainGame&)> startWheel;
+    // A resumed run enters the room of the last route entry again, without a new snapshot, and
+    // what follows it replays as after any room.
+    std::function<void(mainGame&)> resumeRoom;
 };

@@ -51,14 +51,86 @@ bool mainGame::guideRunning() const {
     return store && store->loadOr<int>("guideStep", 1) == 0;
 }
 
+namespace {
+
+std::vector<ItemPair> pairsOf(const std::vector<std::vector<int>>& rows, size_t count, const char* key) {
+    if (rows.size() != count) throw DataFault(std::string("the saved \"") + key + "\" does not hold " + std::to_string(count) + " places");
+    std::vector<ItemPair> out;
+    for (const auto& r : rows) {
+        if (r.size() != 2) throw DataFault(std::string("the saved \"") + key + "\" holds a place that is not a pair");
+        out.push_back({r[0], r[1]});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHeroes& heroes) {
+    const auto heroList = s.load<std::vector<int>>("heroList");
+    if (heroList.size() != 3) throw DataFault("the saved \"heroList\" does not name three heroes");
+    hardChoose = s.load<int>("hardChoose");
+    commonList = s.load<std::vector<int>>("commonList");
+    eliteList = s.load<std::vector<int>>("eliteList");
+    bossList = s.load<std::vector<int>>("bossList");
+    blessPool = s.load<std::vector<int>>("blessPool");
+    evilEnergyPool = s.load<std::vector<int>>("evilEnergyPool");
+    changeCoin(2, s.load<int>("coinNum"));
+    changeTalent(2, s.load<int>("talentNum"));
+    eventPool = s.load<std::vector<int>>("eventPool");
+    equipBag = pairsOf(s.load<std::vector<std::vector<int>>>("equipBag"), 6, "equipBag");
+    magicBag = pairsOf(s.load<std::vector<std::vector<int>>>("magicBag"), 3, "magicBag");
+    // The potion bar's icons and its usability check come with the potion bar.
+    evilEnergy = s.load<std::vector<int>>("evilEnergy");
+    bankBusinessList.clear();
+    for (const auto& c : s.load<std::vector<std::vector<int>>>("bankBusinessList")) {
+        if (c.size() != 3) throw DataFault("the saved \"bankBusinessList\" holds a contract that is not a triple");
+        bankBusinessList.push_back({c[0], c[1], c[2]});
+    }
+    // Each blessing is gained again (its icon, its count).
+    blessBag.clear();
+    for (int id : s.load<std::vector<int>>("blessBag")) getABless(id, false);
+    equipShopLevel = s.load<int>("equipShopLevel");
+    stepNum = s.load<int>("stepNum");
+    if (engine::Label* wave = waveText.get()) wave->text = std::to_string(stepNum) + "/42";
+    missionNum = s.load<int>("missionNum");
+    const auto equips = s.load<std::vector<std::vector<int>>>("soliderEquip");
+    const auto levels = s.load<std::vector<int>>("soliderTalentSkillLevel");
+    const auto blood = s.load<std::vector<int>>("soliderBloodNow");
+    const auto professions = s.load<std::vector<int>>("soliderProfession");
+    const auto eternal = s.load<std::vector<std::vector<int>>>("soliderAttributeAddEternal");
+    if (equips.size() != 3 || levels.size() != 3 || blood.size() != 3 || professions.size() != 3 || eternal.size() != 3)
+        throw DataFault("the saved heroes are not three");
+    for (size_t i = 0; i < 3; ++i) {
+        if (equips[i].size() != 8 || eternal[i].size() != 8) throw DataFault("a saved hero's slots or attributes are damaged");
+        for (size_t j = 0; j < 4; ++j) heroes[i].equips[j] = {equips[i][2 * j], equips[i][2 * j + 1]};
+        heroes[i].talentSkillLevel = levels[i];
+        heroes[i].bloodNow = blood[i];
+        heroes[i].profession = professions[i];
+        std::copy(eternal[i].begin(), eternal[i].end(), heroes[i].attributeAddEternal.begin());
+    }
+    route.clear();
+    for (const auto& r : s.load<std::vector<std::vector<int>>>("route")) {
+        if (r.size() != 2) throw DataFault("the saved \"route\" holds an entry that is not a pair");
+        route.push_back({r[0], r[1]});
+    }
+    const auto times = s.load<std::vector<int>>("battleTimes");
+    if (times.size() != 3) throw DataFault("the saved \"battleTimes\" is not three counts");
+    std::copy(times.begin(), times.end(), battleTimes.begin());
+    haveReborned = s.load<bool>("haveReborned");
+    const auto seeds = s.load<std::vector<int>>("seed");
+    if (seeds.size() != 4) throw DataFault("the saved \"seed\" is not four seeds");
+    std::copy(seeds.begin(), seeds.end(), seed.begin());
+    return heroList;
+}
+
 void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose,
                         bool loadSave) {
-    if (loadSave) throw std::logic_error("resuming a saved run comes with the snapshot module");
-    if (_heroList.size() != 3)
-        throw DataFault("a run needs three hero ids, not " + std::to_string(_heroList.size()));
     Tools& t = tools();
     engine::World& w = world();
     engine::SaveStore* store = t.store;
+    if (loadSave && !store) throw std::logic_error("resuming a run needs the profile store");
+    if (!loadSave && _heroList.size() != 3)
+        throw DataFault("a run needs three hero ids, not " + std::to_string(_heroList.size()));
     findRunNodes(*this);
 
     const float screenConst = screenConstOf(w.screenWidth, w.screenHeight);
@@ -68,29 +140,40 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     hardChoose = _hardChoose;
     if (store) curEffect = store->loadOr<std::map<float, float>>("curEffect", curEffect);
 
-    // The new run's pools, currencies and seeds.
-    if (store) {
-        store->save("heroList", _heroList);
-        store->save("hardChoose", hardChoose);
+    std::vector<int> heroList = _heroList;
+    ResumedHeroes resumed;
+    if (loadSave) {
+        heroList = resumeRunKeys(*store, resumed);
+    } else {
+        // The new run's pools, currencies and seeds.
+        if (store) {
+            store->save("heroList", _heroList);
+            store->save("hardChoose", hardChoose);
+        }
+        const auto unlockBless = store ? store->loadOr<std::vector<std::vector<int>>>("unlockBless", {})
+                                       : std::vector<std::vector<int>>{};
+        const bool unlockEvilEnergy = store && store->loadOr<bool>("unlockEvilEnergy", false);
+        initNewRunPools(unlockBless, unlockEvilEnergy);
+        changeCoin(2, 10);
+        changeTalent(2, 0);
+        if (store && store->exists("startCoin")) {
+            changeCoin(1, store->load<int>("startCoin"));
+            store->save("startCoin", 0);
+        }
+        battleTimes = {};
+        drawSeeds();
+        if (store) store->save("seed", std::vector<int>(seed.begin(), seed.end()));
     }
-    const auto unlockBless = store ? store->loadOr<std::vector<std::vector<int>>>("unlockBless", {})
-                                   : std::vector<std::vector<int>>{};
-    const bool unlockEvilEnergy = store && store->loadOr<bool>("unlockEvilEnergy", false);
-    initNewRunPools(unlockBless, unlockEvilEnergy);
-    changeCoin(2, 10);
-    changeTalent(2, 0);
-    if (store && store->exists("startCoin")) {
-        changeCoin(1, store->load<int>("startCoin"));
-        store->save("startCoin", 0);
-    }
-    battleTimes = {};
-    drawSeeds();
-    if (store) store->save("seed", std::vector<int>(seed.begin(), seed.end()));
 
     initRandomPool();
     reseedRandomBase();
     battleKillCount.clear();
-    for (int id : _heroList) battleKillCount[id] = {};
+    for (int id : heroList) battleKillCount[id] = {};
+    if (store) {
+        std::map<int, std::vector<int>> kills;
+        for (int id : heroList) kills[id] = {0, 0, 0};
+        store->save("battleKillCount", kills);
+    }
 
     // The three heroes, each with its unit sprite, walking in from the left.
     engine::Node* parent = soliderParent.get();
@@ -102,7 +185,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     soliderGroup.clear();
     auto heroTemplate = t.loadTemplate("solider");
     for (size_t k = 0; k < 3; ++k) {
-        const int heroId = _heroList[k];
+        const int heroId = heroList[k];
         const heroMeta& meta = t.heroConfig[heroId];
         engine::Node& unitNode = t.setAObject(*heroTemplate, *parent, soliderBaseX(static_cast<int>(k)), y);
         unitNode.name = "solider" + std::to_string(k);
@@ -126,12 +209,33 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         hero.node().setPosition({step * static_cast<float>(hero.index) - 20, y, 0});
         hero.SetMovePos({soliderBaseX(hero.index) + 0.5f, y, 0});
     }
-    const bool upgraded = getAllTalentSkillData(26) > 0;
-    for (int i = 0; i < 3; ++i) {
-        solider& hero = *heroAt(static_cast<size_t>(i));
-        hero.changeSoliderEquip(0, upgraded ? 902 + 10 * i : 900 + 10 * i, upgraded ? 2 : 0);
-        hero.recheckFetter();
-        for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
+    if (loadSave) {
+        // Each hero as the snapshot has it: slots, talent level, permanent additions, HP, profession.
+        checkEquipBagPosition();
+        for (int i = 0; i < 3; ++i) {
+            solider& hero = *heroAt(static_cast<size_t>(i));
+            const auto& r = resumed[static_cast<size_t>(i)];
+            hero.talentSkillLevel = r.talentSkillLevel;
+            hero.attributeAddEternal = r.attributeAddEternal;
+            for (size_t j = 0; j < 4; ++j) {
+                hero.equips[j] = r.equips[j];
+                if (r.equips[j][0] >= 0) hero.changeSoliderEquip(static_cast<int>(j), r.equips[j][0], r.equips[j][1]);
+            }
+            hero.recheckFetter();
+            for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
+            hero.changeBlood(hpChange::set, r.bloodNow, nullptr, damageType::other, false, false, false);
+            // Without its roll's effects: those are in the snapshot already.
+            hero.profession = r.profession;
+            hero.showProfession();
+        }
+    } else {
+        const bool upgraded = getAllTalentSkillData(26) > 0;
+        for (int i = 0; i < 3; ++i) {
+            solider& hero = *heroAt(static_cast<size_t>(i));
+            hero.changeSoliderEquip(0, upgraded ? 902 + 10 * i : 900 + 10 * i, upgraded ? 2 : 0);
+            hero.recheckFetter();
+            for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
+        }
     }
 
     // The party unit: never shown, never hit, never targeted.
@@ -168,45 +272,51 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
-    // Chapter 1's banner; a second after it starts to fade the start-of-run wheel opens under
-    // the room area (and, while the tutorial runs, its step 200, which comes with the guide).
-    engine::Weak<mainGame> self(this);
-    loadNewChapter(1, [self] {
-        mainGame* m = self.get();
-        if (!m || !m->hooks.startWheel) return;
-        m->world().after(m, 1, [self] {
-            mainGame* g = self.get();
-            if (!g) return;
-            if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
-            g->hooks.startWheel(*g);
-        });
-    });
-    // The talent-driven starting items: quality-2 equipment of one position for talents 15-17,
-    // drawn from the engine source as the rules say; then coins, the blessings of talent 20 and
-    // the starting curses. Potions come with their module.
-    for (int talent = 15; talent <= 17; ++talent) {
-        const float v = getAllTalentSkillData(talent);
-        const int position = talent - 15;
-        for (int g = 0; v > static_cast<float>(g); ++g) {
-            std::vector<int> fits;
-            for (int id : equipPool[2])
-                if (t.equipConfig[id].position == position) fits.push_back(id);
-            if (fits.empty()) throw DataFault("no quality-2 equipment of position " + std::to_string(position));
-            const int pick = w.random().range(0, static_cast<int>(fits.size()));
-            getAEquip(fits[static_cast<size_t>(pick)], 0);
-        }
-    }
-    if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
-    for (int g = 1; getAllTalentSkillData(20) > static_cast<float>(g - 1) && !blessPool.empty(); ++g) {
-        const int id = blessPool.front();
-        blessPool.erase(blessPool.begin());
-        getABless(id, true);
-    }
-    int curses = static_cast<int>(getAllTalentSkillData(28));
-    for (int g = 1; getHardData(7) > static_cast<float>(g - 1); ++g) ++curses;
-    offerStartingCurses(*this, curses);
-    initMissionPointData();
     bindRunButtons();
+    if (loadSave) {
+        // Back into the room whose entry wrote the snapshot, with its seeds: nothing is written
+        // until the next room.
+        if (hooks.resumeRoom) hooks.resumeRoom(*this);
+    } else {
+        // Chapter 1's banner; a second after it starts to fade the start-of-run wheel opens under
+        // the room area (and, while the tutorial runs, its step 200, which comes with the guide).
+        engine::Weak<mainGame> self(this);
+        loadNewChapter(1, [self] {
+            mainGame* m = self.get();
+            if (!m || !m->hooks.startWheel) return;
+            m->world().after(m, 1, [self] {
+                mainGame* g = self.get();
+                if (!g) return;
+                if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
+                g->hooks.startWheel(*g);
+            });
+        });
+        // The talent-driven starting items: quality-2 equipment of one position for talents 15-17,
+        // drawn from the engine source as the rules say; then coins, the blessings of talent 20 and
+        // the starting curses. Potions come with their module.
+        for (int talent = 15; talent <= 17; ++talent) {
+            const float v = getAllTalentSkillData(talent);
+            const int position = talent - 15;
+            for (int g = 0; v > static_cast<float>(g); ++g) {
+                std::vector<int> fits;
+                for (int id : equipPool[2])
+                    if (t.equipConfig[id].position == position) fits.push_back(id);
+                if (fits.empty()) throw DataFault("no quality-2 equipment of position " + std::to_string(position));
+                const int pick = w.random().range(0, static_cast<int>(fits.size()));
+                getAEquip(fits[static_cast<size_t>(pick)], 0);
+            }
+        }
+        if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
+        for (int g = 1; getAllTalentSkillData(20) > static_cast<float>(g - 1) && !blessPool.empty(); ++g) {
+            const int id = blessPool.front();
+            blessPool.erase(blessPool.begin());
+            getABless(id, true);
+        }
+        int curses = static_cast<int>(getAllTalentSkillData(28));
+        for (int g = 1; getHardData(7) > static_cast<float>(g - 1); ++g) ++curses;
+        offerStartingCurses(*this, curses);
+        initMissionPointData();
+    }
     if (guideRunning())
         if (engine::Node* pause = pauseButton.get()) pause->setActive(false);
 }

@@ -28,7 +28,12 @@ struct MapRun {
 
     engine::SaveStore& store() { return *disk.store; }
     // The chapter's map as the run places it (hidden until opened).
-    roadMap& place(bool loadSave = false) { return placeRoadMap(mg, loadSave); }
+    // The chapter's map, stored as the next room entry's snapshot would store it.
+    roadMap& place(bool loadSave = false) {
+        roadMap& map = placeRoadMap(mg, loadSave);
+        if (!loadSave) map.saveMap(store());
+        return map;
+    }
     // Another map object beside the run's, built with a layout seed of choice.
     roadMap& build(int iSeed, bool loadSave = false) {
         engine::Node& n = f.world.templates().instantiate(*f.tools.loadTemplate("roadMap"), *mg.canvas);
