@@ -1,7 +1,11 @@
 #include "app/autoplay.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,9 +14,17 @@
 #include "app/game_types.h"
 #include "app/pointer_bot.h"
 #include "battle/battle_log.h"
+#include "data/config_loader.h"
+#include "engine/clock.h"
 #include "engine/node.h"
+#include "engine/resources.h"
+#include "engine/save_store.h"
 #include "engine/scenes.h"
+#include "engine/settings.h"
 #include "engine/world.h"
+#include "home/home_scenes.h"
+#include "home/profile.h"
+#include "home/system_control.h"
 #include "items/solider.h"
 #include "map/road_map.h"
 #include "run/main_game.h"
@@ -29,173 +41,248 @@ const char* roomName(int type) {
     return type >= 0 && type < 9 ? names[type] : "none";
 }
 
-// The run scene of the bot: a new run of the team, played room by room through the pointer.
-class AutoplayScene : public engine::Scene {
-  public:
-    AutoplayScene(const AutoplayOptions& o, std::ostream& out, std::unique_ptr<BattleLog>& log)
-        : o_(o), out_(out), log_(log) {}
-
-    void enter(engine::World& world) override {
-        if (o_.log) log_ = std::make_unique<BattleLog>(out_);
-        mg_ = &placeRunController(world, log_.get());
-        mg_.get()->initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
+// A profile of the bot's own, in a folder removed with it: bots never touch the player's.
+struct OwnProfileFolder {
+    std::filesystem::path dir;
+    OwnProfileFolder() {
+        static std::atomic<int> made{0};
+        dir = std::filesystem::temp_directory_path() /
+              fmt::format("threefold-autoplay-{}-{}", getpid(), made++);
+        std::filesystem::create_directories(dir);
     }
+    ~OwnProfileFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
 
-    std::string next(engine::World& world) override {
+// The bot: after every frame it reads the screen and, when nothing is under way, presses or drags
+// one thing through the pointer. It prints what it sees of the run.
+class Bot {
+  public:
+    Bot(const AutoplayOptions& o, std::ostream& out, BattleLog* log) : o_(o), out_(out), log_(log) {}
+
+    // False once the bot is done (the run ended and was paid, it stopped, or it is stuck).
+    bool afterFrame(engine::World& world) {
         ++frames_;
-        if (!mg_) {
-            // The end screen led home: the run is over.
-            out_ << "the run ended\n";
-            return quit;
-        }
-        mainGame& mg = *mg_;
-        observe(mg);
-        if (status_ != 0 || stopped_) return quit;
-        if (o_.stopAfterRooms > 0 && roomsEntered_ >= o_.stopAfterRooms) {
-            finishRoom(mg);
-            out_ << fmt::format("stopped after entering {} rooms\n", roomsEntered_);
-            stopped_ = true;
-            return quit;
-        }
         if (frames_ >= o_.frameCap) {
-            finishRoom(mg);
+            finishRoom();
             out_ << fmt::format("frame cap: still playing after {} frames\n", frames_);
             status_ = 1;
-            return quit;
+            return false;
         }
         if (bot_.busy()) {
             bot_.tick(world);
-            return "";
+            return true;
         }
-        const BotAction a = policy_.decide(world, mg);
-        switch (a.kind) {
-            case BotAction::wait:
-                return "";
-            case BotAction::click:
-                bot_.click(*a.node);
-                bot_.tick(world);
-                return "";
-            case BotAction::drag:
-                bot_.drag(*a.node, *a.target);
-                bot_.tick(world);
-                return "";
-            case BotAction::stop:
-                finishRoom(mg);
-                out_ << "stopped: " << a.why << "\n";
-                status_ = 4;
-                return quit;
+        systemControl* home = homeControllerOf(world);
+        mainGame* mg = runOf(world);
+        if (mg) return inRun(world, *mg);
+        if (played_) {
+            // Back home after the end screen: the gems are paid.
+            out_ << fmt::format("home: {} gems in the profile\n", Tools::current().store->loadOr<int>("Cny", 0));
+            return false;
         }
-        return "";
+        if (home) return onHome(world, *home);
+        return true;
     }
 
-    int status() const override {
-        if (status_ == 0 && faults_ > 0) return 3;
-        return status_;
-    }
-
-    void summary(engine::World& world) {
-        if (!mg_) {
-            if (o_.stats) *o_.stats = {frames_, world.time.time, roomsEntered_, chapter_};
-            out_.flush();
-            return;
-        }
-        finishRoom(*mg_);
-        if (o_.stats) *o_.stats = {frames_, world.time.time, roomsEntered_, mg_->missionNum};
-        const int faults = world.faultCount();
-        if (faults > 0) out_ << fmt::format("faults: {} caught (see the log above)\n", faults);
+    int status() const { return status_ != 0 ? status_ : faults_ > 0 ? 3 : 0; }
+    void finish(engine::World& world, AutoplayStats* stats) {
+        finishRoom();
+        faults_ = world.faultCount();
+        if (faults_ > 0) out_ << fmt::format("faults: {} caught (see the log above)\n", faults_);
+        if (stats) *stats = {frames_, world.time.time, roomsEntered_, chapter_};
         out_.flush();
     }
 
   private:
-    // What changed since the last frame: a new chapter's map, a room entered.
+    static mainGame* runOf(engine::World& world) {
+        engine::Node* canvas = world.find("mainGame/Canvas");
+        return canvas ? canvas->getComponent<mainGame>() : nullptr;
+    }
+
+    bool click(engine::World& world, const engine::Node* n) {
+        if (!n || !PointerBot::reachable(world, *n)) return false;
+        bot_.click(*n);
+        bot_.tick(world);
+        return true;
+    }
+
+    // The home screen: the consent dialog, the resume offer, the start button.
+    bool onHome(engine::World& world, systemControl& home) {
+        engine::Node& root = home.node();
+        if (!root.activeInHierarchy()) return true;
+        if (engine::Node* consent = root.find("Canvas/yinsi"); consent && consent->activeInHierarchy()) {
+            click(world, consent->find("back/yes"));
+            return true;
+        }
+        if (engine::Node* ask = root.find("Canvas/askNode"); ask && ask->activeInHierarchy()) {
+            click(world, ask->find(o_.resume ? "yes" : "no"));
+            return true;
+        }
+        if (!started_ && click(world, root.find("Canvas/startButton"))) started_ = true;
+        return true;
+    }
+
+    bool inRun(engine::World& world, mainGame& mg) {
+        if (!played_) {
+            played_ = true;
+            mg.battleLog = log_;
+            // A resumed run counts the rooms it had entered before; the one it enters again is new.
+            lastStep_ = o_.resume ? mg.stepNum - 1 : 0;
+            roomsEntered_ = lastStep_;
+        }
+        observe(mg);
+        if (o_.stopAfterRooms > 0 && roomsEntered_ >= o_.stopAfterRooms) {
+            finishRoom();
+            out_ << fmt::format("quit after entering {} rooms\n", roomsEntered_);
+            return false;
+        }
+        const BotAction a = policy_.decide(world, mg);
+        if (std::getenv("THREEFOLD_BOT_TRACE") && a.kind != BotAction::wait)
+            std::cerr << fmt::format("{:8} {} {}\n", frames_, a.why, a.node ? PointerBot::pathOf(*a.node) : "");
+        switch (a.kind) {
+            case BotAction::wait:
+                return true;
+            case BotAction::click:
+                bot_.click(*a.node);
+                bot_.tick(world);
+                return true;
+            case BotAction::drag:
+                bot_.drag(*a.node, *a.target);
+                bot_.tick(world);
+                return true;
+            case BotAction::stop:
+                finishRoom();
+                out_ << "stopped: " << a.why << "\n";
+                status_ = 4;
+                return false;
+        }
+        return true;
+    }
+
+    // What changed since the last frame: a new chapter's map, a room entered, the end screen.
     void observe(mainGame& mg) {
+        chapter_ = mg.missionNum;
         if (roadMap* map = roadMapOf(mg); map && map != lastMap_) {
+            finishRoom();  // the boss room's line before the next chapter's map
             lastMap_ = map;
             out_ << fmt::format("chapter {} map:\n{}", mg.missionNum, roadMapText(*map));
         }
-        chapter_ = mg.missionNum;
-        faults_ = mg.world().faultCount();
-        // The end screen: the last room's line before the run goes.
-        if (mg.endNode && room_) {
-            finishRoom(mg);
-            out_ << fmt::format("end: {}, {} gems\n", mg.endStageWin ? "victory" : "defeat", mg.lastGemTotal);
-        }
         if (mg.stepNum != lastStep_) {
-            finishRoom(mg);
+            finishRoom();
             lastStep_ = mg.stepNum;
             ++roomsEntered_;
             room_ = Room{mg.missionNum, mg.route.empty() ? -1 : mg.route.back()[0], mg.roomEntry.roomType,
                          mg.endStageCalls};
         }
-        if (room_ && room_->stage == 0) room_->stage = mg.roomEntry.stageId;
+        if (room_) {
+            if (room_->stage == 0) room_->stage = mg.roomEntry.stageId;
+            room_->fought = mg.endStageCalls != room_->endsBefore;
+            room_->won = mg.endStageWin;
+            room_->coins = mg.coinNum;
+            room_->hp.clear();
+            for (size_t i = 0; i < 3; ++i) {
+                const solider* s = mg.heroAt(i);
+                room_->hp += fmt::format(" {}/{}", s ? s->bloodNow : 0, s ? s->bloodMax : 0);
+            }
+        }
+        if (mg.endNode && !ended_) {
+            ended_ = true;
+            finishRoom();
+            out_ << fmt::format("end: {}, {} gems\n", mg.endStageWin ? "victory" : "defeat", mg.lastGemTotal);
+        }
     }
 
     // The line of the room being left: chapter, level, type, stage, result, coins and HP.
-    void finishRoom(mainGame& mg) {
+    void finishRoom() {
         if (!room_) return;
-        const bool fought = mg.endStageCalls != room_->endsBefore;
-        std::string hp;
-        for (size_t i = 0; i < 3; ++i) {
-            const solider* s = mg.heroAt(i);
-            hp += fmt::format(" {}/{}", s ? s->bloodNow : 0, s ? s->bloodMax : 0);
-        }
         out_ << fmt::format("room {:2}: chapter {} level {:2} {:12} stage {:5} {:5} coins {:3} hp{}\n", roomsEntered_,
                             room_->chapter, room_->level, roomName(room_->type), room_->stage,
-                            fought ? (mg.endStageWin ? "won" : "lost") : "-", mg.coinNum, hp);
+                            room_->fought ? (room_->won ? "won" : "lost") : "-", room_->coins, room_->hp);
         room_.reset();
     }
 
     struct Room {
         int chapter, level, type, endsBefore;
         int stage = 0;
+        bool fought = false, won = false;
+        int coins = 0;
+        std::string hp;
     };
     const AutoplayOptions& o_;
     std::ostream& out_;
-    std::unique_ptr<BattleLog>& log_;
-    engine::Weak<mainGame> mg_;
+    BattleLog* log_;
     PointerBot bot_;
     AutoplayPolicy policy_;
     std::optional<Room> room_;
     const roadMap* lastMap_ = nullptr;
-    int lastStep_ = 0;
-    int chapter_ = 0;
-    int faults_ = 0;
-    int roomsEntered_ = 0;
+    int lastStep_ = 0, roomsEntered_ = 0, chapter_ = 0, faults_ = 0, status_ = 0;
     long frames_ = 0;
-    int status_ = 0;
-    bool stopped_ = false;
+    bool started_ = false, played_ = false, ended_ = false;
 };
 
 }  // namespace
 
 int runAutoplay(const AutoplayOptions& o) {
     std::ostream& out = o.out ? *o.out : std::cout;
-    std::unique_ptr<BattleLog> log;  // outlives the world, as the battle command's does
-    engine::World world(o.data, o.seed);
-    Tools& tools = createTools(world, registerGameTypes);
-    tools.initData();
+    ConfigTables tables;
+    loadAllTablesOrThrow(engine::Resources(o.data), tables);
     for (int id : o.team)
-        if (!tools.heroConfig.find(id)) {
-            std::cerr << fmt::format("error: there is no hero {}; the heroes are {}\n", id, idList(tools.heroConfig));
+        if (!tables.heroConfig.find(id)) {
+            std::cerr << fmt::format("error: there is no hero {}; the heroes are {}\n", id, idList(tables.heroConfig));
             return 2;
         }
 
-    bool closed = false;
+    engine::Settings settings = engine::Settings::load(std::filesystem::path(o.data) / "settings.json");
+    settings.applyEnvironment();
+    std::optional<OwnProfileFolder> own;
+    std::filesystem::path path = o.profile;
+    if (path.empty()) {
+        own.emplace();
+        path = own->dir / "profile.db";
+    }
+    auto opened = engine::SaveStore::open(path, settings.storePassword());
+    if (opened.outcome.kind == engine::SaveOpenOutcome::Kind::MovedAside)
+        std::cerr << opened.outcome.message << "\n";
+    engine::SaveStore& store = opened.store;
+    if (o.resume && !store.loadOr<bool>("haveSaveData", false)) {
+        std::cerr << fmt::format("error: --resume: the profile {} holds no run to resume\n", path.string());
+        return 2;
+    }
+
+    std::unique_ptr<BattleLog> log;  // outlives the world, as the battle command's does
+    if (o.log) log = std::make_unique<BattleLog>(out);
+    engine::World world(o.data, o.seed);
+    Tools& tools = createTools(world, registerGameTypes);
+    tools.settings = &settings;
+    tools.store = &store;
+    if (!profileExists(store)) {
+        // A new player who chose this team and reached this step before: written, not clicked.
+        createProfile(store, tables, appVersionNumber(settings.appVersion()), world.clock().now(), {});
+        store.save("team", std::vector<int>{o.team[2], o.team[1], o.team[0]});
+        store.save("hardHigh", o.hard);
+    }
+
+    Bot bot(o, out, log.get());
     engine::SceneSwitcher scenes;
-    AutoplayScene* scene = nullptr;
-    scenes.add("run", [&] {
-        auto made = std::make_unique<AutoplayScene>(o, out, log);
-        scene = made.get();
-        return made;
-    });
-    const int status = scenes.run(world, "run", [&](engine::World& w) {
-        if (!o.frame) {
+    HomeSceneOptions home;
+    home.tables = &tables;
+    addHomeScenes(scenes, home);
+    bool closed = false;
+    scenes.run(world, homeSceneName, [&](engine::World& w) {
+        if (o.frame) {
+            if (!o.frame(w)) {
+                closed = true;
+                return false;
+            }
+        } else {
             w.step(frameSeconds);
-            return true;
         }
-        closed = !o.frame(w);
-        return !closed;
+        return bot.afterFrame(w);
     });
-    scene->summary(world);
-    return closed ? 0 : status;
+    bot.finish(world, o.stats);
+    tools.store = nullptr;
+    return closed ? 0 : bot.status();
 }

@@ -27,13 +27,21 @@ struct AutoplayOptions {
     bool log = false;  // the battle log of every battle, before the room lines
     std::string data = "assets";
     std::ostream* out = nullptr;  // nullptr: standard output
-    int stopAfterRooms = 0;       // leave after entering that many rooms (0: play on)
+    int stopAfterRooms = 0;       // quit after entering that many rooms, as a player closing the game would (0: play on)
+    // The profile the bot plays with; empty: a fresh one in a folder of its own, removed after.
+    std::string profile;
+    bool resume = false;  // continue the stored run of the profile (its resume offer: yes)
     long frameCap = 60L * 60 * 60 * 4;  // four hours of game time
     // Runs one frame in place of a plain 1/60 s step (the window); false stops the bot.
     std::function<bool(engine::World&)> frame;
     AutoplayStats* stats = nullptr;  // filled in at the end when given
 };
 
-// 0: the run ended or stopped where it was asked to; 1: the frame cap; 2: bad options; 3: a fault
-// was caught; 4: the bot met a panel it has no action for (the message names it).
+// The bot starts on the home screen: it takes the consent dialog, answers the resume offer
+// (`resume`), presses start, plays the run to its end screen and back home, where the gems are
+// paid. With a fresh profile, the team and difficulty are written into it first, as a player who
+// chose them before.
+// 0: the run ended or stopped where it was asked to; 1: the frame cap; 2: bad options (also
+// --resume with no stored run); 3: a fault was caught; 4: the bot met a screen it has no action
+// for (the message names it).
 int runAutoplay(const AutoplayOptions& options);

@@ -101,8 +101,11 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
             return {BotAction::drag, from, to, "equip"};
         }
     }
-    if (const engine::Node* chest = pressable(world, canvas->find("roomNode/chest")))
+    // A chest is opened once: the chapter chest that asks for an advert stays when declined.
+    if (engine::Node* chest = canvas->find("roomNode/chest"); pressable(world, chest) && !(openedChest == chest)) {
+        openedChest = chest;
         return {BotAction::click, chest, nullptr, "chest"};
+    }
     if (const engine::Node* next = pressable(world, mg.nextButtonNode.get()))
         return {BotAction::click, next, nullptr, "next button"};
     if (engine::Node* map = canvas->find("roadMap"); map && map->activeInHierarchy())

@@ -4,6 +4,8 @@
 // state; it never calls a rule: every action it asks for is a press or a drag of a node.
 #include <string>
 
+#include "engine/object.h"
+
 namespace engine {
 class Node;
 class World;
@@ -28,4 +30,5 @@ class AutoplayPolicy {
 
     // Frames with nothing to do in a row; the bot gives up when nothing changes for long.
     int idleFrames = 0;
+    engine::Weak<engine::Node> openedChest;  // the last chest pressed
 };

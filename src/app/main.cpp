@@ -25,6 +25,8 @@
 #include "app/autoplay.h"
 #include "app/game_types.h"
 #include "app/render_assets.h"
+#include "engine/scenes.h"
+#include "home/home_scenes.h"
 #include "home/profile_keys.h"
 #include "app/run_window.h"
 #include "services/bootstrap.h"
@@ -41,7 +43,7 @@ struct Options {
     uint64_t seed = 1;
     bool headless = false;
     int frames = 0;
-    std::string save;  // profile file; empty: no profile for headless runs
+    std::string profile;  // profile file; empty: the player's own for play, none for --headless
     bool seedGiven = false;
     // The window
     std::string screenshot;
@@ -116,7 +118,7 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
     engine::Settings settings = engine::Settings::load(std::filesystem::path(o.data) / "settings.json");
     settings.applyEnvironment();
     std::optional<engine::SaveStore> profile;
-    if (!o.save.empty()) profile = openProfile(o.save, settings);
+    if (!o.profile.empty()) profile = openProfile(o.profile, settings);
     engine::World world(o.data, o.seed);
     Tools& tools = createTools(world, registerGameTypes);
     tools.settings = &settings;
@@ -166,19 +168,57 @@ int watchBattle(BattleCommandOptions battle, Options& o, bool logWhenHeadless) {
     }
 }
 
-// Play: until the home screen and the road map exist, a battle of a new run in the window (a new
-// one each time, unless a seed is named), staying on its aftermath until the window is closed.
-// Nothing is saved: the player's profile is not opened.
+// Play: the home screen in the window, with the player's profile (or the one named), from which
+// runs start, resume and come back. Without a display it says so: the game needs one (the
+// autoplay bot plays headless).
 int runWindow(Options& o) {
-    BattleCommandOptions battle;
-    battle.data = o.data;
-    // Screenshots stay reproducible; play draws its battle from the clock unless a seed is named.
-    battle.seed = o.seedGiven || !o.screenshot.empty()
-                      ? o.seed
-                      : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    battle.lingerAfterEnd = o.screenshot.empty();
-    battle.registerTypes = registerGameTypes;
-    return watchBattle(battle, o, true);
+    engine::Settings settings = engine::Settings::load(std::filesystem::path(o.data) / "settings.json");
+    settings.applyEnvironment();
+    std::string problem = client::displayProblem();
+    if (!problem.empty() && !o.screenshot.empty()) {
+        // A screenshot needs no display: the dummy driver draws it in memory.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        problem = client::displayProblem();
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "No display found: %s. The game needs a window (threefold autoplay plays headless).\n",
+                     problem.c_str());
+        return 1;
+    }
+    const std::filesystem::path path = o.profile.empty() ? engine::defaultSavePath() : std::filesystem::path(o.profile);
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::optional<engine::SaveStore> store = openProfile(path.string(), settings);
+    // Screenshots stay reproducible; play draws its randomness from the clock unless a seed is named.
+    const uint64_t seed = o.seedGiven || !o.screenshot.empty()
+                              ? o.seed
+                              : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    engine::World world(o.data, seed);
+    Tools& tools = createTools(world, registerGameTypes);
+    tools.settings = &settings;
+    tools.store = &*store;
+    client::RunOptions ro;
+    ro.screenshot = o.screenshot;
+    ro.after = o.after;
+    ro.fullscreen = o.fullscreen;
+    ro.assets = currentRenderAssets;
+    ro.onBack = pauseOnBack;
+    int status = 0;
+    {
+        client::FixedStepWindow window(ro);
+        engine::SceneSwitcher scenes;
+        addHomeScenes(scenes);
+        try {
+            scenes.run(world, homeSceneName, [&window](engine::World& w) { return window.frame(w); });
+        } catch (const client::NoDisplay& e) {
+            std::fprintf(stderr, "No display found: %s.\n", e.what());
+            status = 1;
+        }
+        if (o.stats) std::printf("%s\n", window.times().summary().c_str());
+        if (status == 0) status = window.status();
+    }
+    tools.store = nullptr;
+    return status;
 }
 
 // "1000,1001,1002" → three ids; anything else → nothing.
@@ -300,7 +340,7 @@ int main(int argc, char** argv) {
     app.add_option("--data", o.data, "assets folder to load (tables, templates, art, sounds); default: the game's own")->type_name("DIR");
     auto* seed = app.add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default for play: the clock)")->type_name("N");
     auto* headless = app.add_flag("--headless", o.headless, "run without a window at fixed 1/60 s frames");
-    auto* save = app.add_option("--save", o.save, "profile file to open with --headless (the player's own is " + engine::defaultSavePath().string() + ")");
+    auto* profileOption = app.add_option("--profile", o.profile, "the profile to play with (default: the player's own, " + engine::defaultSavePath().string() + "; --headless opens none unless named)")->type_name("FILE");
     auto* frames = app.add_option("--frames", o.frames, "frames to run with --headless")->check([](const std::string& text) -> std::string {
         return !text.empty() && text[0] != '-' ? "" : "a whole number of frames, 0 or more, is wanted";
     });
@@ -340,7 +380,9 @@ int main(int argc, char** argv) {
     autoplayCmd->add_option("--hard", autoplay.hard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
     autoplayCmd->add_option("--team", autoplayTeam, "three different hero ids in display order")->capture_default_str();
     autoplayCmd->add_flag("--log", autoplay.log, "print the battle log of every battle too");
-    autoplayCmd->add_option("--rooms", autoplay.stopAfterRooms, "leave after entering that many rooms");
+    autoplayCmd->add_option("--stop-after", autoplay.stopAfterRooms, "quit after entering room K, as a player closing the game would")->type_name("K");
+    autoplayCmd->add_option("--profile", autoplay.profile, "the profile to play with (default: a fresh one of the bot's own, removed after)")->type_name("FILE");
+    autoplayCmd->add_flag("--resume", autoplay.resume, "continue the run stored in --profile");
     autoplayCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
     bool autoplayWatch = false;
     autoplayCmd->add_flag("--watch", autoplayWatch, "show the run in the window while the bot plays");
@@ -370,7 +412,8 @@ int main(int argc, char** argv) {
         // Options that would be ignored are refused, so a typo in a script does not pass unseen.
         const bool window = !*validate && (!*battleCmd || watch) && (!*autoplayCmd || autoplayWatch);
         if (frames->count() && !o.headless) throw UsageError("--frames needs --headless");
-        if (save->count() && !o.headless) throw UsageError("--save needs --headless");
+        if (profileOption->count() && (*validate || *battleCmd))
+            throw UsageError(fmt::format("--profile is not an option of {}", *validate ? "validate-data" : "battle"));
         if (headless->count() && (*validate || *battleCmd || *autoplayCmd))
             throw UsageError(fmt::format("--headless is not an option of {} (it is headless unless --watch)",
                                          *validate ? "validate-data" : *battleCmd ? "battle" : "autoplay"));

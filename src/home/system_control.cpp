@@ -182,6 +182,24 @@ void systemControl::placeTeam() {
     }
 }
 
+void systemControl::returnedHome() {
+    engine::World& w = world();
+    w.time.timeScale = 1;
+    playMusic();
+    recheckAchieveState();
+    const float screenConst = (w.screenWidth / 1280.0f) / (w.screenHeight / 720.0f);
+    w.camera.orthographicSize = 3 / screenConst;
+    w.camera.position = {0, 0, -10};
+    for (size_t i = 0; i < teamNode.size(); ++i)
+        if (engine::Node* f = teamNode[i].get()) {
+            f->setPosition({2.5f * static_cast<float>(i) - 2.5f, -1.5f, 0});
+            if (auto* walker = f->getComponent<mainPlayer>()) {
+                walker->speed = 2;
+                walker->state = 0;
+            }
+        }
+}
+
 void systemControl::playMusic() {
     engine::AudioSource* music = bgm.get();
     if (!music) return;
@@ -269,14 +287,48 @@ void systemControl::startButtonEvent() {
     t.setAAsk(*canvas, t.getLocalString("askLoadSaveData"), {t.getLocalString("yes"), t.getLocalString("no")},
               {[this](engine::Node& dialog) {
                    world().destroy(&dialog);
-                   // Resuming the saved run (the fade, the run controller's initGame with resume set)
-                   // comes with the run snapshot; until then the offer closes and the snapshot stays.
-                   engine::logInfo("resuming a saved run comes with the run snapshot");
+                   resumeRun();
                },
                [this](engine::Node& dialog) {
                    newRun();
                    world().destroy(&dialog);
                }});
+}
+
+void systemControl::resumeRun() {
+    Tools& t = *tools;
+    engine::World& w = world();
+    engine::Weak<engine::Node> home(&node());
+    t.loadBlack(0, 1, [this, &w, home] {
+        engine::Node* self = home.get();
+        if (!self) return;
+        mainGame& mg = placeRun(w, *self);
+        mg.initGame(this, {}, 0, true);
+        self->setActive(false);
+    });
+}
+
+mainGame& systemControl::placeRun(engine::World& w, engine::Node& home) {
+    Tools& t = *tools;
+    engine::Node* beside = home.parent() ? home.parent() : &w.root();
+    engine::Node& runRoot = w.templates().instantiate(*t.loadTemplate("mainGame"), *beside);
+    runNode = &runRoot;
+    mainGame* mg = run();
+    if (!mg) throw DataFault("template \"mainGame\" has no run controller on \"Canvas\"");
+    // The run's way back: its resource goes, the home screen shows again with its figures.
+    engine::Weak<engine::Node> homeWeak(&home);
+    mg->backHome = [this, homeWeak] {
+        engine::World& world = this->world();
+        if (engine::Node* r = runNode.get()) world.destroy(r);
+        runNode.reset();
+        if (engine::Node* h = homeWeak.get()) h->setActive(true);
+        returnedHome();
+    };
+    mg->bestStepRaised = [this](int step) {
+        renewHardStep(step);
+        hardChoose = step;
+    };
+    return *mg;
 }
 
 void systemControl::newRun() {
@@ -294,11 +346,7 @@ void systemControl::newRun() {
     t.loadBlack(0, 1, [this, &t, &w, home] {
         engine::Node* self = home.get();
         if (!self) return;
-        engine::Node* beside = self->parent() ? self->parent() : &w.root();
-        engine::Node& runRoot = w.templates().instantiate(*t.loadTemplate("mainGame"), *beside);
-        runNode = &runRoot;
-        mainGame* mg = run();
-        if (!mg) throw DataFault("template \"mainGame\" has no run controller on \"Canvas\"");
+        mainGame* mg = &placeRun(w, *self);
         const std::vector<int> heroes{team[2], team[1], team[0]};
         store().save("curEffect", reCountAccEffect());
         mg->initGame(this, heroes, hardChoose, false);

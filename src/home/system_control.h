@@ -85,6 +85,12 @@ public:
 
 private:
     void newRun();
+    // The resume offer's yes: the stored run, rebuilt at the room whose entry saved it.
+    void resumeRun();
+    // The run controller placed beside the home screen, with its way back home.
+    mainGame& placeRun(engine::World& world, engine::Node& home);
+    // Back from a run: music, achievements, camera, the team figures at their places.
+    void returnedHome();
     void showConsent();
     engine::SaveStore& store() const;
     int hardHigh() const;

@@ -5,9 +5,9 @@ set -u
 exe=$1; assets=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-THREEFOLD_STORE_PASSWORD=firstpw "$exe" --data "$assets" --headless --frames 1 --save "$work/profile.db" >/dev/null || exit 1
+THREEFOLD_STORE_PASSWORD=firstpw "$exe" --data "$assets" --headless --frames 1 --profile "$work/profile.db" >/dev/null || exit 1
 before=$(sha256sum < "$work/profile.db")
-msg=$(THREEFOLD_STORE_PASSWORD=otherpw "$exe" --data "$assets" --headless --frames 1 --save "$work/profile.db" 2>&1 >/dev/null)
+msg=$(THREEFOLD_STORE_PASSWORD=otherpw "$exe" --data "$assets" --headless --frames 1 --profile "$work/profile.db" 2>&1 >/dev/null)
 echo "$msg"
 aside=$(ls "$work"/profile.db.unreadable-* 2>/dev/null | head -n 1)
 [ -n "$aside" ] || { echo "the unreadable profile was not moved aside"; exit 1; }

@@ -1,0 +1,84 @@
+// The bot plays through the interface from the home screen; its output is the run, byte for byte.
+#include "app/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "support/temp_store.h"
+
+namespace {
+
+std::string play(AutoplayOptions o, int& status, AutoplayStats* stats = nullptr) {
+    std::ostringstream out;
+    o.data = THREEFOLD_SOURCE_DIR "/assets";
+    o.out = &out;
+    o.stats = stats;
+    status = runAutoplay(o);
+    return out.str();
+}
+
+std::string roomLine(const std::string& text, int room) {
+    const std::string head = (room < 10 ? "room  " : "room ") + std::to_string(room) + ":";
+    const size_t at = text.find(head);
+    return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+}
+
+}  // namespace
+
+TEST(Autoplay, WalksIntoChapterTwoAndPrintsTheSameBytesTwice) {
+    for (uint64_t seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        AutoplayOptions o;
+        o.seed = seed;
+        int first = -1, second = -1;
+        AutoplayStats stats;
+        const std::string a = play(o, first, &stats);
+        const std::string b = play(o, second);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(first, 0) << a.substr(a.size() > 800 ? a.size() - 800 : 0);
+        EXPECT_NE(a.find("chapter 1 map:\n"), std::string::npos);
+        EXPECT_NE(a.find("\nhome: "), std::string::npos);  // the run ended and was paid
+        if (seed == 1) {
+            EXPECT_GE(stats.chapter, 2);
+            EXPECT_NE(a.find("bossRoom     stage   3"), std::string::npos);
+        }
+    }
+}
+
+TEST(Autoplay, AQuitRunResumesAtTheRoomItLeft) {
+    TempStore disk;
+    const std::string profile = (disk.dir / "bot.db").string();
+    AutoplayOptions o;
+    o.seed = 3;
+    o.profile = profile;
+    o.stopAfterRooms = 4;
+    int status = -1;
+    const std::string before = play(o, status);
+    ASSERT_EQ(status, 0) << before;
+    ASSERT_NE(before.find("quit after entering 4 rooms"), std::string::npos) << before;
+
+    o.stopAfterRooms = 5;
+    o.resume = true;
+    const std::string after = play(o, status);
+    ASSERT_EQ(status, 0) << after;
+    // The fourth room again, as the run that never stopped met it: same chapter, level, type and
+    // stage (its seeds and pools were saved at its entry).
+    AutoplayOptions straight;
+    straight.seed = 3;
+    straight.stopAfterRooms = 5;
+    const std::string unbroken = play(straight, status);
+    const std::string want = roomLine(unbroken, 4), again = roomLine(after, 4);
+    ASSERT_FALSE(want.empty()) << unbroken;
+    ASSERT_FALSE(again.empty()) << after;
+    EXPECT_EQ(again.substr(0, 50), want.substr(0, 50));
+    EXPECT_NE(after.find("room  5:"), std::string::npos);
+
+    // No run is left to resume in a fresh profile.
+    AutoplayOptions fresh;
+    fresh.resume = true;
+    fresh.profile = (disk.dir / "new.db").string();
+    play(fresh, status);
+    EXPECT_EQ(status, 2);
+}
