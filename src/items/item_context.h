@@ -83,6 +83,14 @@ class ItemContext : public BattleContext,
     void changeMagicEnergy(int type, int index, int num) override;
     bool hasPotionIn(int index) const override;
 
+    // --- healing (items/healing.cpp): the heal room, events and potions share these
+    // The weakest of the three heroes (the first in team order among equals) heals HPNum, or
+    // stands up with HPNum when it has fallen.
+    void singleHeal(int HPNum);
+    // Every hero heals: type 0 the fraction HPRatio of its missing health, any other type
+    // HPRatio points; both truncated. The fallen stay down.
+    void groupHeal(int type, float HPRatio);
+
     // --- heroes, fetters and talents (items/solider.cpp, fetters.cpp, talents.cpp)
     float getAllTalentSkillData(int talentSkillType) const override;
     void recheckFetter(solider& s);

@@ -5,7 +5,7 @@
 #include "run/main_game.h"
 #include "services/tools.h"
 
-void roomPanel::openStandIn(mainGame& run, const std::string& titleKey) {
+void roomPanel::openPanel(mainGame& run, const std::string& titleKey) {
     mg = &run;
     node().rect().anchoredPosition = {0, 0};
     if (engine::Node* title = node().find("title"))

@@ -15,5 +15,7 @@ public:
 protected:
     // Moves the panel to (0, 0), shows the localised title in its "title" label and the run's
     // next button, so the room can be left.
-    void openStandIn(mainGame& run, const std::string& titleKey);
+    void openPanel(mainGame& run, const std::string& titleKey);
+    // A room not built yet: its panel opened with nothing else in it.
+    void openStandIn(mainGame& run, const std::string& titleKey) { openPanel(run, titleKey); }
 };
