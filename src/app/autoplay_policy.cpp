@@ -101,6 +101,17 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
             return {BotAction::drag, from, to, "equip"};
         }
     }
+    // The heal room: the weakest hero's heal (it also revives a fallen one).
+    if (const engine::Node* heal = pressable(world, canvas->find("roomNode/healRoom/singleHealButton")))
+        return {BotAction::click, heal, nullptr, "heal room: heal one"};
+    // A treasure choice: the first offer, taken.
+    for (const char* room : {"roomNode/chooseTreasure", "roomNode/treasureRoom"})
+        if (engine::Node* choice = canvas->find(room); choice && choice->activeInHierarchy()) {
+            if (const engine::Node* take = pressable(world, choice->find("choose")))
+                return {BotAction::click, take, nullptr, "treasure: take"};
+            if (const engine::Node* first = pressable(world, choice->find("choiceButton0")))
+                return {BotAction::click, first, nullptr, "treasure: first offer"};
+        }
     // A chest is opened once: the chapter chest that asks for an advert stays when declined.
     if (engine::Node* chest = canvas->find("roomNode/chest"); pressable(world, chest) && !(openedChest == chest)) {
         openedChest = chest;
