@@ -180,6 +180,8 @@ void autoChess::refreshShelf() {
                 equipID[at] = 100;
         }
         engine::Node& place = *equipIcon[at];
+        // The filled places stand centred on the shelf, whatever their number.
+        place.rect().anchoredPosition.x = (static_cast<float>(i) - static_cast<float>(places - 1) / 2) * 94;
         place.setActive(true);
         showUpEffect();
 
