@@ -103,7 +103,10 @@ void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) {
     refreshShelf();
     if (engine::Node* next = mg->nextButtonNode.get()) next->setActive(true);
 
-    roomUi::bind(root.find("back"), [this] { closeTips(); });
+    roomUi::bind(root.find("back"), [this] {
+        shopTools().playAudio("click");
+        closeTips();
+    });
     roomUi::setText(purchaseButton.get(), "text", t.getLocalString("purchase"));
     roomUi::setText(refreshButton.get(), "text", t.getLocalString("refresh"));
     roomUi::setText(upgradeButton.get(), "text", t.getLocalString("upgrade"));

@@ -62,6 +62,24 @@ TEST(ShopRender, TheShelfPlacesAreDrawnWhereTheTemplatePutsThem) {
         const engine::Vec2 place0 = TestWorld::centreOf(*panel->find("shelf/place0"));
         const engine::Vec2 corner = type == roomType::equipmentShop ? engine::Vec2{-38, 70} : engine::Vec2{-78, 92};
         EXPECT_EQ(pixelAt(pixels, place0 + corner), 0x3d3852ffu);
+        if (type != roomType::potionShop) continue;
+
+        // The refill's choice covers the screen: the next button cannot be reached under it.
+        mg.magicBag = {{3, 40}, {5, 100}, {6, 70}};
+        press(*panel->find("shelf/refill"));
+        press(*panel->find("purchaseButton"));
+        engine::Node* choice = run.f.world.find("mainGame/Canvas/choosePotion");
+        ASSERT_NE(choice, nullptr);
+        run.f.frame();
+        press(*choice->find("layout/potion2"));
+        run.f.advance(0.5f);
+        window.render();
+        if (const char* prefix = std::getenv("THREEFOLD_SHOP_PNG"))
+            EXPECT_TRUE(window.savePng(std::string(prefix) + "-choosePotion.png"));
+        press(*mg.nextButtonNode);
+        EXPECT_EQ(mg.roomEventNode.get(), panel);
+        press(*choice->find("purchaseButton"));
+        EXPECT_EQ(mg.magicBag[2], (ItemPair{6, 100}));
     }
 }
 

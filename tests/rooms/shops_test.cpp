@@ -300,6 +300,10 @@ TEST(EquipmentShop, EnteredThroughTheMapAndBoughtByPressing) {
         ASSERT_FALSE(mg.inBattle);
         engine::Node* panel = mg.roomEventNode.get();
         ASSERT_NE(panel, nullptr);
+        // The autoplay bot finds the shops by these paths.
+        EXPECT_EQ(run.f.world.find(type == roomType::equipmentShop ? "mainGame/Canvas/roomNode/autoChess"
+                                                                   : "mainGame/Canvas/roomNode/potionStore"),
+                  panel);
         mg.coinNum = 100;
         const char* path = type == roomType::equipmentShop ? "shelf/place2" : "shelf/place1";
         const int price = std::stoi(panel->find((std::string(path) + "/price").c_str())->getComponent<engine::Label>()->text);
