@@ -166,9 +166,9 @@ void ItemContext::renewEquip(int soliderIndex, int equipIndex) {
         }
     }
     if (soliderIndex >= 0) changeHeadShow(soliderIndex);
-    // The equipment shop's merge markers are refreshed here once the shop exists.
     for (size_t i = 0; i < 3; ++i)
         if (solider* h = heroAt(i)) h->resetEquipAttr();
+    if (shopUpEffect) shopUpEffect();
 }
 
 void ItemContext::renewEquipIconShow(engine::Node& icon, int id, int level) {

@@ -29,6 +29,8 @@ struct equipState {
     // a dragged icon lies in it, and what the wheel does with the item as its price.
     std::function<bool(engine::Node& icon)> wheelDropArea;
     std::function<void(int id, int level)> wheelTakesCost;
+    // The open equipment shop redraws its merge markers after a place changes.
+    std::function<void()> shopUpEffect;
 };
 
 // The place an equipment icon stands for: bag place equipIndex (soliderIndex −1) or hero panel

@@ -1,10 +1,15 @@
 #pragma once
 // What every room panel shares: the run it belongs to and, until a room's own panel is built,
 // the stand-in that shows the room's title and the run's next button.
+#include <functional>
 #include <string>
 
 #include "engine/component.h"
 
+namespace engine {
+class Node;
+class Label;
+}  // namespace engine
 class mainGame;
 
 class roomPanel : public engine::Component {
@@ -19,3 +24,15 @@ protected:
     // A room not built yet: its panel opened with nothing else in it.
     void openStandIn(mainGame& run, const std::string& titleKey) { openPanel(run, titleKey); }
 };
+
+// Small helpers of the room panels, by child path from a node.
+namespace roomUi {
+engine::Label* label(engine::Node* root, const char* path = "");
+void setText(engine::Node* root, const char* path, const std::string& text);
+// Replaces every action of the node's button by this one.
+void bind(engine::Node* button, std::function<void()> action);
+void unbind(engine::Node* button);
+void show(engine::Node* n, bool on);
+// A price label's number: what is shown is what is charged.
+int shownNumber(const engine::Label* l);
+}  // namespace roomUi
