@@ -128,7 +128,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     party.getABuff(&party, statusType::untargetable, {0, 0}, -1);
 
     setANewMission(loadSave);
-    // The potion bar is initialised here once the potion module exists.
+    placePotionBar();
     resetBattleData();
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))

@@ -4,9 +4,12 @@
 #include "engine/node.h"
 #include "engine/templates.h"
 #include "ui/button_event.h"
+#include "ui/potion_bar.h"
 
 void registerUiTypes(engine::Templates& t) {
     // The owners bind the callbacks in code (initButton, initEffect): the templates carry no data.
     t.registerType("buttonEvent", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<buttonEvent>(); }, {});
+    // The potion bar finds the run controller above it when it wakes.
+    t.registerType("potionEffect", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<potionEffect>(); }, {});
     t.registerType("breathEffect", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<breathEffect>(); }, {});
 }
