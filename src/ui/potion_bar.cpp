@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/node.h"
 #include "engine/world.h"
@@ -66,9 +67,11 @@ void potionEffect::longTouchMagicButtonEnd(int i) {
     if (engine::Node* tips = m->potionTips.get()) tips->setActive(false);
 }
 
-void potionEffect::beginDragMagic(int /*i*/) {
+void potionEffect::beginDragMagic(int i) {
     mainGame* m = mg.get();
+    dragging_[static_cast<size_t>(i)] = false;
     if (!m || m->inBattle || m->gameEndState) return;
+    dragging_[static_cast<size_t>(i)] = true;
     if (engine::Node* tips = m->potionTips.get()) tips->setActive(false);
     if (engine::Node* s = sellNode.get()) s->setActive(true);
 }
@@ -76,14 +79,14 @@ void potionEffect::beginDragMagic(int /*i*/) {
 void potionEffect::dragMagic(int i, const engine::PointerEvent* e) {
     mainGame* m = mg.get();
     engine::Node* button = buttonNode(i);
-    if (!m || !button || !e || m->inBattle) return;
+    if (!m || !button || !e || m->inBattle || !dragging_[static_cast<size_t>(i)]) return;
     button->setPosition({e->position.x, e->position.y, 0});
 }
 
 void potionEffect::endDragMagic(int i) {
     mainGame* m = mg.get();
     engine::Node* button = buttonNode(i);
-    if (!m || !button) return;
+    if (!m || !button || !std::exchange(dragging_[static_cast<size_t>(i)], false)) return;
     engine::Node* area = sellNode.get();
     if (area) area->setActive(false);
     if (area) {

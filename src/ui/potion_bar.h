@@ -35,5 +35,7 @@ public:
 
 private:
     std::array<engine::Vec3, 3> startPosition_{};
+    // A drag refused at its start (in battle, after the run ended) moves and discards nothing.
+    std::array<bool, 3> dragging_{};
     engine::Node* buttonNode(int i) const;
 };
