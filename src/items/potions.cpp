@@ -76,7 +76,8 @@ void ItemContext::showMagicIcon(engine::Node& go, const ItemPair& magic) {
 }
 
 void ItemContext::getAMagic(int id, int energy) {
-    for (size_t i = 0; i < magicBag.size(); ++i) {
+    // −1 is what a dry pool gives: there is no potion to store.
+    for (size_t i = 0; id != -1 && i < magicBag.size(); ++i) {
         if (magicBag[i][0] != -1) continue;
         Tools::current().playAudio("getPotion");
         magicBag[i] = {id, energy};

@@ -313,6 +313,11 @@ TEST(Potions, RandomIdSkipsHeldOnesAndStopsWhenThePoolRunsDry) {
     EXPECT_EQ(f.mg.randomBase.nextU32(), draws.nextU32());  // no draw
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("getRandomPotionId"), std::string::npos);
+    // What a dry pool gives is no potion: gaining it changes nothing.
+    f.mg.magicBag[2] = {-1, 0};
+    f.mg.getAMagic(-1, 100);
+    EXPECT_EQ(f.mg.magicBag[2], (ItemPair{-1, 0}));
+    EXPECT_EQ(f.mg.battleGetMagicCount, 0);
 }
 
 TEST(Potions, EnergyRechargesAtRoomEntry) {
