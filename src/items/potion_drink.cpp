@@ -57,6 +57,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             const int price = t.equipConfig[mg.equipBag[0][0]].sellPrice;
             mg.changeCoin(1, static_cast<int>(value * static_cast<float>(price)));
             mg.equipBag[0] = {-1, 0};
+            // −1: the bag's own views, which the equipment inventory draws.
             mg.renewEquip(-1);
             return true;
         }

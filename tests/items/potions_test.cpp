@@ -459,3 +459,27 @@ TEST(Potions, CopyChoosesAnotherPotionThroughItsPanel) {
     EXPECT_TRUE(f.cantUse(0));  // now a battle potion, between battles
     EXPECT_EQ(f.mg.battleUnlockequipCount, 0);
 }
+
+TEST(Potions, ShippedPartySkillPotionsCastInABattle) {
+    // Every shipped potion of kind 4 is drunk in a common battle: its skill runs without a fault.
+    // The enemies outlast them all.
+    PotionRun f(0, [](RunFixture& r) {
+        for (int e = 0; e < 5; ++e) r.tools.enemyConfig.at(e).bloodMax = 1000000;
+    });
+    std::vector<int> ids;
+    for (const auto& [id, p] : f.tools.potionConfig)
+        if (!p.effect.empty() && static_cast<int>(p.effect[0][0]) == potionKind::partySkill) ids.push_back(id);
+    ASSERT_FALSE(ids.empty());
+    f.enter(roomType::equipmentShop);
+    f.pressNext();
+    f.frame();
+    ASSERT_TRUE(f.mg.inBattle);
+    for (int id : ids) {
+        f.mg.magicBag[0] = {id, 100};
+        f.mg.checkMagicUse();
+        EXPECT_TRUE(f.mg.drinkPotion(0)) << id;
+        f.advance(0.5f);
+        EXPECT_EQ(f.world.faultCount(), 0) << id;
+        ASSERT_TRUE(f.mg.inBattle) << id;
+    }
+}
