@@ -201,3 +201,32 @@ inline constexpr int boss = 2;
 inline constexpr int finalBattle = 3;
 inline constexpr int count = 4;
 }  // namespace battleCategory
+
+// potionMeta.useType: when a potion may be drunk.
+namespace potionUse {
+inline constexpr int inBattle = 0;
+inline constexpr int inShop = 1;  // an equipment or potion shop's panel is open
+inline constexpr int outOfBattle = 2;
+inline constexpr int always = 3;
+inline constexpr int inCommonBattle = 4;
+inline constexpr int count = 5;
+}  // namespace potionUse
+
+// Element 0 of a potion's effect row {kind, value}.
+namespace potionKind {
+inline constexpr int freeShopping = 0;
+inline constexpr int stepCoins = 1;        // stepNum coins
+inline constexpr int sellFirstItem = 2;    // value × the item's sellPrice
+inline constexpr int upgradeFirstItem = 3; // all coins for level 2
+inline constexpr int partySkill = 4;       // the party unit casts skill {value, 0}
+inline constexpr int singleHeal = 5;
+inline constexpr int groupHeal = 6;
+inline constexpr int talentGamble = 7;
+inline constexpr int talentPoints = 8;
+inline constexpr int rechargeOthers = 9;
+inline constexpr int copy = 10;
+inline constexpr int duplicateFirstItem = 11;
+inline constexpr int randomItem = 12;
+inline constexpr int frontBlessing = 13;
+inline constexpr int count = 14;
+}  // namespace potionKind

@@ -67,8 +67,8 @@ CoverageReport contentCoverage(const ConfigTables& t) {
         if (b != 113) bless.push_back(b);
     c.add("blessing effect types", bless);
     c.add("curse effect types", range(0, 7));
-    c.add("potion effect kinds", range(0, 13));
-    c.add("potion use types", range(0, 4));
+    c.add("potion effect kinds", range(0, potionKind::count - 1));
+    c.add("potion use types", range(0, potionUse::count - 1));
     c.add("talent skill types", range(0, 28));
     c.add("run modifier keys", range(0, 22));
     c.add("enemy types", range(0, 5));

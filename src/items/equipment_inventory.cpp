@@ -325,7 +325,7 @@ ItemPair ItemContext::equipDropTarget(engine::Node& icon) const {
             break;
         }
     }
-    if (engine::Node* sell = sellNode.get()) {
+    if (engine::Node* sell = equipState::sellNode.get()) {
         const engine::Vec2 c = engine::screenRect(*sell).centre();
         if (contains(c, sell->rectSize(), at)) target = {-3, 0};
     }
@@ -392,7 +392,7 @@ void ItemContext::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
         if (target[0] == -4) {
             if (wheelTakesCost) wheelTakesCost(dragged[0], dragged[1]);
         } else {
-            changeCoin(1, equipSellPrice(dragged[0]), sellNode.get());
+            changeCoin(1, equipSellPrice(dragged[0]), equipState::sellNode.get());
         }
         putItem(*this, soliderIndex, equipIndex, {-1, 0});
         renewEquip(soliderIndex, equipIndex);
@@ -454,7 +454,7 @@ void ItemContext::equipIconBeginDrag(equipIcon& icon) {
         icon.node().setParent(top, true);
         icon.node().setAsLastSibling();
     }
-    if (engine::Node* sell = sellNode.get()) {
+    if (engine::Node* sell = equipState::sellNode.get()) {
         sell->setActive(true);
         if (engine::Node* text = sell->find("coinText"))
             if (auto* label = text->getComponent<engine::Label>())
@@ -470,7 +470,7 @@ void ItemContext::equipIconDrag(equipIcon& icon, engine::Vec2 pointer) {
 void ItemContext::equipIconEndDrag(equipIcon& icon) {
     if (!icon.dragging) return;
     icon.dragging = false;
-    if (engine::Node* sell = sellNode.get()) sell->setActive(false);
+    if (engine::Node* sell = equipState::sellNode.get()) sell->setActive(false);
     if (inBattle) {
         renewEquip(icon.soliderIndex, icon.equipIndex);
         return;

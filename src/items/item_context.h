@@ -79,9 +79,26 @@ class ItemContext : public BattleContext,
         return list;
     }
 
-    // --- potions (items/potions.cpp)
+    // --- potions (items/potions.cpp, items/potion_drink.cpp)
     void changeMagicEnergy(int type, int index, int num) override;
     bool hasPotionIn(int index) const override;
+    // Places the "potionBar" template on the run canvas (its potionEffect wires the buttons).
+    void placePotionBar();
+    // Into the first empty slot; with none the potion is lost and only the usability check runs.
+    void getAMagic(int id, int energy);
+    // Marks "cantUse" on every slot that is empty or may not be drunk now.
+    void checkMagicUse();
+    // Icon "icon" and "energy/num" of a potion icon object, which is then shown.
+    void showMagicIcon(engine::Node& go, const ItemPair& magic);
+    // A pool id no slot holds, drawn from randomBase; −1 (and a warning) when every id is held.
+    int getRandomPotionId();
+    int checkPotionBagPosition() const;  // empty slots, 0..3
+    // Whether a potion of this use type may be drunk now.
+    bool potionUsableNow(int useType) const;
+    // Drinks slot i when it is full and usable now; true when an effect row counted as used.
+    bool drinkPotion(int index);
+    // The slot becomes empty and its icon is hidden.
+    void discardPotion(int index);
 
     // --- healing (items/healing.cpp): the heal room, events and potions share these
     // The weakest of the three heroes (the first in team order among equals) heals HPNum, or

@@ -1,10 +1,23 @@
 #pragma once
+#include <array>
 #include <vector>
 
+#include "engine/object.h"
 #include "items/item_pair.h"
+
+namespace engine {
+class Node;
+}
 
 // The potion bar of a run (three slots of {potion id, energy}) and the shop's pool.
 struct potionState {
     std::vector<ItemPair> magicBag = std::vector<ItemPair>(3, ItemPair{-1, 0});
     std::vector<int> potionPool;
+    // The bar's slot icons (children "icon", "energy/num", "cantUse"), the tooltip panel and the
+    // discard area, found when the bar is placed at run start.
+    std::array<engine::Weak<engine::Node>, 3> magicIcon;
+    engine::Weak<engine::Node> potionTips, sellNode;
+    // The room type of the shop whose panel is open (roomType::equipmentShop or potionShop), else
+    // −1: the shop rooms set it while their panel shows, and shop-only potions read it.
+    int openShopRoom = -1;
 };

@@ -125,7 +125,7 @@ void mainGame::endStage(bool win) {
                 s->reborn(10, false);
                 doWinkEffect("professionIcon2", s->node());
             }
-        // Which potions may be drunk now comes with the potion bar.
+        checkMagicUse();
     }
     if (!win) missionComplete(false, false);
 }

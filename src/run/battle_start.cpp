@@ -203,5 +203,5 @@ void mainGame::beginBattle() {
                                        static_cast<int>(static_cast<float>(enemy->bloodMax) * share), nullptr,
                                        damageType::other, false, false, false);
     }
-    // Which potions may be drunk now comes with the potion bar.
+    checkMagicUse();
 }

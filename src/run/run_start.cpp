@@ -249,7 +249,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     party.getABuff(&party, statusType::untargetable, {0, 0}, -1);
 
     setANewMission(loadSave);
-    // The potion bar is initialised here once the potion module exists.
+    placePotionBar();
     resetBattleData();
     // Each slot's lock asks for its unlock price; the panel index names the hero at click time.
     for (int i = 0; i < 3; ++i)

@@ -36,7 +36,7 @@ void mainGame::awake() {
     for (int i = 0; i < 3; ++i)
         showHeadModel[static_cast<size_t>(i)] = runRoot->find(("soliderParent/showHeadModel" + std::to_string(i)).c_str());
     roomNode = weakNode("roomNode");
-    sellNode = weakNode("sellNode");
+    equipState::sellNode = weakNode("sellNode");
     nextButtonNode = weakNode("nextButton");
     pauseButton = weakNode("pauseButton");
     for (int i = 0; i < 3; ++i) soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
