@@ -1,5 +1,8 @@
 #include "app/autoplay_policy.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/pointer_bot.h"
 #include "data/config.h"
 #include "engine/node.h"
@@ -7,6 +10,7 @@
 #include "engine/world.h"
 #include "items/equipment_inventory.h"
 #include "items/solider.h"
+#include "rooms/auto_chess.h"
 #include "run/main_game.h"
 #include "services/tools.h"
 
@@ -67,6 +71,62 @@ Move equipMove(const mainGame& mg) {
 
 }  // namespace
 
+// The shops: in the equipment shop the best item it can afford (highest quality, then shelf order)
+// while the bag has room, one refresh when coins are left over; in the potion shop a full potion
+// while the bar has room. Once per room.
+BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::Node& canvas) {
+    const Tools& t = Tools::current();
+    if (shoppedStep == mg.stepNum) return {};
+    if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
+            return {BotAction::click, buy, nullptr, "shop: buy"};
+        const bool bagRoom = std::any_of(mg.equipBag.begin(), mg.equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        const engine::Node* best = nullptr;
+        int bestQuality = -1;
+        for (int i = 0; i < 8 && bagRoom; ++i) {
+            engine::Node* place = shop->find("shelf/place" + std::to_string(i));
+            if (!pressable(world, place)) continue;
+            const int price = std::atoi(labelText(place->find("price")).c_str());
+            auto* chess = shop->getComponent<autoChess>();
+            const int id = chess ? chess->equipID[static_cast<size_t>(i)] : -1;
+            const equipMeta* e = id >= 0 ? t.equipConfig.find(id) : nullptr;
+            if (!e || price > mg.coinNum) continue;
+            if (e->quality > bestQuality) {
+                bestQuality = e->quality;
+                best = place;
+            }
+        }
+        if (best) return {BotAction::click, best, nullptr, "shop: choose"};
+        if (refreshedStep != mg.stepNum) {
+            engine::Node* refresh = shop->find("refreshButton");
+            const int price = std::atoi(labelText(refresh ? refresh->find("num") : nullptr).c_str());
+            if (bagRoom && mg.coinNum >= price + 10)
+                if (const engine::Node* r = pressable(world, refresh)) {
+                    refreshedStep = mg.stepNum;
+                    return {BotAction::click, r, nullptr, "shop: refresh"};
+                }
+        }
+        shoppedStep = mg.stepNum;
+        return {};
+    }
+    if (engine::Node* shop = canvas.find("roomNode/potionStore"); shop && shop->activeInHierarchy()) {
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
+            return {BotAction::click, buy, nullptr, "potion shop: buy"};
+        const bool barRoom = std::any_of(mg.magicBag.begin(), mg.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        engine::Node* full = shop->find("shelf/place1");
+        const int price = std::atoi(labelText(full ? full->find("price") : nullptr).c_str());
+        if (barRoom && price <= mg.coinNum && !boughtPotion)
+            if (const engine::Node* p = pressable(world, full)) {
+                boughtPotion = true;
+                return {BotAction::click, p, nullptr, "potion shop: choose"};
+            }
+        boughtPotion = false;
+        shoppedStep = mg.stepNum;
+        return {};
+    }
+    return {};
+}
+
 BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
     engine::Node* canvas = mg.canvas.get();
     if (!canvas) return {BotAction::stop, nullptr, nullptr, "the run screen is gone"};
@@ -88,10 +148,32 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
             return {BotAction::click, b, nullptr, no ? "dialog: no" : "dialog: yes"};
         return {};
     }
+    // A potion choice (a copy, a refill): the first offered, confirmed.
+    if (engine::Node* choose = canvas->find("choosePotion"); choose && choose->activeInHierarchy()) {
+        if (const engine::Node* ok = pressable(world, choose->find("purchaseButton")))
+            return {BotAction::click, ok, nullptr, "potion choice: confirm"};
+        if (engine::Node* layout = choose->find("layout"))
+            for (auto& c : layout->children())
+                if (const engine::Node* p = pressable(world, c.get())) return {BotAction::click, p, nullptr, "potion choice: first"};
+    }
     if (mg.inBattle) {
         idleFrames = 0;
+        // A hero below half its health: the first potion that may be drunk now.
+        bool low = false;
+        for (size_t i = 0; i < 3; ++i)
+            if (const solider* h = mg.heroAt(i); h && !h->isDead() && h->bloodNow * 2 < h->bloodMax) low = true;
+        if (low)
+            for (int slot = 0; slot < 3; ++slot) {
+                const ItemPair& p = mg.magicBag[static_cast<size_t>(slot)];
+                if (p[0] < 0 || p[1] < 100) continue;
+                engine::Node* button = canvas->find("potionBar/magic" + std::to_string(slot));
+                engine::Node* veil = button ? button->find("potionIcon/cantUse") : nullptr;
+                if (veil && veil->activeInHierarchy()) continue;
+                if (const engine::Node* b = pressable(world, button)) return {BotAction::click, b, nullptr, "drink a potion"};
+            }
         return {};
     }
+    if (const BotAction shop = shopping(world, mg, *canvas); shop.kind != BotAction::wait) return shop;
     // Between rooms: wear what the bag holds, on the first hero who can.
     if (const Move m = equipMove(mg); m.place >= 0) {
         const engine::Node* from = canvas->find("bottomBack/equipBag/equip" + std::to_string(m.place) + "/equipIcon");

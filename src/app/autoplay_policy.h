@@ -31,4 +31,9 @@ class AutoplayPolicy {
     // Frames with nothing to do in a row; the bot gives up when nothing changes for long.
     int idleFrames = 0;
     engine::Weak<engine::Node> openedChest;  // the last chest pressed
+
+  private:
+    BotAction shopping(engine::World& world, mainGame& mg, engine::Node& canvas);
+    int shoppedStep = -1, refreshedStep = -1;  // the room whose shop is done, or refreshed
+    bool boughtPotion = false;
 };
