@@ -132,6 +132,18 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
     return 0;
 }
 
+// The window of every command that opens one: the screenshot, fullscreen, the game's assets and
+// Esc pausing a run.
+client::RunOptions windowOptions(const Options& o) {
+    client::RunOptions ro;
+    ro.screenshot = o.screenshot;
+    ro.after = o.after;
+    ro.fullscreen = o.fullscreen;
+    ro.assets = currentRenderAssets;
+    ro.onBack = pauseOnBack;
+    return ro;
+}
+
 // The battle of the battle command, in the window: the same fixed 1/60 s steps as headless, so
 // the same seed gives the same battle with and without a window. Without a display it says so
 // and fights the battle headless (with its log when asked).
@@ -150,12 +162,7 @@ int watchBattle(BattleCommandOptions battle, Options& o, bool logWhenHeadless) {
         return runBattleCommand(battle);
     };
     if (!problem.empty()) return headlessInstead(problem);
-    client::RunOptions ro;
-    ro.screenshot = o.screenshot;
-    ro.after = o.after;
-    ro.fullscreen = o.fullscreen;
-    ro.assets = currentRenderAssets;
-    ro.onBack = pauseOnBack;
+    client::RunOptions ro = windowOptions(o);
     client::FixedStepWindow window(ro);
     battle.frame = [&window](engine::World& world) { return window.frame(world); };
     try {
@@ -197,12 +204,7 @@ int runWindow(Options& o) {
     Tools& tools = createTools(world, registerGameTypes);
     tools.settings = &settings;
     tools.store = &*store;
-    client::RunOptions ro;
-    ro.screenshot = o.screenshot;
-    ro.after = o.after;
-    ro.fullscreen = o.fullscreen;
-    ro.assets = currentRenderAssets;
-    ro.onBack = pauseOnBack;
+    client::RunOptions ro = windowOptions(o);
     int status = 0;
     {
         client::FixedStepWindow window(ro);
@@ -481,12 +483,7 @@ int main(int argc, char** argv) {
             autoplay.seed = o.seed;
             autoplay.data = o.data;
             if (!autoplayWatch) return runAutoplay(autoplay);
-            client::RunOptions ro;
-            ro.assets = currentRenderAssets;
-            ro.onBack = pauseOnBack;
-            ro.screenshot = o.screenshot;
-            ro.after = o.after;
-            ro.fullscreen = o.fullscreen;
+            client::RunOptions ro = windowOptions(o);
             client::FixedStepWindow window(ro);
             autoplay.frame = [&window](engine::World& world) { return window.frame(world); };
             const int result = runAutoplay(autoplay);

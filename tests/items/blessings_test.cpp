@@ -13,26 +13,13 @@
 #include "engine/save_store.h"
 #include "engine/ui.h"
 #include "support/run_fixture.h"
+#include "support/temp_store.h"
 #include "support/test_world.h"
 
 namespace {
 
 // A profile store on disk for the run's lifetime.
-struct DiskStore {
-    std::filesystem::path dir;
-    std::optional<engine::SaveStore> store;
-    DiskStore() {
-        static std::atomic<int> made{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("threefold-bless-" + std::to_string(getpid()) + "-" + std::to_string(made++));
-        std::filesystem::create_directories(dir);
-        store.emplace(std::move(engine::SaveStore::open(dir / "profile.db", "test-password").store));
-    }
-    ~DiskStore() {
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
+using DiskStore = TempStore;
 
 // A blessing record of that type, not owned yet.
 int record(RunFixture& f, int effectType, std::vector<float> factor) {
