@@ -543,3 +543,29 @@ TEST(Potions, ShippedPartySkillPotionsCastInABattle) {
     }
 }
 
+// Talent 19 fills the bar at a new run's start with full potions of the pool, each drawn from
+// randomBase and none twice; a fourth is lost.
+TEST(Potions, StartingPotionsOfTalent19) {
+    struct Case {
+        float talent;
+        int potions;
+    } cases[] = {{0, 0}, {1, 1}, {2.5f, 3}, {4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.talent);
+        PotionRun f(0, [&](RunFixture& r) { r.heroRecord(7200, {{19, c.talent}}); },
+                    {7200, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
+        EXPECT_EQ(3 - f.mg.checkPotionBagPosition(), c.potions);
+        std::set<int> ids;
+        for (int i = 0; i < c.potions; ++i) {
+            const ItemPair slot = f.mg.magicBag[static_cast<size_t>(i)];
+            EXPECT_EQ(slot[1], 100);
+            EXPECT_NE(std::find(f.mg.potionPool.begin(), f.mg.potionPool.end(), slot[0]), f.mg.potionPool.end());
+            ids.insert(slot[0]);
+            EXPECT_TRUE(f.icon(i).activeSelf());
+        }
+        EXPECT_EQ(ids.size(), static_cast<size_t>(c.potions));
+    }
+    // The shipped hero 1002 brings one.
+    PotionRun shipped(0, nullptr, {1000, 1001, 1002});
+    EXPECT_EQ(shipped.mg.checkPotionBagPosition(), 2);
+}
