@@ -54,6 +54,8 @@ class ItemContext : public BattleContext,
     // `near`; and hidden again.
     void showItemTips(int id, const std::string& type, int level, engine::Node* near);
     void hideItemTips();
+    // Moves the shown tooltip just under `panel` (a choice panel whose own button it would cover).
+    void placeItemTipsBelow(engine::Node& panel);
 
     // --- curses (items/curses.cpp)
     // Offers curse `id` on the run canvas; callback runs once the player accepted it. With run

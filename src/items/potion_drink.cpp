@@ -174,6 +174,7 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
                 for (auto& c : l->children())
                     if (engine::Node* mark = c->find("choose")) mark->setActive(c.get() == chosen);
             m->showItemTips(m->magicBag[static_cast<size_t>(j)][0], "potion", 0, chosen);
+            m->placeItemTipsBelow(*p);
             engine::Node* confirm = p->find("purchaseButton");
             if (!confirm) return;
             confirm->setActive(true);

@@ -200,7 +200,10 @@ void potionStore::refill() {
             if (engine::Node* lay = pn->find("layout"))
                 for (size_t c = 0; c < lay->childCount(); ++c)
                     roomUi::show(lay->child(c)->find("choose"), lay->child(c) == iconRef.get());
-            if (potionStore* s = self.get()) s->mg->showItemTips(potionId, "potion", 0, iconRef.get());
+            if (potionStore* s = self.get()) {
+                s->mg->showItemTips(potionId, "potion", 0, iconRef.get());
+                s->mg->placeItemTipsBelow(*pn);
+            }
             engine::Node* buy = pn->find("purchaseButton");
             roomUi::show(buy, true);
             roomUi::bind(buy, [self, panelRef, slotIndex] {
