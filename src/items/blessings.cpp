@@ -291,6 +291,17 @@ void ItemContext::showItemTips(int id, const std::string& type, int level, engin
     panel->setPosition({at.x, at.y, 0});
 }
 
+void ItemContext::placeItemTipsBelow(engine::Node& panel) {
+    engine::Node* tip = blessTips.get();
+    engine::Node* parent = canvas.get();
+    if (!tip || !parent || !panel.isRect()) return;
+    const engine::Vec2 size = tip->rectSize();
+    const float bottom = parent->position().y - parent->rectSize().y / 2;
+    const engine::Vec2 c = engine::screenRect(panel).centre();
+    const float y = std::max(c.y - panel.rectSize().y / 2 - 8 - size.y / 2, bottom + size.y / 2);
+    tip->setPosition({c.x, y, 0});
+}
+
 void ItemContext::hideItemTips() {
     if (engine::Node* panel = blessTips.get()) panel->setActive(false);
 }

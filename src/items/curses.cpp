@@ -23,15 +23,6 @@ void setSprite(engine::Node& root, const char* path, const std::string& sprite) 
         if (auto* img = n->getComponent<engine::Image>()) img->sprite = sprite;
 }
 
-// The curse button's count, or the button hidden while there is no curse.
-void showCurseButton(ItemContext& m) {
-    itemBarPart(m, "evilEnergyButton");
-    engine::Node* b = m.evilEnergyButton.get();
-    if (!b) return;
-    b->setActive(!m.evilEnergy.empty());
-    setLabel(*b, "num", std::to_string(m.evilEnergy.size()));
-}
-
 bool offerShown(const ItemContext& m) {
     const engine::Node* offer = m.evilEnergyOffer.get();
     return offer && !offer->destroyPending();
@@ -51,6 +42,14 @@ bool listOpen(const ItemContext& m) {
 }
 
 }  // namespace
+
+void ItemContext::showEvilEnergyButton() {
+    itemBarPart(*this, "evilEnergyButton");
+    engine::Node* b = evilEnergyButton.get();
+    if (!b) return;
+    b->setActive(!evilEnergy.empty());
+    setLabel(*b, "num", std::to_string(evilEnergy.size()));
+}
 
 void ItemContext::getAEvilEnergy(int id, noFactorCall callback, bool canRe) {
     Tools& t = Tools::current();
@@ -85,7 +84,7 @@ void ItemContext::getAEvilEnergy(int id, noFactorCall callback, bool canRe) {
                 m->openEvilEnergyList();
                 m->openEvilEnergyList();
             }
-            showCurseButton(*m);
+            m->showEvilEnergyButton();
             m->world().destroy(p);
             if (callback) callback();
             nextOffer(*m);
@@ -139,7 +138,7 @@ void ItemContext::removeAEvilEnergy(int index) {
         openEvilEnergyList();
         if (!evilEnergy.empty()) openEvilEnergyList();
     }
-    showCurseButton(*this);
+    showEvilEnergyButton();
 }
 
 void ItemContext::openEvilEnergyList() {

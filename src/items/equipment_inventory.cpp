@@ -437,11 +437,13 @@ void ItemContext::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
                }});
 }
 
-void ItemContext::equipIconLongTouch(equipIcon& /*icon*/) {
-    // The item tooltip (equipTips) comes with the item tooltips.
+void ItemContext::equipIconLongTouch(equipIcon& icon) {
+    const ItemPair item = itemAt(*this, icon.soliderIndex, icon.equipIndex);
+    if (item[0] >= 0) showItemTips(item[0], "equip", item[1], &icon.node());
 }
 
-void ItemContext::equipIconLongTouchEnd(equipIcon& /*icon*/) {}
+// Also the start of a drag: the tooltip never follows a dragged icon.
+void ItemContext::equipIconLongTouchEnd(equipIcon& /*icon*/) { hideItemTips(); }
 
 void ItemContext::equipIconBeginDrag(equipIcon& icon) {
     icon.dragging = false;

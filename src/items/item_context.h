@@ -54,6 +54,8 @@ class ItemContext : public BattleContext,
     // `near`; and hidden again.
     void showItemTips(int id, const std::string& type, int level, engine::Node* near);
     void hideItemTips();
+    // Moves the shown tooltip just under `panel` (a choice panel whose own button it would cover).
+    void placeItemTipsBelow(engine::Node& panel);
 
     // --- curses (items/curses.cpp)
     // Offers curse `id` on the run canvas; callback runs once the player accepted it. With run
@@ -63,6 +65,8 @@ class ItemContext : public BattleContext,
     void removeAEvilEnergy(int index);
     // Toggles the curse list panel (the curse button's action).
     void openEvilEnergyList();
+    // The curse button with the number of curses held, hidden while there is none.
+    void showEvilEnergyButton();
     const std::vector<int>& ownedCurses() const override { return evilEnergy; }
     const evilEnergyMeta* getEvilEnergyData(int effectType) const override;
     void evilEnergyBattleStart();
@@ -88,6 +92,8 @@ class ItemContext : public BattleContext,
     void getAMagic(int id, int energy);
     // Marks "cantUse" on every slot that is empty or may not be drunk now.
     void checkMagicUse();
+    // Every slot's icon as the bag holds it (empty ones hidden), then the usability check.
+    void showMagicBag();
     // Icon "icon" and "energy/num" of a potion icon object, which is then shown.
     void showMagicIcon(engine::Node& go, const ItemPair& magic);
     // A pool id no slot holds, drawn from randomBase; −1 (and a warning) when every id is held.

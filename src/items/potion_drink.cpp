@@ -47,8 +47,10 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
     const int self = mg.magicBag[static_cast<size_t>(index)][0];
     switch (kind) {
         case potionKind::freeShopping:
-            // The shop panels show "0" on their price labels: that comes with the shop rooms.
-            return mg.openShopRoom == roomType::equipmentShop || mg.openShopRoom == roomType::potionShop;
+            if (mg.openShopRoom != roomType::equipmentShop && mg.openShopRoom != roomType::potionShop) return false;
+            // The shops charge the number shown, so "0" on every label makes the shelf free.
+            if (mg.freeShopping) mg.freeShopping();
+            return true;
         case potionKind::stepCoins:
             mg.changeCoin(1, mg.stepNum);
             return true;
@@ -76,9 +78,11 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             return true;
         }
         case potionKind::singleHeal:
+            mg.singleHeal(static_cast<int>(value));
+            return true;
         case potionKind::groupHeal:
-            // singleHeal and groupHeal come with the heal room; until then the potion is kept.
-            return false;
+            mg.groupHeal(0, value);
+            return true;
         case potionKind::talentGamble:
             return gambleTalent(mg);
         case potionKind::talentPoints:
@@ -93,12 +97,22 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             if (mg.checkPotionBagPosition() <= 1) openPotionCopy(mg, index);
             return false;
         case potionKind::duplicateFirstItem:
+            // getAEquip drops an item silently when the bag is full: only a free place uses it.
+            if (!holdsItem(mg) || mg.checkEquipBagPosition() == 0) return false;
+            mg.getAEquip(mg.equipBag[0][0], mg.equipBag[0][1]);
+            return true;
         case potionKind::randomItem:
-            // getAEquip and getALevelRandomEquip come with the equipment inventory.
-            return false;
-        case potionKind::frontBlessing:
-            // getABless comes with the blessing module; until then the pool keeps its front.
-            return false;
+            if (mg.checkEquipBagPosition() == 0) return false;
+            mg.getALevelRandomEquip();
+            return true;
+        case potionKind::frontBlessing: {
+            // A pool drunk dry gives nothing, so the potion is kept for later.
+            if (mg.blessPool.empty()) return false;
+            const int id = mg.blessPool.front();
+            mg.blessPool.erase(mg.blessPool.begin());
+            mg.getABless(id, true);
+            return true;
+        }
         default:
             return false;
     }
@@ -134,7 +148,6 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
     setText(panel, "purchaseButton/text", t.getLocalString("potionCopy"));
     engine::Node* layout = panel.find("layout");
     if (!layout) throw DataFault("prefab/choosePotion has no layout");
-    if (engine::Node* n = panel.find("tips")) n->setActive(false);
     if (engine::Node* n = panel.find("purchaseButton")) n->setActive(false);
 
     engine::Weak<ItemContext> ctx(&mg);
@@ -160,8 +173,8 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
             if (engine::Node* l = p->find("layout"))
                 for (auto& c : l->children())
                     if (engine::Node* mark = c->find("choose")) mark->setActive(c.get() == chosen);
-            // Filling the panel's "tips" with the potion's tooltip comes with the tooltip builder.
-            if (engine::Node* tips = p->find("tips")) tips->setActive(true);
+            m->showItemTips(m->magicBag[static_cast<size_t>(j)][0], "potion", 0, chosen);
+            m->placeItemTipsBelow(*p);
             engine::Node* confirm = p->find("purchaseButton");
             if (!confirm) return;
             confirm->setActive(true);
@@ -172,6 +185,7 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
                 ItemContext* m2 = ctx.get();
                 if (!m2) return;
                 Tools::current().playAudio("click");
+                m2->hideItemTips();
                 if (engine::Node* p2 = weakPanel.get()) m2->world().destroy(p2);
                 m2->magicBag[static_cast<size_t>(copyIndex)] = m2->magicBag[static_cast<size_t>(j)];
                 if (engine::Node* own = m2->magicIcon[static_cast<size_t>(copyIndex)].get())

@@ -55,12 +55,17 @@ void ItemContext::placePotionBar() {
         magicIcon[i] = bar.find("magic" + std::to_string(i) + "/potionIcon");
         if (!magicIcon[i]) throw DataFault("prefab/potionBar has no magic" + std::to_string(i) + "/potionIcon");
     }
-    potionTips = bar.find("potionTips");
     potionState::sellNode = bar.find("sellNode");
+    showMagicBag();
+}
+
+void ItemContext::showMagicBag() {
     // The icon sits on its slot's button: an empty slot shows the bare frame.
     for (size_t i = 0; i < magicIcon.size() && i < magicBag.size(); ++i) {
-        if (magicBag[i][0] != -1) showMagicIcon(*magicIcon[i], magicBag[i]);
-        else magicIcon[i]->setActive(false);
+        engine::Node* icon = magicIcon[i].get();
+        if (!icon) continue;
+        if (magicBag[i][0] != -1) showMagicIcon(*icon, magicBag[i]);
+        else icon->setActive(false);
     }
     checkMagicUse();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/object.h"
@@ -13,11 +14,13 @@ class Node;
 struct potionState {
     std::vector<ItemPair> magicBag = std::vector<ItemPair>(3, ItemPair{-1, 0});
     std::vector<int> potionPool;
-    // The bar's slot icons (children "icon", "energy/num", "cantUse"), the tooltip panel and the
-    // discard area, found when the bar is placed at run start.
+    // The bar's slot icons (children "icon", "energy/num", "cantUse") and the discard area, found
+    // when the bar is placed at run start. Its tooltip is the run's item tooltip (showItemTips).
     std::array<engine::Weak<engine::Node>, 3> magicIcon;
-    engine::Weak<engine::Node> potionTips, sellNode;
+    engine::Weak<engine::Node> sellNode;
     // The room type of the shop whose panel is open (roomType::equipmentShop or potionShop), else
     // −1: the shop rooms set it while their panel shows, and shop-only potions read it.
     int openShopRoom = -1;
+    // The open shop's price labels all show "0" (free shopping); set by the shop while it is open.
+    std::function<void()> freeShopping;
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/codes.h"
 #include "data/table.h"
 #include "engine/node.h"
 #include "engine/templates.h"
@@ -129,12 +130,24 @@ void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) {
     mg->shopUpEffect = [self] {
         if (autoChess* s = self.get()) s->showUpEffect();
     };
+    // Shop potions may be drunk now, and free shopping writes "0" on every shelf price.
+    mg->openShopRoom = roomType::equipmentShop;
+    mg->freeShopping = [self] {
+        if (autoChess* s = self.get())
+            for (auto& l : s->priceText)
+                if (engine::Label* label = l.get()) label->text = "0";
+    };
+    mg->checkMagicUse();
 }
 
 void autoChess::onDestroy() {
     if (mg) {
         mg->shopUpEffect = nullptr;
         mg->hideUpEffect();
+        if (mg->openShopRoom == roomType::equipmentShop) mg->openShopRoom = -1;
+        mg->freeShopping = nullptr;
+        mg->checkMagicUse();
+        closeTips();
     }
 }
 
@@ -143,7 +156,8 @@ void autoChess::showRefreshLabel() {
 }
 
 void autoChess::closeTips() {
-    if (engine::Node* n = equipTips.get()) world().destroy(n);
+    // The tooltip is the run's, on its canvas: hidden, not destroyed.
+    if (equipTips) mg->hideItemTips();
     equipTips.reset();
 }
 
@@ -228,11 +242,13 @@ void autoChess::refreshShop() {
     if (mg->changeCoin(0, refreshPrice()) == 1) refreshShelf();
 }
 
-void autoChess::viewEquipTips(int j, int /*level*/) {
+void autoChess::viewEquipTips(int j, int level) {
     roomUi::unbind(purchaseButton.get());
     closeTips();
-    // The tooltip ("equipTips" at targetP, filled by tips.refreshDes with the item at this level)
-    // comes with the tooltips.
+    // Beside the place chosen rather than at targetP: the run's tooltip is larger than the space
+    // between the shelf and the buttons.
+    mg->showItemTips(equipID[static_cast<size_t>(j)], "equip", level, buyButton[static_cast<size_t>(j)].get());
+    equipTips = mg->blessTips;
     roomUi::show(purchaseButton.get(), true);
     roomUi::bind(purchaseButton.get(), [this, j] {
         shopTools().playAudio("click");

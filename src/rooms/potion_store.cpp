@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/codes.h"
 #include "data/table.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -26,27 +27,6 @@ bool barHasRoom(const mainGame& m) {
     return std::any_of(m.magicBag.begin(), m.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
 }
 
-// A potion icon: its sprite and energy. Comes with the potion bar (showMagicIcon).
-void showPotionIcon(engine::Node& icon, int id, int energy) {
-    const potionMeta& p = storeTools().potionConfig[id];
-    if (engine::Node* n = icon.find("icon"))
-        if (auto* img = n->getComponent<engine::Image>()) img->sprite = "icon/" + p.icon;
-    roomUi::setText(&icon, "energy/num", std::to_string(energy) + "%");
-    icon.setActive(true);
-}
-
-// Into the first empty slot of the bar. Comes with the potion bar (getAMagic: its icon and the
-// usability marks).
-void gainPotion(mainGame& m, int id, int energy) {
-    for (ItemPair& slot : m.magicBag) {
-        if (slot[0] != -1) continue;
-        storeTools().playAudio("getPotion");
-        slot = {id, energy};
-        ++m.battleGetMagicCount;
-        return;
-    }
-}
-
 }  // namespace
 
 int potionStore::fullPotionPrice(int price, float talent4) {
@@ -56,8 +36,8 @@ int potionStore::fullPotionPrice(int price, float talent4) {
 int potionStore::refillPrice(float talent4) { return static_cast<int>((1 - talent4) * 5); }
 
 int potionStore::shelfPotion(int other) const {
-    // The draw repeats while the potion is held, so it must know when nothing is left to draw:
-    // every pool id in the bar (or the other place) would make it repeat for ever.
+    // The draw repeats while the potion equals the other place's, so it must know when nothing is
+    // left to draw: the bar and the other place holding every pool id would make it repeat for ever.
     const std::vector<int>& pool = mg->potionPool;
     const bool left = std::any_of(pool.begin(), pool.end(), [&](int id) { return id != other && !held(*mg, id); });
     if (!left) {
@@ -66,10 +46,18 @@ int potionStore::shelfPotion(int other) const {
     }
     int id = -1;
     do {
-        const int at = mg->randomBase.Next(0, static_cast<int>(pool.size()));
-        id = pool[static_cast<size_t>(at)];
-    } while (held(*mg, id) || id == other);
+        id = mg->getRandomPotionId();
+    } while (id == other);
     return id;
+}
+
+void potionStore::onDestroy() {
+    if (!mg) return;
+    if (mg->openShopRoom == roomType::potionShop) mg->openShopRoom = -1;
+    mg->freeShopping = nullptr;
+    mg->checkMagicUse();
+    // The tooltip lives on the run's canvas: it goes with the shelf it describes.
+    if (tips) mg->hideItemTips();
 }
 
 void potionStore::initPotionStore(mainGame& _mg, int /*iC*/) {
@@ -79,7 +67,6 @@ void potionStore::initPotionStore(mainGame& _mg, int /*iC*/) {
     root.rect().anchoredPosition = {0, 0};
     roomUi::setText(&root, "title", t.getLocalString("potionStoreTitle"));
     purchaseButton = root.find("purchaseButton");
-    tips = root.find("tips");
     for (int k = 0; k < 3; ++k) {
         const std::string path = k < 2 ? "shelf/place" + std::to_string(k) : "shelf/refill";
         engine::Node* b = root.find(path);
@@ -100,8 +87,17 @@ void potionStore::initPotionStore(mainGame& _mg, int /*iC*/) {
     if (engine::Node* next = mg->nextButtonNode.get()) next->setActive(true);
     roomUi::bind(root.find("back"), [this] {
         storeTools().playAudio("click");
-        roomUi::show(tips.get(), false);
+        hideTips();
     });
+    // Shop potions may be drunk now, and free shopping writes "0" on both prices.
+    mg->openShopRoom = roomType::potionShop;
+    engine::Weak<potionStore> self(this);
+    mg->freeShopping = [self] {
+        if (potionStore* s = self.get())
+            for (auto& l : s->priceText)
+                if (engine::Label* label = l.get()) label->text = "0";
+    };
+    mg->checkMagicUse();
 }
 
 void potionStore::refreshShelf() {
@@ -113,7 +109,7 @@ void potionStore::refreshShelf() {
         // A place the pool could not fill is not offered.
         roomUi::show(buyButton[k].get(), id != -1);
         if (id == -1) continue;
-        if (engine::Node* icon = potionNode[k].get()) showPotionIcon(*icon, id, static_cast<int>(k) * 100);
+        if (engine::Node* icon = potionNode[k].get()) mg->showMagicIcon(*icon, {id, static_cast<int>(k) * 100});
         if (engine::Label* l = potionName[k].get()) l->text = t.getLocalString("potionName" + std::to_string(id));
     }
     const float talent4 = mg->getAllTalentSkillData(4);
@@ -123,15 +119,14 @@ void potionStore::refreshShelf() {
         l->text = mg->curEffectValue(10) > 0 ? "0" : std::to_string(refillPrice(talent4));
 }
 
-void potionStore::showTips(int potionId) {
-    engine::Node* n = tips.get();
-    if (!n) return;
-    // The tooltip builder's text (id, "potion") comes with the tooltips; until then the name and
-    // the description.
-    Tools& t = storeTools();
-    roomUi::setText(n, "name", t.getLocalString("potionName" + std::to_string(potionId)));
-    roomUi::setText(n, "des", t.getLocalString("potionDes" + std::to_string(potionId)));
-    n->setActive(true);
+void potionStore::showTips(int j) {
+    mg->showItemTips(potionID[static_cast<size_t>(j)], "potion", 0, buyButton[static_cast<size_t>(j)].get());
+    tips = mg->blessTips;
+}
+
+void potionStore::hideTips() {
+    if (tips) mg->hideItemTips();
+    tips.reset();
 }
 
 void potionStore::clickItem(int j) {
@@ -139,9 +134,9 @@ void potionStore::clickItem(int j) {
     for (size_t k = 0; k < 3; ++k)
         if (engine::Node* b = buyButton[k].get()) roomUi::show(b->find("choose"), static_cast<int>(k) == j);
     if (j < 2)
-        showTips(potionID[static_cast<size_t>(j)]);
+        showTips(j);
     else
-        roomUi::show(tips.get(), false);
+        hideTips();
     if (j < 2)
         roomUi::bind(purchaseButton.get(), [this, j] { buyItem(j); });
     else
@@ -157,10 +152,10 @@ void potionStore::buyItem(int i) {
     // The whole place goes, so a bought potion cannot be bought again.
     roomUi::show(potionNode[static_cast<size_t>(i)].get(), false);
     roomUi::show(buyButton[static_cast<size_t>(i)].get(), false);
-    gainPotion(*mg, potionID[static_cast<size_t>(i)], i == 0 ? 0 : 100);
+    mg->getAMagic(potionID[static_cast<size_t>(i)], i == 0 ? 0 : 100);
     roomUi::unbind(purchaseButton.get());
     roomUi::show(purchaseButton.get(), false);
-    roomUi::show(tips.get(), false);
+    hideTips();
 }
 
 void potionStore::refill() {
@@ -181,7 +176,6 @@ void potionStore::refill() {
     roomUi::setText(&panel, "name", t.getLocalString("choosePotionFull"));
     roomUi::setText(&panel, "purchaseButton/text", t.getLocalString("potionFull"));
     roomUi::show(panel.find("purchaseButton"), false);
-    roomUi::show(panel.find("tips"), false);
     engine::Node* layout = panel.find("layout");
     if (!layout) throw DataFault("prefab/choosePotion has no layout");
     auto iconTemplate = t.loadTemplate("potionIcon");
@@ -193,7 +187,7 @@ void potionStore::refill() {
         if (p[0] == -1 || p[1] == 100) continue;
         engine::Node& icon = w.templates().instantiate(*iconTemplate, *layout);
         icon.name = "potion" + std::to_string(slot);
-        showPotionIcon(icon, p[0], p[1]);
+        mg->showMagicIcon(icon, p);
         roomUi::show(icon.find("choose"), false);
         const int slotIndex = static_cast<int>(slot);
         const int potionId = p[0];
@@ -206,10 +200,9 @@ void potionStore::refill() {
             if (engine::Node* lay = pn->find("layout"))
                 for (size_t c = 0; c < lay->childCount(); ++c)
                     roomUi::show(lay->child(c)->find("choose"), lay->child(c) == iconRef.get());
-            if (engine::Node* tp = pn->find("tips")) {
-                roomUi::setText(tp, "name", tt.getLocalString("potionName" + std::to_string(potionId)));
-                roomUi::setText(tp, "des", tt.getLocalString("potionDes" + std::to_string(potionId)));
-                tp->setActive(true);
+            if (potionStore* s = self.get()) {
+                s->mg->showItemTips(potionId, "potion", 0, iconRef.get());
+                s->mg->placeItemTipsBelow(*pn);
             }
             engine::Node* buy = pn->find("purchaseButton");
             roomUi::show(buy, true);
@@ -218,6 +211,7 @@ void potionStore::refill() {
                 if (engine::Node* done = panelRef.get()) done->world().destroy(done);
                 potionStore* s = self.get();
                 if (!s) return;
+                s->mg->hideItemTips();
                 const float hard28 = s->mg->getHardData(28);
                 s->mg->changeMagicEnergy(1, slotIndex, hard28 > 0 ? static_cast<int>(hard28) : 100);
                 roomUi::show(s->buyButton[2].get(), false);

@@ -13,6 +13,7 @@ class Label;
 class potionStore : public roomPanel {
 public:
     const char* typeName() const override { return "potionStore"; }
+    void onDestroy() override;
 
     void initPotionStore(mainGame& _mg, int iC);
     void refreshShelf();
@@ -32,10 +33,12 @@ public:
     std::array<int, 2> potionID{-1, -1};
     std::array<engine::Weak<engine::Label>, 2> potionName;
     std::array<engine::Weak<engine::Node>, 2> potionNode;
+    // tips: the run's item tooltip while it shows one of this shelf's potions.
     engine::Weak<engine::Node> purchaseButton, tips;
 
 private:
-    // A potion of the pool not in the bar (and not `other`), from randomBase; −1 when none is left.
+    // A potion of the pool not in the bar (and not `other`), by getRandomPotionId; −1 when none is left.
     int shelfPotion(int other) const;
-    void showTips(int potionId);
+    void showTips(int j);
+    void hideTips();
 };

@@ -79,8 +79,9 @@ std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHero
     eventPool = s.load<std::vector<int>>("eventPool");
     equipBag = pairsOf(s.load<std::vector<std::vector<int>>>("equipBag"), 6, "equipBag");
     magicBag = pairsOf(s.load<std::vector<std::vector<int>>>("magicBag"), 3, "magicBag");
-    // The potion bar's icons and its usability check come with the potion bar.
+    showMagicBag();
     evilEnergy = s.load<std::vector<int>>("evilEnergy");
+    if (!evilEnergy.empty()) showEvilEnergyButton();
     bankBusinessList.clear();
     for (const auto& c : s.load<std::vector<std::vector<int>>>("bankBusinessList")) {
         if (c.size() != 3) throw DataFault("the saved \"bankBusinessList\" holds a contract that is not a triple");
@@ -132,6 +133,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (!loadSave && _heroList.size() != 3)
         throw DataFault("a run needs three hero ids, not " + std::to_string(_heroList.size()));
     findRunNodes(*this);
+    // The bar first: a resumed run shows its saved potions as it reads them.
+    placePotionBar();
 
     const float screenConst = screenConstOf(w.screenWidth, w.screenHeight);
     w.camera.orthographicSize = 5.5f / screenConst;
@@ -249,7 +252,6 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     party.getABuff(&party, statusType::untargetable, {0, 0}, -1);
 
     setANewMission(loadSave);
-    placePotionBar();
     resetBattleData();
     // Each slot's lock asks for its unlock price; the panel index names the hero at click time.
     for (int i = 0; i < 3; ++i)
@@ -292,8 +294,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             });
         });
         // The talent-driven starting items: quality-2 equipment of one position for talents 15-17,
-        // drawn from the engine source as the rules say; then coins, the blessings of talent 20 and
-        // the starting curses. Potions come with their module.
+        // drawn from the engine source as the rules say; then coins, the full potions of talent 19
+        // (from randomBase), the blessings of talent 20 and the starting curses.
         for (int talent = 15; talent <= 17; ++talent) {
             const float v = getAllTalentSkillData(talent);
             const int position = talent - 15;
@@ -307,6 +309,10 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             }
         }
         if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
+        for (int g = 1; getAllTalentSkillData(19) > static_cast<float>(g - 1); ++g) {
+            const int id = getRandomPotionId();
+            getAMagic(id, 100);
+        }
         for (int g = 1; getAllTalentSkillData(20) > static_cast<float>(g - 1) && !blessPool.empty(); ++g) {
             const int id = blessPool.front();
             blessPool.erase(blessPool.begin());

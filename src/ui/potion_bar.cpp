@@ -57,14 +57,13 @@ void potionEffect::clickMagicButton(int i) {
 void potionEffect::longTouchMagicButton(int i) {
     mainGame* m = mg.get();
     if (!m || !m->hasPotionIn(i)) return;
-    // Filling it with the potion's tooltip (id, "potion") comes with the tooltip builder.
-    if (engine::Node* tips = m->potionTips.get()) tips->setActive(true);
+    m->showItemTips(m->magicBag[static_cast<size_t>(i)][0], "potion", 0, buttonNode(i));
 }
 
 void potionEffect::longTouchMagicButtonEnd(int i) {
     mainGame* m = mg.get();
     if (!m || !m->hasPotionIn(i)) return;
-    if (engine::Node* tips = m->potionTips.get()) tips->setActive(false);
+    m->hideItemTips();
 }
 
 void potionEffect::beginDragMagic(int i) {
@@ -72,7 +71,7 @@ void potionEffect::beginDragMagic(int i) {
     dragging_[static_cast<size_t>(i)] = false;
     if (!m || m->inBattle || m->gameEndState) return;
     dragging_[static_cast<size_t>(i)] = true;
-    if (engine::Node* tips = m->potionTips.get()) tips->setActive(false);
+    m->hideItemTips();
     if (engine::Node* s = sellNode.get()) s->setActive(true);
 }
 

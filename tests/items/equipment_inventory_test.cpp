@@ -449,6 +449,52 @@ TEST(EquipmentInventory, DraggingIsForBetweenBattles) {
     }
 }
 
+// A long press shows the item's tooltip at its level, in and out of battle; the release and a
+// drag put it away.
+TEST(EquipmentInventory, LongPressShowsTheItemsTooltip) {
+    struct Case {
+        int hero, index;
+        ItemPair item;
+        bool inBattle;
+    } cases[] = {{-1, 2, {7011, 1}, false}, {1, 2, {7012, 2}, true}, {-1, 0, {7000, 0}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hero << "/" << c.index);
+        Inventory f;
+        f.put(c.hero, c.index, c.item);
+        f.mg.inBattle = c.inBattle;
+        f.frame();
+        const engine::Vec2 at = f.centre(Inventory::place(c.hero, c.index));
+        f.world.input().pointerDown(at);
+        f.advance(0.5f);
+        engine::Node* tip = f.node("blessTips");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->activeSelf());
+        EXPECT_EQ(tip->find("name")->getComponent<engine::Label>()->text,
+                  f.tools.getLocalString("equipName" + std::to_string(c.item[0])));
+        // Stars of the level: one, two or three.
+        EXPECT_EQ(tip->find("icon/level")->getComponent<engine::Label>()->text.size(), 3u * static_cast<size_t>(c.item[1] + 1));
+        f.world.input().pointerUp(at);
+        f.frame();
+        EXPECT_FALSE(tip->activeSelf());
+        EXPECT_EQ(f.at(c.hero, c.index), c.item);  // a long press moves nothing
+    }
+    // Dragging after the long press hides it.
+    Inventory f;
+    f.put(-1, 0, {7010, 0});
+    f.frame();
+    const engine::Vec2 from = f.centre(Inventory::place(-1, 0));
+    f.world.input().pointerDown(from);
+    f.advance(0.5f);
+    ASSERT_TRUE(f.node("blessTips")->activeSelf());
+    f.world.input().pointerMove(from + engine::Vec2{60, 60});
+    f.frame();
+    f.world.input().pointerMove(from + engine::Vec2{120, 120});
+    f.frame();
+    EXPECT_FALSE(f.node("blessTips")->activeSelf());
+    f.world.input().pointerUp(from + engine::Vec2{120, 120});
+    f.frame();
+}
+
 TEST(EquipmentInventory, DropTargets) {
     Inventory f;
     f.put(-1, 0, {7010, 0});

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,14 @@ struct PotionRun : RunFixture {
         tools.potionConfig.insert(id, std::move(p));
         return id;
     }
+    void setBlood(std::array<int, 3> hp) {
+        for (size_t i = 0; i < 3; ++i) hero(i).bloodNow = hp[i];
+    }
+    void expectBlood(std::array<int, 3> hp) {
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(hero(i).bloodNow, hp[i]) << "hero " << i;
+    }
+    engine::Node* tooltip() { return world.find("mainGame/Canvas/blessTips"); }
+    std::string tipText(const char* path) { return tooltip()->find(path)->getComponent<engine::Label>()->text; }
     engine::Node* slotButton(int i) { return world.find("mainGame/Canvas/potionBar/magic" + std::to_string(i)); }
     engine::Node& icon(int i) { return *mg.magicIcon[static_cast<size_t>(i)]; }
     bool cantUse(int i) { return icon(i).find("cantUse")->activeSelf(); }
@@ -103,6 +113,12 @@ TEST(Potions, EveryEffectKind) {
     const std::vector<Case> cases = {
         {"free shopping, no shop open", {{0, 0}}, nullptr, false, nullptr},
         {"free shopping in a potion shop", {{0, 0}}, [](PotionRun& f) { f.mg.openShopRoom = roomType::potionShop; }, true, nullptr},
+        {"free shopping asks the open shop for its zeros", {{0, 0}},
+         [](PotionRun& f) {
+             f.mg.openShopRoom = roomType::equipmentShop;
+             f.mg.freeShopping = [&f] { ++f.mg.talentNum; };
+         },
+         true, [](PotionRun& f) { EXPECT_EQ(f.mg.talentNum, 1); }},
         {"stepNum coins", {{1, 0}}, [](PotionRun& f) { f.mg.stepNum = 7; }, true,
          [](PotionRun& f) { EXPECT_EQ(f.mg.coinNum, 17); }},
         {"sell the first bag item", {{2, 2}},
@@ -147,12 +163,47 @@ TEST(Potions, EveryEffectKind) {
          }},
         {"copy with two empty slots", {{10, 0}}, nullptr, false,
          [](PotionRun& f) { EXPECT_EQ(f.world.find("mainGame/Canvas/choosePotion"), nullptr); }},
-        // The kinds whose operations come with other modules keep the potion for later.
-        {"single heal", {{5, 80}}, nullptr, false, nullptr},
-        {"group heal", {{6, 0.4f}}, nullptr, false, nullptr},
-        {"duplicate the first item", {{11, 0}}, nullptr, false, nullptr},
-        {"random item", {{12, 0}}, nullptr, false, nullptr},
-        {"front blessing", {{13, 0}}, nullptr, false, nullptr},
+        {"single heal of the weakest", {{5, 80.7f}},
+         [](PotionRun& f) { f.setBlood({50, 30, 30}); }, true,
+         [](PotionRun& f) { f.expectBlood({50, 110, 30}); }},
+        {"single heal stands a fallen hero up", {{5, 80}},
+         [](PotionRun& f) { f.setBlood({50, 30, 30}); f.hero(2).changeBlood(3, 1000000, nullptr, 2, false, false, false); }, true,
+         [](PotionRun& f) {
+             f.advance(1.1f);  // the rebirth takes a second
+             f.expectBlood({50, 30, 80});
+         }},
+        {"group heal of the missing health", {{6, 0.4f}},
+         [](PotionRun& f) { f.setBlood({100, 31, 200}); }, true,
+         [](PotionRun& f) { f.expectBlood({140, 98, 200}); }},  // 169 × 0.4 = 67.6
+        {"duplicate the first item", {{11, 0}},
+         [](PotionRun& f) { f.mg.equipBag[0] = {910, 1}; }, true,
+         [](PotionRun& f) { EXPECT_EQ(f.mg.equipBag[1], (ItemPair{910, 1})); }},
+        {"duplicate with an empty first place", {{11, 0}}, nullptr, false,
+         [](PotionRun& f) { EXPECT_EQ(f.mg.checkEquipBagPosition(), 6); }},
+        {"duplicate into a full bag", {{11, 0}},
+         [](PotionRun& f) { f.mg.equipBag.assign(6, ItemPair{910, 1}); }, false,
+         [](PotionRun& f) { EXPECT_EQ(f.mg.equipBag, std::vector<ItemPair>(6, ItemPair{910, 1})); }},
+        {"random item of the shop level", {{12, 0}}, nullptr, true,
+         [](PotionRun& f) {
+             ASSERT_EQ(f.mg.checkEquipBagPosition(), 5);
+             EXPECT_EQ(f.mg.equipBag[0][1], 0);
+             bool pooled = false;
+             for (const auto& pool : f.mg.equipPool)
+                 pooled = pooled || std::find(pool.begin(), pool.end(), f.mg.equipBag[0][0]) != pool.end();
+             EXPECT_TRUE(pooled) << f.mg.equipBag[0][0];
+         }},
+        {"random item into a full bag", {{12, 0}},
+         [](PotionRun& f) { f.mg.equipBag.assign(6, ItemPair{910, 1}); }, false, nullptr},
+        {"front blessing", {{13, 0}},
+         [](PotionRun& f) { f.mg.blessPool = {3, 15}; }, true,
+         [](PotionRun& f) {
+             EXPECT_EQ(f.mg.blessBag, (std::vector<int>{3}));
+             EXPECT_EQ(f.mg.blessPool, (std::vector<int>{15}));
+             EXPECT_EQ(f.mg.battleGetBlessCount, 1);
+         }},
+        {"front blessing of an empty pool", {{13, 0}},
+         [](PotionRun& f) { f.mg.blessPool.clear(); }, false,
+         [](PotionRun& f) { EXPECT_TRUE(f.mg.blessBag.empty()); }},
         {"no such kind", {{99, 1}}, nullptr, false, nullptr},
         {"a used row and an unused one", {{2, 1}, {8, 1}}, nullptr, true, [](PotionRun& f) { EXPECT_EQ(f.mg.talentNum, 1); }},
     };
@@ -360,18 +411,23 @@ TEST(Potions, UsabilityIsCheckedAtBattleStartAndEnd) {
 
 TEST(Potions, ATapOnTheBarDrinksALongPressDoesNot) {
     PotionRun f;
-    f.mg.getAMagic(f.potion(potionUse::always, {{8, 2}}), 100);
+    const int id = f.potion(potionUse::always, {{8, 2}}, false, 35);
+    f.mg.getAMagic(id, 100);
     f.frame();
     engine::Node* button = f.slotButton(0);
     ASSERT_NE(button, nullptr);
 
-    // Held past 0.3 s: the tooltip shows while it is down, the release drinks nothing.
+    // Held past 0.3 s: the potion's tooltip shows while it is down, the release drinks nothing.
     f.world.input().pointerDown(f.centre(*button));
     f.advance(0.5f);
-    EXPECT_TRUE(f.mg.potionTips->activeSelf());
+    engine::Node* tip = f.tooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->activeSelf());
+    EXPECT_EQ(f.tipText("name"), f.tools.getLocalString("potionName" + std::to_string(id)));
+    EXPECT_EQ(f.tipText("energySpeed/des"), f.tools.getLocalString("potionEnergyRecover", {"{0}"}, {"35"}));
     f.world.input().pointerUp(f.centre(*button));
     f.frame();
-    EXPECT_FALSE(f.mg.potionTips->activeSelf());
+    EXPECT_FALSE(tip->activeSelf());
     EXPECT_EQ(f.mg.talentNum, 0);
 
     f.tap(button);
@@ -450,9 +506,12 @@ TEST(Potions, CopyChoosesAnotherPotionThroughItsPanel) {
 
     f.tap(choice);
     EXPECT_TRUE(choice->find("choose")->activeSelf());
+    ASSERT_TRUE(f.tooltip() && f.tooltip()->activeSelf());
+    EXPECT_EQ(f.tipText("name"), f.tools.getLocalString("potionName" + std::to_string(other)));
     ASSERT_TRUE(confirm->activeSelf());
     f.tap(confirm);
     f.frame();
+    EXPECT_FALSE(f.tooltip()->activeSelf());
     EXPECT_EQ(f.world.find("mainGame/Canvas/choosePotion"), nullptr);
     EXPECT_EQ(f.mg.magicBag[0], (ItemPair{other, 40}));
     EXPECT_EQ(energyText(f.icon(0)), "40%");
@@ -482,4 +541,31 @@ TEST(Potions, ShippedPartySkillPotionsCastInABattle) {
         EXPECT_EQ(f.world.faultCount(), 0) << id;
         ASSERT_TRUE(f.mg.inBattle) << id;
     }
+}
+
+// Talent 19 fills the bar at a new run's start with full potions of the pool, each drawn from
+// randomBase and none twice; a fourth is lost.
+TEST(Potions, StartingPotionsOfTalent19) {
+    struct Case {
+        float talent;
+        int potions;
+    } cases[] = {{0, 0}, {1, 1}, {2.5f, 3}, {4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.talent);
+        PotionRun f(0, [&](RunFixture& r) { r.heroRecord(7200, {{19, c.talent}}); },
+                    {7200, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
+        EXPECT_EQ(3 - f.mg.checkPotionBagPosition(), c.potions);
+        std::set<int> ids;
+        for (int i = 0; i < c.potions; ++i) {
+            const ItemPair slot = f.mg.magicBag[static_cast<size_t>(i)];
+            EXPECT_EQ(slot[1], 100);
+            EXPECT_NE(std::find(f.mg.potionPool.begin(), f.mg.potionPool.end(), slot[0]), f.mg.potionPool.end());
+            ids.insert(slot[0]);
+            EXPECT_TRUE(f.icon(i).activeSelf());
+        }
+        EXPECT_EQ(ids.size(), static_cast<size_t>(c.potions));
+    }
+    // The shipped hero 1002 brings one.
+    PotionRun shipped(0, nullptr, {1000, 1001, 1002});
+    EXPECT_EQ(shipped.mg.checkPotionBagPosition(), 2);
 }

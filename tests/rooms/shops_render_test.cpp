@@ -9,6 +9,7 @@
 #include "app/render_assets.h"
 #include "client/client.h"
 #include "data/codes.h"
+#include "engine/ui.h"
 #include "map/map_fixture.h"
 #include "map/road_map.h"
 #include "support/test_world.h"
@@ -62,6 +63,10 @@ TEST(ShopRender, TheShelfPlacesAreDrawnWhereTheTemplatePutsThem) {
         const engine::Vec2 place0 = TestWorld::centreOf(*panel->find("shelf/place0"));
         const engine::Vec2 corner = type == roomType::equipmentShop ? engine::Vec2{-38, 70} : engine::Vec2{-78, 92};
         EXPECT_EQ(pixelAt(pixels, place0 + corner), 0x3d3852ffu);
+        // The selected place's tooltip leaves the purchase button uncovered, so it can be pressed.
+        engine::Node* tips = run.f.world.find("mainGame/Canvas/blessTips");
+        ASSERT_TRUE(tips && tips->activeSelf());
+        EXPECT_FALSE(engine::screenRect(*tips).contains(TestWorld::centreOf(*panel->find("purchaseButton"))));
         if (type != roomType::potionShop) continue;
 
         // The refill's choice covers the screen: the next button cannot be reached under it.
@@ -76,6 +81,9 @@ TEST(ShopRender, TheShelfPlacesAreDrawnWhereTheTemplatePutsThem) {
         window.render();
         if (const char* prefix = std::getenv("THREEFOLD_SHOP_PNG"))
             EXPECT_TRUE(window.savePng(std::string(prefix) + "-choosePotion.png"));
+        // The chosen potion's tooltip stands clear of the choice's confirm button.
+        ASSERT_TRUE(tips->activeSelf());
+        EXPECT_FALSE(engine::screenRect(*tips).contains(TestWorld::centreOf(*choice->find("purchaseButton"))));
         press(*mg.nextButtonNode);
         EXPECT_EQ(mg.roomEventNode.get(), panel);
         press(*choice->find("purchaseButton"));

@@ -79,6 +79,12 @@ struct Shop {
                                               [](auto& w) { return w->activeSelf(); }));
     }
     int bagCount() const { return 6 - mg.checkEquipBagPosition(); }
+    // The run's item tooltip, which both shops show for the chosen place.
+    bool tooltipShown() {
+        engine::Node* n = mg.canvas->find("blessTips");
+        return n && n->activeInHierarchy();
+    }
+    std::string tipText(const char* path) { return mg.canvas->find("blessTips")->find(path)->getComponent<engine::Label>()->text; }
 };
 
 std::string placePath(int i, const char* child = "") {
@@ -281,6 +287,65 @@ TEST(EquipmentShop, MergeMarkersFollowTheBag) {
     EXPECT_FALSE(s.shown(a, placePath(0, "equipIcon/up").c_str()));
 }
 
+TEST(EquipmentShop, TheChosenPlaceShowsItsItemsTooltip) {
+    Shop s;
+    autoChess& a = s.chess();
+    s.press(a, placePath(1).c_str());
+    ASSERT_TRUE(s.tooltipShown());
+    EXPECT_EQ(s.tipText("name"), s.f.tools.getLocalString("equipName" + std::to_string(a.equipID[1])));
+    s.press(a, placePath(0).c_str());
+    EXPECT_EQ(s.tipText("name"), s.f.tools.getLocalString("equipName" + std::to_string(a.equipID[0])));
+    // The panel's back, clear of the shelf that stands over its centre.
+    s.f.world.input().click(TestWorld::centreOf(*a.node().find("back")) + engine::Vec2{-380, -190});
+    s.f.frame();
+    EXPECT_FALSE(s.tooltipShown());
+    s.press(a, placePath(2).c_str());
+    s.press(a, "purchaseButton");
+    EXPECT_FALSE(s.tooltipShown());
+    // Leaving the shop with a tooltip open takes it away.
+    s.press(a, placePath(0).c_str());
+    s.f.world.destroy(&a.node());
+    s.f.frame();
+    EXPECT_FALSE(s.tooltipShown());
+}
+
+// A free-shopping potion drunk in either shop: every price shows 0 and the purchase is free. The
+// shop's own potions may be drunk only while a shop is open.
+TEST(Shops, FreeShoppingWhileAShopIsOpen) {
+    for (int type : {roomType::equipmentShop, roomType::potionShop}) {
+        SCOPED_TRACE(type);
+        Shop s;
+        const int freePotion = 9951;
+        potionMeta p;
+        p.id = freePotion;
+        p.icon = "potion1";
+        p.useType = potionUse::inShop;
+        p.effect = {{0, 0}};
+        s.f.tools.potionConfig.insert(freePotion, std::move(p));
+        s.mg.magicBag = {{freePotion, 100}, {-1, 0}, {-1, 0}};
+        s.mg.checkMagicUse();
+        EXPECT_TRUE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        roomPanel& panel = type == roomType::equipmentShop ? static_cast<roomPanel&>(s.chess()) : s.store();
+        EXPECT_EQ(s.mg.openShopRoom, type);
+        EXPECT_FALSE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        ASSERT_TRUE(s.mg.drinkPotion(0));
+        const std::vector<std::string> prices =
+            type == roomType::equipmentShop ? std::vector<std::string>{placePath(0, "price"), placePath(1, "price"), placePath(2, "price")}
+                                            : std::vector<std::string>{"shelf/place1/price", "shelf/refill/price"};
+        for (const std::string& price : prices) EXPECT_EQ(s.text(panel, price.c_str()), "0") << price;
+        const char* place = "shelf/place1";  // charged in both shops
+        s.press(panel, place);
+        s.press(panel, "purchaseButton");
+        EXPECT_FALSE(s.shown(panel, place));
+        EXPECT_EQ(s.mg.coinNum, 100);
+        s.f.world.destroy(&panel.node());
+        s.f.frame();
+        EXPECT_EQ(s.mg.openShopRoom, -1);
+        EXPECT_FALSE(s.mg.freeShopping);
+        EXPECT_TRUE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+    }
+}
+
 // Entered from the road map and bought by pressing the screen, as a player does.
 TEST(EquipmentShop, EnteredThroughTheMapAndBoughtByPressing) {
     for (int type : {roomType::equipmentShop, roomType::potionShop}) {
@@ -406,8 +471,10 @@ TEST(PotionShop, BuyingAndAFullBar) {
     const int free = p.potionID[0], full = p.potionID[1];
     const int price = std::stoi(s.text(p, "shelf/place1/price"));
     s.press(p, "shelf/place0");
-    EXPECT_TRUE(s.shown(p, "tips"));
+    ASSERT_TRUE(s.tooltipShown());
+    EXPECT_EQ(s.tipText("name"), s.f.tools.getLocalString("potionName" + std::to_string(free)));
     s.press(p, "purchaseButton");
+    EXPECT_FALSE(s.tooltipShown());
     s.press(p, "shelf/place1");
     s.press(p, "purchaseButton");
     EXPECT_EQ(s.mg.magicBag[0], (ItemPair{free, 0}));
@@ -471,8 +538,11 @@ TEST(PotionShop, TheRefillIsPaidWhenItsChoiceOpensAndAddsModifier28) {
         EXPECT_FALSE(panel->find("purchaseButton")->activeSelf());
         s.press(panel->find(icon.c_str()));
         EXPECT_TRUE(panel->find((icon + "/choose").c_str())->activeSelf());
+        ASSERT_TRUE(s.tooltipShown());
+        EXPECT_EQ(s.tipText("name"), s.f.tools.getLocalString("potionName" + std::to_string(c.bar[static_cast<size_t>(c.slotChosen)][0])));
         s.press(panel->find("purchaseButton"));
         s.f.frame();
+        EXPECT_FALSE(s.tooltipShown());
         EXPECT_EQ(s.mg.canvas->find("choosePotion"), nullptr);
         EXPECT_EQ(s.mg.magicBag[static_cast<size_t>(c.slotChosen)][1], c.want);
         EXPECT_EQ(s.mg.coinNum, 100 - price);  // the choice costs nothing more

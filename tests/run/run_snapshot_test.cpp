@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/save_store.h"
+#include "engine/ui.h"
 #include "items/solider.h"
+#include "map/road_map.h"
 #include "run/main_game.h"
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
@@ -106,4 +108,57 @@ TEST(RunSnapshot, TheProfileCountersGrowOnlyAtRoomEntries) {
     r.enterRoom();
     const auto kills = r.store.load<std::map<int, std::vector<int>>>("killCount");
     EXPECT_EQ(kills.at(RunFixture::plainHero), (std::vector<int>{2, 1, 0}));
+}
+
+// A resumed run shows the saved potions on the bar (the empty slot bare, each mark as the use type
+// allows now) and the curse button with the number of curses held.
+TEST(RunSnapshot, AResumedRunShowsItsPotionsAndItsCurseCount) {
+    struct Case {
+        std::vector<ItemPair> bar;
+        std::vector<int> curses;
+    } cases[] = {
+        {{{3, 40}, {-1, 0}, {5, 100}}, {1, 2}},
+        {{{-1, 0}, {-1, 0}, {-1, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curses.size());
+        SnapshotRun r;
+        r.mg.magicBag = c.bar;
+        r.mg.evilEnergy = c.curses;
+        // What a new run writes before the store was given to this one.
+        r.store.save("heroList", std::vector<int>{RunFixture::plainHero, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
+        r.store.save("hardChoose", 0);
+        // The room the resumed run re-enters: a lit one of the map's first level.
+        roadMap& map = *roadMapOf(r.mg);
+        for (int j = 0; j < map.maxCount && r.mg.route.empty(); ++j)
+            if (roomNode* room = map.slot(0, j); room && room->isUsed) r.mg.route = {{0, j}};
+        ASSERT_FALSE(r.mg.route.empty());
+        r.enterRoom();
+        // The run ends where it is, as a closed window leaves it, and comes back in a new controller.
+        r.f.world.destroy(r.mg.canvas->parent());
+        r.f.frame();
+        mainGame& again = r.f.runController();
+        again.initGame(nullptr, {}, 0, true);
+        r.f.frame();
+        // The room's entry, played again, recharges the saved energies as it did the first time.
+        EXPECT_EQ(r.store.load<std::vector<std::vector<int>>>("magicBag")[0][1], c.bar[0][1]);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(again.magicBag[i][0], c.bar[i][0]) << i;
+            engine::Node* icon = again.magicIcon[i].get();
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->activeSelf(), c.bar[i][0] != -1) << i;
+            if (c.bar[i][0] == -1) continue;
+            EXPECT_EQ(icon->find("energy/num")->getComponent<engine::Label>()->text, std::to_string(again.magicBag[i][1]) + "%");
+            const int useType = r.f.tools.potionConfig[c.bar[i][0]].useType;
+            EXPECT_EQ(icon->find("cantUse")->activeSelf(), !again.potionUsableNow(useType)) << i;
+        }
+        engine::Node* button = again.evilEnergyButton.get();
+        if (c.curses.empty()) {
+            EXPECT_TRUE(!button || !button->activeInHierarchy());
+            continue;
+        }
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->activeInHierarchy());
+        EXPECT_EQ(button->find("num")->getComponent<engine::Label>()->text, std::to_string(c.curses.size()));
+    }
 }
