@@ -6,33 +6,13 @@
 
 #include "app/render_assets.h"
 #include "client/client.h"
+#include "support/drawn_run.h"
 #include "support/run_fixture.h"
 #include "support/test_world.h"
 
 namespace {
 
-struct Drawn {
-    RunFixture f;
-    client::ClientWindow window;
-    std::vector<uint32_t> pixels;
-    Drawn() : f(0), window(f.world, renderAssetsOf(f.tools), options()) { f.tools.language = "en"; }
-    static client::WindowOptions options() {
-        client::WindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        return o;
-    }
-    void shoot(const std::string& name) {
-        f.frame();
-        window.render();
-        pixels = window.readLogical();
-        std::string error;
-        EXPECT_TRUE(window.savePng(THREEFOLD_BINARY_DIR "/" + name, &error)) << error;
-    }
-    uint32_t at(engine::Vec2 p) const {
-        return pixels[static_cast<size_t>(720 - 1 - static_cast<int>(p.y)) * 1280 + static_cast<size_t>(p.x)];
-    }
-};
+using Drawn = DrawnRun;
 
 }  // namespace
 

@@ -1,0 +1,32 @@
+#pragma once
+// A run drawn offscreen in a hidden window, for render tests of the run screen's panels: pictures
+// go to the build folder for a look, pixels are read back in screen coordinates (y up).
+#include <string>
+#include <vector>
+
+#include "app/render_assets.h"
+#include "client/client.h"
+#include "support/run_fixture.h"
+
+struct DrawnRun {
+    RunFixture f;
+    client::ClientWindow window;
+    std::vector<uint32_t> pixels;
+    DrawnRun() : f(0), window(f.world, renderAssetsOf(f.tools), options()) { f.tools.language = "en"; }
+    static client::WindowOptions options() {
+        client::WindowOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        return o;
+    }
+    void shoot(const std::string& name) {
+        f.frame();
+        window.render();
+        pixels = window.readLogical();
+        std::string error;
+        EXPECT_TRUE(window.savePng(THREEFOLD_BINARY_DIR "/" + name, &error)) << error;
+    }
+    uint32_t at(engine::Vec2 p) const {
+        return pixels[static_cast<size_t>(720 - 1 - static_cast<int>(p.y)) * 1280 + static_cast<size_t>(p.x)];
+    }
+};
