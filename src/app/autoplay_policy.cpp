@@ -1,6 +1,7 @@
 #include "app/autoplay_policy.h"
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 
 #include "app/pointer_bot.h"
@@ -46,8 +47,11 @@ const engine::Node* nextRoom(engine::World& world, const engine::Node& map) {
 // holding its family at the same level (a merge). {bag place, hero, slot}, or nothing.
 struct Move {
     int place = -1, hero = -1, slot = -1;
+    AutoplayPolicy::MoveKey key{};
 };
-Move equipMove(const mainGame& mg) {
+// A move already tried with the same items on both ends is not tried again (a refused merge, a
+// curse that forbids it): the bot would drag for ever.
+Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& tried) {
     const Tools& t = Tools::current();
     for (int place = 0; place < static_cast<int>(mg.equipBag.size()); ++place) {
         const ItemPair item = mg.equipBag[static_cast<size_t>(place)];
@@ -62,7 +66,8 @@ Move equipMove(const mainGame& mg) {
                 const auto& worn = hero->equips[static_cast<size_t>(j)];
                 const bool empty = worn[0] == -1;
                 const bool merge = worn[0] >= 0 && item[1] == 0 && worn[0] / 10 == item[0] / 10 && worn[1] < 2;
-                if (empty || merge) return {place, h, j};
+                const AutoplayPolicy::MoveKey key{place, item[0], item[1], h, j, worn[0], worn[1]};
+                if ((empty || merge) && !tried.count(key)) return {place, h, j, key};
             }
         }
     }
@@ -128,6 +133,13 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
 }
 
 BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
+    BotAction a = choose(world, mg);
+    // Only frames in a row with nothing to do count towards giving up.
+    if (a.kind != BotAction::wait && a.kind != BotAction::stop) idleFrames = 0;
+    return a;
+}
+
+BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     engine::Node* canvas = mg.canvas.get();
     if (!canvas) return {BotAction::stop, nullptr, nullptr, "the run screen is gone"};
     const Tools& t = Tools::current();
@@ -175,11 +187,15 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
     }
     if (const BotAction shop = shopping(world, mg, *canvas); shop.kind != BotAction::wait) return shop;
     // Between rooms: wear what the bag holds, on the first hero who can.
-    if (const Move m = equipMove(mg); m.place >= 0) {
+    if (triedStep != mg.stepNum) {
+        triedStep = mg.stepNum;
+        triedMoves.clear();
+    }
+    if (const Move m = equipMove(mg, triedMoves); m.place >= 0) {
         const engine::Node* from = canvas->find("bottomBack/equipBag/equip" + std::to_string(m.place) + "/equipIcon");
         const engine::Node* to = canvas->find("bottomBack/solider" + std::to_string(m.hero) + "/equip" + std::to_string(m.slot));
         if (from && to && PointerBot::reachable(world, *from)) {
-            idleFrames = 0;
+            triedMoves.insert(m.key);
             return {BotAction::drag, from, to, "equip"};
         }
     }

@@ -2,6 +2,8 @@
 // What the autoplay bot does next, decided from what the screen shows: one fixed policy, kept here
 // in one place so that each new room adds its case. It reads the node tree and the run's visible
 // state; it never calls a rule: every action it asks for is a press or a drag of a node.
+#include <array>
+#include <set>
 #include <string>
 
 #include "engine/object.h"
@@ -28,12 +30,18 @@ class AutoplayPolicy {
   public:
     BotAction decide(engine::World& world, mainGame& mg);
 
+    // {bag place, item id, level, hero, slot, worn id, worn level} of an equipping drag.
+    using MoveKey = std::array<int, 7>;
+
     // Frames with nothing to do in a row; the bot gives up when nothing changes for long.
     int idleFrames = 0;
     engine::Weak<engine::Node> openedChest;  // the last chest pressed
 
   private:
+    BotAction choose(engine::World& world, mainGame& mg);
     BotAction shopping(engine::World& world, mainGame& mg, engine::Node& canvas);
     int shoppedStep = -1, refreshedStep = -1;  // the room whose shop is done, or refreshed
     bool boughtPotion = false;
+    std::set<MoveKey> triedMoves;  // the equipping drags tried in this room
+    int triedStep = -1;
 };

@@ -77,6 +77,12 @@ void PlayerObj::update() {
     // A queued skill goes first and needs no target; a silenced unit keeps its queue for later.
     if (!skillCastIndexArray.empty() && !silenced) {
         const int i = skillCastIndexArray.front();
+        // Queued before the skill list was rebuilt (fetters recounted between battles): it names
+        // no skill any more and would fail every frame.
+        if (i < 0 || static_cast<size_t>(i) >= skills.size()) {
+            skillCastIndexArray.erase(skillCastIndexArray.begin());
+            return;
+        }
         castSkill(i, nullptr, nullptr, -1, false);
         if (i >= 0 && static_cast<size_t>(i) < skillCDNow.size() && static_cast<size_t>(i) < skillCD.size())
             skillCDNow[static_cast<size_t>(i)] = skillCD[static_cast<size_t>(i)];

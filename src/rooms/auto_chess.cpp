@@ -143,9 +143,11 @@ void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) {
 void autoChess::onDestroy() {
     if (mg) {
         mg->shopUpEffect = nullptr;
-        mg->hideUpEffect();
+        if (Tools::tools) mg->hideUpEffect();
         if (mg->openShopRoom == roomType::equipmentShop) mg->openShopRoom = -1;
         mg->freeShopping = nullptr;
+        // The world going away takes its service object first: nothing is left to redraw.
+        if (!Tools::tools) return;
         mg->checkMagicUse();
         closeTips();
     }

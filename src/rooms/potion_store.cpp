@@ -55,6 +55,8 @@ void potionStore::onDestroy() {
     if (!mg) return;
     if (mg->openShopRoom == roomType::potionShop) mg->openShopRoom = -1;
     mg->freeShopping = nullptr;
+    // The world going away takes its service object first: nothing is left to redraw.
+    if (!Tools::tools) return;
     mg->checkMagicUse();
     // The tooltip lives on the run's canvas: it goes with the shelf it describes.
     if (tips) mg->hideItemTips();

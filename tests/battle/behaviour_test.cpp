@@ -167,3 +167,22 @@ TEST(HomeWalker, IdlesThenStrollsToARandomSpot) {
     EXPECT_EQ(walker._spriteRig->animation(), "idle");
     EXPECT_NEAR(n.position().x, walker._goalPos.x, 0.32f);
 }
+
+// A queue entry made before the skill list shrank (fetters recounted between battles) names no
+// skill: it is dropped, not cast, and nothing faults.
+TEST(Cooldowns, AQueuedIndexPastTheSkillListIsDropped) {
+    BattleFixture b;
+    Hero& h = b.hero(0);
+    b.enemy(1);
+    h.skills = {{2001, 0}};
+    h.resetPlayerObj(&b.mg, true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
+    h.startBattlePlayer(false);
+    h.skillCastIndexArray = {1, 0};
+    const int faults = b.world.faultCount();
+    b.frame();
+    EXPECT_EQ(h.skillCastIndexArray, std::vector<int>{0});
+    b.frame();
+    EXPECT_EQ(std::count(h.casts.begin(), h.casts.end(), 0), 1);
+    EXPECT_TRUE(h.skillCastIndexArray.empty());
+    EXPECT_EQ(b.world.faultCount(), faults);
+}
