@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A sweep of seeded battles in the release build: every one must end (no timeout) with no fault
-# caught. Varies the seed, the difficulty step, the stage category and the team.
+# caught. Varies the seed, the difficulty step, the stage category and the team. Then whole runs
+# of the autoplay bot.
 #   scripts/sweep.sh [COUNT]   (default 300)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,3 +26,17 @@ if [ -s "$failed" ]; then
   exit 1
 fi
 echo "sweep: $count battles, every one ended with no fault"
+
+# Whole runs played by the bot through the interface: each must end (victory or defeat) with no
+# fault and no screen the bot is stuck on.
+runs=${THREEFOLD_SWEEP_RUNS:-24}
+for ((s = 1; s <= runs; ++s)); do echo "$s $((s % 5))"; done | xargs -P "$jobs" -L 1 bash -c '
+  out=$("$0" autoplay --data "'"$root"'/assets" --seed "$1" --hard "$2" 2>&1) && exit 0
+  echo "autoplay seed $1 hard $2: exit $? — $(echo "$out" | grep -vE "^ |analytics|leaderboard|play-time|rewarded" | tail -n 2 | tr "\n" " ")" >> "'"$failed"'"
+' "$bin"
+if [ -s "$failed" ]; then
+  cat "$failed"
+  echo "sweep: $(wc -l < "$failed") of $runs bot runs failed"
+  exit 1
+fi
+echo "sweep: $runs whole runs played by the bot, every one ended with no fault"
