@@ -27,8 +27,7 @@ struct MapRun {
     ~MapRun() { f.tools.store = nullptr; }
 
     engine::SaveStore& store() { return *disk.store; }
-    // The chapter's map as the run places it (hidden until opened).
-    // The chapter's map, stored as the next room entry's snapshot would store it.
+    // The chapter's map as the run places it (hidden until opened), stored as the next room entry's snapshot would store it.
     roadMap& place(bool loadSave = false) {
         roadMap& map = placeRoadMap(mg, loadSave);
         if (!loadSave) map.saveMap(store());

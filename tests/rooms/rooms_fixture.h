@@ -51,7 +51,9 @@ struct RoomRun : MapRun {
         press(next());
         press(room->node());
         f.advance(3.6f);
-        if (type == roomType::elite || type == roomType::boss) {
+        const bool battle = type == roomType::equipmentShop || type == roomType::potionShop ||
+                            type == roomType::elite || type == roomType::boss;
+        if (battle) {
             press(next());
             ASSERT_TRUE(mg.inBattle);
             f.killEnemies();

@@ -11,6 +11,7 @@
 #include "data/codes.h"
 #include "engine/ui.h"
 #include "map/map_fixture.h"
+#include "rooms/rooms_fixture.h"
 #include "map/road_map.h"
 #include "support/test_world.h"
 
@@ -24,24 +25,11 @@ uint32_t pixelAt(const std::vector<uint32_t>& pixels, engine::Vec2 logical) {
 TEST(ShopRender, TheShelfPlacesAreDrawnWhereTheTemplatePutsThem) {
     for (int type : {roomType::equipmentShop, roomType::potionShop}) {
         SCOPED_TRACE(type);
-        MapRun run;
+        RoomRun run;
         mainGame& mg = run.mg;
-        run.f.advance(3);
-        auto press = [&](engine::Node& n) {
-            run.f.world.input().click(TestWorld::centreOf(n));
-            run.f.frame();
-        };
-        roadMap& map = *roadMapOf(mg);
-        roomNode* room = nullptr;
-        for (int j = 0; j < map.maxCount && !room; ++j)
-            if (roomNode* r = map.slot(0, j); r && r->isUsed && r->enterRoomButton->interactable) room = r;
-        ASSERT_NE(room, nullptr);
-        room->resetType(type);
-        press(*mg.nextButtonNode);
-        press(room->node());
-        run.f.advance(3.6f);
-        press(*mg.nextButtonNode);
-        run.f.killEnemies();
+        auto press = [&](engine::Node& n) { run.press(n); };
+        run.play(type);
+        if (::testing::Test::HasFatalFailure()) return;
         run.f.advance(1.5f);
         engine::Node* panel = mg.roomEventNode.get();
         ASSERT_NE(panel, nullptr);

@@ -13,6 +13,7 @@
 #include "engine/templates.h"
 #include "engine/ui.h"
 #include "map/map_fixture.h"
+#include "rooms/rooms_fixture.h"
 #include "map/road_map.h"
 #include "rooms/auto_chess.h"
 #include "rooms/potion_store.h"
@@ -350,27 +351,11 @@ TEST(Shops, FreeShoppingWhileAShopIsOpen) {
 TEST(EquipmentShop, EnteredThroughTheMapAndBoughtByPressing) {
     for (int type : {roomType::equipmentShop, roomType::potionShop}) {
         SCOPED_TRACE(type);
-        MapRun run;
+        RoomRun run;
         mainGame& mg = run.mg;
-        run.f.advance(3);
-        roadMap& map = *roadMapOf(mg);
-        auto press = [&](engine::Node& n) {
-            run.f.world.input().click(TestWorld::centreOf(n));
-            run.f.frame();
-        };
-        roomNode* room = nullptr;
-        for (int j = 0; j < map.maxCount && !room; ++j)
-            if (roomNode* r = map.slot(0, j); r && r->isUsed && r->enterRoomButton->interactable) room = r;
-        ASSERT_NE(room, nullptr);
-        room->resetType(type);
-        press(*mg.nextButtonNode);
-        press(room->node());
-        run.f.advance(3.6f);
-        press(*mg.nextButtonNode);
-        ASSERT_TRUE(mg.inBattle);
-        run.f.killEnemies();
-        run.f.frame();
-        ASSERT_FALSE(mg.inBattle);
+        auto press = [&](engine::Node& n) { run.press(n); };
+        run.play(type);
+        if (::testing::Test::HasFatalFailure()) return;
         engine::Node* panel = mg.roomEventNode.get();
         ASSERT_NE(panel, nullptr);
         // The autoplay bot finds the shops by these paths.
