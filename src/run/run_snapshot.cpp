@@ -1,10 +1,13 @@
 // The run snapshot of a room entry, the flush of the per-room counters into the profile, and the
 // run record "missionData".
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/save_store.h"
 #include "engine/settings.h"
+#include "engine/ui.h"
 #include "items/solider.h"
 #include "run/main_game.h"
 #include "services/tools.h"
@@ -15,11 +18,34 @@ engine::SaveStore* storeOf() {
     return Tools::tools ? Tools::tools->store : nullptr;
 }
 
-// A list of item pairs as the store keeps it: one [id, second] pair per place.
-std::vector<std::vector<int>> pairs(const std::vector<ItemPair>& list) {
+// Fixed-size rows (item pairs, route steps, bank contracts) as the store keeps them: a list of
+// int lists. rowsOf writes them, placesOf reads them back with each row's size checked (and the
+// number of rows, when the places are fixed).
+template <size_t N>
+std::vector<std::vector<int>> rowsOf(const std::vector<std::array<int, N>>& list) {
     std::vector<std::vector<int>> out;
     out.reserve(list.size());
-    for (const ItemPair& p : list) out.push_back({p[0], p[1]});
+    for (const auto& r : list) out.emplace_back(r.begin(), r.end());
+    return out;
+}
+
+template <size_t N>
+std::array<int, N> arrayOf(const std::vector<int>& v, const char* key) {
+    if (v.size() != N) throw DataFault(std::string("the saved \"") + key + "\" holds " + std::to_string(v.size()) +
+                                       " values where " + std::to_string(N) + " belong");
+    std::array<int, N> out{};
+    std::copy(v.begin(), v.end(), out.begin());
+    return out;
+}
+
+template <size_t N>
+std::vector<std::array<int, N>> placesOf(const engine::SaveStore& s, const char* key, size_t count = 0) {
+    const auto rows = s.load<std::vector<std::vector<int>>>(key);
+    if (count != 0 && rows.size() != count)
+        throw DataFault(std::string("the saved \"") + key + "\" does not hold " + std::to_string(count) + " places");
+    std::vector<std::array<int, N>> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows) out.push_back(arrayOf<N>(r, key));
     return out;
 }
 
@@ -51,17 +77,15 @@ void mainGame::saveRunData() {
     s.save("coinNum", coinNum);
     s.save("talentNum", talentNum);
     s.save("eventPool", eventPool);
-    s.save("equipBag", pairs(equipBag));
-    s.save("magicBag", pairs(magicBag));
+    s.save("equipBag", rowsOf(equipBag));
+    s.save("magicBag", rowsOf(magicBag));
     s.save("blessBag", blessBag);
     s.save("evilEnergy", evilEnergy);
     s.save("equipShopLevel", equipShopLevel);
     // The count before this entry's increment: a resumed run enters the same room again.
     s.save("stepNum", stepNum);
     s.save("missionNum", missionNum);
-    std::vector<std::vector<int>> bank;
-    for (const auto& c : bankBusinessList) bank.push_back({c[0], c[1], c[2]});
-    s.save("bankBusinessList", bank);
+    s.save("bankBusinessList", rowsOf(bankBusinessList));
 
     std::vector<int> heroList, talentLevels, blood, professions;
     std::vector<std::vector<int>> equips, eternal;
@@ -84,9 +108,7 @@ void mainGame::saveRunData() {
     s.save("soliderProfession", professions);
     s.save("soliderAttributeAddEternal", eternal);
 
-    std::vector<std::vector<int>> routeList;
-    for (const auto& r : route) routeList.push_back({r[0], r[1]});
-    s.save("route", routeList);
+    s.save("route", rowsOf(route));
     s.save("curEffect", curEffect);
     s.save("battleTimes", std::vector<int>(battleTimes.begin(), battleTimes.end()));
     std::map<int, std::vector<int>> kills;
@@ -96,6 +118,54 @@ void mainGame::saveRunData() {
     // What the folders above the run keep of it (the road map): in the same batch.
     for (const auto& [part, write] : snapshotWriters)
         if (write) write(s);
+}
+
+// The snapshot read back, in the order the rules read it.
+std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHeroes& heroes) {
+    const auto heroList = s.load<std::vector<int>>("heroList");
+    if (heroList.size() != 3) throw DataFault("the saved \"heroList\" does not name three heroes");
+    hardChoose = s.load<int>("hardChoose");
+    commonList = s.load<std::vector<int>>("commonList");
+    eliteList = s.load<std::vector<int>>("eliteList");
+    bossList = s.load<std::vector<int>>("bossList");
+    blessPool = s.load<std::vector<int>>("blessPool");
+    evilEnergyPool = s.load<std::vector<int>>("evilEnergyPool");
+    changeCoin(2, s.load<int>("coinNum"));
+    changeTalent(2, s.load<int>("talentNum"));
+    eventPool = s.load<std::vector<int>>("eventPool");
+    equipBag = placesOf<2>(s, "equipBag", equipBag.size());
+    magicBag = placesOf<2>(s, "magicBag", magicBag.size());
+    showMagicBag();
+    evilEnergy = s.load<std::vector<int>>("evilEnergy");
+    if (!evilEnergy.empty()) showEvilEnergyButton();
+    bankBusinessList = placesOf<3>(s, "bankBusinessList");
+    // Each blessing is gained again (its icon, its count).
+    blessBag.clear();
+    for (int id : s.load<std::vector<int>>("blessBag")) getABless(id, false);
+    equipShopLevel = s.load<int>("equipShopLevel");
+    stepNum = s.load<int>("stepNum");
+    if (engine::Label* wave = waveText.get()) wave->text = std::to_string(stepNum) + "/42";
+    missionNum = s.load<int>("missionNum");
+    const auto equips = s.load<std::vector<std::vector<int>>>("soliderEquip");
+    const auto levels = s.load<std::vector<int>>("soliderTalentSkillLevel");
+    const auto blood = s.load<std::vector<int>>("soliderBloodNow");
+    const auto professions = s.load<std::vector<int>>("soliderProfession");
+    const auto eternal = s.load<std::vector<std::vector<int>>>("soliderAttributeAddEternal");
+    if (equips.size() != 3 || levels.size() != 3 || blood.size() != 3 || professions.size() != 3 || eternal.size() != 3)
+        throw DataFault("the saved heroes are not three");
+    for (size_t i = 0; i < 3; ++i) {
+        const auto slots = arrayOf<8>(equips[i], "soliderEquip");
+        for (size_t j = 0; j < 4; ++j) heroes[i].equips[j] = {slots[2 * j], slots[2 * j + 1]};
+        heroes[i].talentSkillLevel = levels[i];
+        heroes[i].bloodNow = blood[i];
+        heroes[i].profession = professions[i];
+        heroes[i].attributeAddEternal = arrayOf<8>(eternal[i], "soliderAttributeAddEternal");
+    }
+    route = placesOf<2>(s, "route");
+    battleTimes = arrayOf<3>(s.load<std::vector<int>>("battleTimes"), "battleTimes");
+    haveReborned = s.load<bool>("haveReborned");
+    seed = arrayOf<4>(s.load<std::vector<int>>("seed"), "seed");
+    return heroList;
 }
 
 void mainGame::flushRoomCounters() {
