@@ -14,6 +14,7 @@
 #include "app/game_types.h"
 #include "app/pointer_bot.h"
 #include "battle/battle_log.h"
+#include "data/codes.h"
 #include "data/config_loader.h"
 #include "engine/clock.h"
 #include "engine/node.h"
@@ -36,9 +37,7 @@ namespace {
 constexpr float frameSeconds = 1.0f / 60.0f;
 
 const char* roomName(int type) {
-    static constexpr const char* names[] = {"autoChess", "potionStore", "randomRoom", "eliteRoom", "bossRoom",
-                                            "treasureRoom", "healRoom", "BANK", "hadesRoom"};
-    return type >= 0 && type < 9 ? names[type] : "none";
+    return type >= 0 && type < roomType::count ? roomTypeNames[static_cast<size_t>(type)] : "none";
 }
 
 // A profile of the bot's own, in a folder removed with it: bots never touch the player's.
