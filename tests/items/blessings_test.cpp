@@ -28,18 +28,6 @@ int record(RunFixture& f, int effectType, std::vector<float> factor) {
     return id;
 }
 
-// Passive skills with no effect rows: they only mark who got them.
-void markers(RunFixture& r) {
-    for (int id = 7900; id < 7910; ++id) {
-        skillMeta s;
-        s.id = id;
-        s.skillCD = 6;
-        s.skillCDStart = 2;
-        s.action = "skill";
-        r.tools.skillConfig.insert(id, std::move(s));
-    }
-}
-
 const std::string bar = "mainGame/Canvas/itemBar/";
 
 }  // namespace
@@ -146,7 +134,7 @@ TEST(Blessings, SkillsHandedOutAtBattleStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunFixture f(0, [](RunFixture& r) {
-            markers(r);
+            r.markerSkills(7900, 10);
             r.fetterRecord(3, {1, 2});
             r.fetterRecord(4, {1, 2});
             r.item({7600, -1, false, 0, {}, 0, "", 0});

@@ -170,14 +170,7 @@ TEST(Curses, ListPanelSizeIconsTooltipAndRemoval) {
 
 TEST(Curses, BattleStartStepUnlessTheRollCancelledThem) {
     auto tables = [](RunFixture& r) {
-        for (int id = 7900; id < 7904; ++id) {
-            skillMeta s;
-            s.id = id;
-            s.skillCD = 6;
-            s.skillCDStart = 2;
-            s.action = "skill";
-            r.tools.skillConfig.insert(id, std::move(s));
-        }
+        r.markerSkills(7900, 4);
         auto curse = [&r](int id, int type, float f0) {
             evilEnergyMeta e;
             e.id = id;

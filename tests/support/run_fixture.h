@@ -62,6 +62,18 @@ struct RunFixture : GameFixture {
     solider& hero(size_t i) { return *mg.heroAt(i); }
     void frame() { world.step(1.0f / 60.0f); }
 
+    // Skills [first, first + count) with no effect rows: they only mark who got them.
+    void markerSkills(int first, int count) {
+        for (int id = first; id < first + count; ++id) {
+            skillMeta s;
+            s.id = id;
+            s.skillCD = 6;
+            s.skillCDStart = 2;
+            s.action = "skill";
+            tools.skillConfig.insert(id, std::move(s));
+        }
+    }
+
     void heroRecord(int id, std::vector<std::vector<float>> talents) {
         heroMeta h;
         h.id = id;
