@@ -182,7 +182,7 @@ TEST(Blessings, SkillsHandedOutAtBattleStart) {
 // Through the begin-battle action: the blessing's passive reaches the hero, and a battle later it
 // is there once again, not twice.
 TEST(Blessings, BattleStartPassivesAreRebuiltEveryBattle) {
-    RunFixture f(0, markers);
+    RunFixture f(0, [](RunFixture& r) { r.markerSkills(7900, 10); });
     f.bless(0, {7902});
     for (int battle = 0; battle < 2; ++battle) {
         f.enter(0);
