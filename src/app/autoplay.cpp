@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -181,10 +182,10 @@ class Bot {
             room_->fought = mg.endStageCalls != room_->endsBefore;
             room_->won = mg.endStageWin;
             room_->coins = mg.coinNum;
-            room_->hp.clear();
+            // Kept as numbers every frame; the text is made once, when the line is printed.
             for (size_t i = 0; i < 3; ++i) {
                 const solider* s = mg.heroAt(i);
-                room_->hp += fmt::format(" {}/{}", s ? s->bloodNow : 0, s ? s->bloodMax : 0);
+                room_->hp[i] = {s ? s->bloodNow : 0, s ? s->bloodMax : 0};
             }
         }
         if (mg.endNode && !ended_) {
@@ -197,9 +198,11 @@ class Bot {
     // The line of the room being left: chapter, level, type, stage, result, coins and HP.
     void finishRoom() {
         if (!room_) return;
+        std::string hp;
+        for (const auto& [now, max] : room_->hp) hp += fmt::format(" {}/{}", now, max);
         out_ << fmt::format("room {:2}: chapter {} level {:2} {:12} stage {:5} {:5} coins {:3} hp{}\n", roomsEntered_,
                             room_->chapter, room_->level, roomName(room_->type), room_->stage,
-                            room_->fought ? (room_->won ? "won" : "lost") : "-", room_->coins, room_->hp);
+                            room_->fought ? (room_->won ? "won" : "lost") : "-", room_->coins, hp);
         room_.reset();
     }
 
@@ -208,7 +211,7 @@ class Bot {
         int stage = 0;
         bool fought = false, won = false;
         int coins = 0;
-        std::string hp;
+        std::array<std::array<int, 2>, 3> hp{};
     };
     const AutoplayOptions& o_;
     std::ostream& out_;
