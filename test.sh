@@ -10,3 +10,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --output-on-failure -j "${THREEFOLD_JOBS:-$(nproc)}" "$@"
 # A few hundred seeded battles in the release build: each must end with no fault caught.
 if [ "${THREEFOLD_SWEEP:-1}" != 0 ]; then "$root/scripts/sweep.sh" 300; fi
+# A run quit after room K and resumed in a new process prints, from room K on, what the unbroken
+# run prints: 20 seeds at steps 0, 4 and 10, three cuts each (release build, made by the sweep).
+"$root/scripts/build.sh" release >/dev/null
+python3 "$root/scripts/resume_equality.py" "$root/build/release/src/threefold" --seeds 20 --steps 0,4,10

@@ -41,6 +41,48 @@ const char* roomName(int type) {
     return type >= 0 && type < roomType::count ? roomTypeNames[static_cast<size_t>(type)] : "none";
 }
 
+// FNV-1a over what a room leaves behind (coins, talent points, each hero's HP, slots and permanent
+// additions, the bag, the blessings, curses and potions), so that two runs that differ anywhere
+// there print different room lines.
+uint32_t stateDigest(const mainGame& mg) {
+    uint32_t h = 2166136261u;
+    auto mix = [&h](int v) {
+        for (int b = 0; b < 4; ++b) {
+            h ^= static_cast<uint32_t>(v >> (8 * b)) & 0xffu;
+            h *= 16777619u;
+        }
+    };
+    mix(mg.coinNum);
+    mix(mg.talentNum);
+    for (size_t i = 0; i < 3; ++i) {
+        const solider* s = mg.heroAt(i);
+        if (!s) {
+            mix(-1);
+            continue;
+        }
+        mix(s->id);
+        mix(s->bloodNow);
+        mix(s->bloodMax);
+        for (const auto& e : s->equips) {
+            mix(e[0]);
+            mix(e[1]);
+        }
+        for (int a : s->attributeAddEternal) mix(a);
+    }
+    for (const auto& p : mg.equipBag) {
+        mix(p[0]);
+        mix(p[1]);
+    }
+    for (const auto& p : mg.magicBag) {
+        mix(p[0]);
+        mix(p[1]);
+    }
+    for (int id : mg.blessBag) mix(id);
+    mix(-2);
+    for (int id : mg.evilEnergy) mix(id);
+    return h;
+}
+
 // A profile of the bot's own, in a folder removed with it: bots never touch the player's.
 struct OwnProfileFolder {
     std::filesystem::path dir;
@@ -178,15 +220,22 @@ class Bot {
                          mg.endStageCalls};
         }
         if (room_) {
-            if (room_->stage == 0) room_->stage = mg.roomEntry.stageId;
+            // The stage fought: the tutorial replaces the pool's pick when the room is entered.
+            room_->stage = mg.roomEntry.stageId;
             room_->fought = mg.endStageCalls != room_->endsBefore;
             room_->won = mg.endStageWin;
             room_->coins = mg.coinNum;
+            room_->talent = mg.talentNum;
+            room_->blessings = static_cast<int>(mg.blessBag.size());
+            room_->curses = static_cast<int>(mg.evilEnergy.size());
+            room_->potions = 0;
+            for (const auto& p : mg.magicBag) room_->potions += p[0] != -1 ? 1 : 0;
             // Kept as numbers every frame; the text is made once, when the line is printed.
             for (size_t i = 0; i < 3; ++i) {
                 const solider* s = mg.heroAt(i);
                 room_->hp[i] = {s ? s->bloodNow : 0, s ? s->bloodMax : 0};
             }
+            room_->digest = stateDigest(mg);
         }
         if (mg.endNode && !ended_) {
             ended_ = true;
@@ -200,9 +249,12 @@ class Bot {
         if (!room_) return;
         std::string hp;
         for (const auto& [now, max] : room_->hp) hp += fmt::format(" {}/{}", now, max);
-        out_ << fmt::format("room {:2}: chapter {} level {:2} {:12} stage {:5} {:5} coins {:3} hp{}\n", roomsEntered_,
-                            room_->chapter, room_->level, roomName(room_->type), room_->stage,
-                            room_->fought ? (room_->won ? "won" : "lost") : "-", room_->coins, hp);
+        out_ << fmt::format(
+            "room {:2}: chapter {} level {:2} {:12} stage {:5} {:5} coins {:3} hp{} talent {} bless {} curse {} potion {} "
+            "state {:08x}\n",
+            roomsEntered_, room_->chapter, room_->level, roomName(room_->type), room_->stage,
+            room_->fought ? (room_->won ? "won" : "lost") : "-", room_->coins, hp, room_->talent, room_->blessings,
+            room_->curses, room_->potions, room_->digest);
         room_.reset();
     }
 
@@ -210,8 +262,9 @@ class Bot {
         int chapter, level, type, endsBefore;
         int stage = 0;
         bool fought = false, won = false;
-        int coins = 0;
+        int coins = 0, talent = 0, blessings = 0, curses = 0, potions = 0;
         std::array<std::array<int, 2>, 3> hp{};
+        uint32_t digest = 0;
     };
     const AutoplayOptions& o_;
     std::ostream& out_;

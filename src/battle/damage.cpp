@@ -359,8 +359,8 @@ void PlayerObj::showMoveText(int type, const std::string& text) {
     engine::Node* parent = m ? m->moveTextParent.get() : nullptr;
     if (!parent) return;
     engine::World& w = world();
-    const float dx = w.random().rangeFloat(-0.3f, 0.3f);
-    const float dy = w.random().rangeFloat(-0.3f, 0.3f);
+    const float dx = w.cosmetic().rangeFloat(-0.3f, 0.3f);
+    const float dy = w.cosmetic().rangeFloat(-0.3f, 0.3f);
     const engine::Vec3 at = node().position() + engine::Vec3{dx, 1 + dy, 0};
     engine::Vec2 screen = w.worldToScreen(at);
     // Numbers that would print over one still rising stack above it instead. They all rise at the
@@ -474,7 +474,7 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
 
 // ---------------------------------------------------------------- rebirth
 
-void PlayerObj::reborn(int blood, bool wudi) {
+void PlayerObj::reborn(int blood, bool wudi, bool atOnce) {
     // A dying unit comes back this way only at the end of its waiting-rebirth status.
     if (!outOfPlay()) return;
     const PlayerState was = _currentState;
@@ -483,6 +483,17 @@ void PlayerObj::reborn(int blood, bool wudi) {
     if (isSelf && m) {
         const engine::Vec3 at = node().position();
         node().setPosition({m->soliderBaseX(index), at.y, 0});
+    }
+    if (atOnce) {
+        _currentState = PlayerState::idle;
+        inBattle = false;
+        changeBlood(hpChange::heal, blood, nullptr, damageType::other, false, false, false);
+        if (m && isSelf && index >= 0 && index <= 2) onReborn();
+        if (wudi && m) getABuff(m->noname.get(), statusType::invincible, {}, 3);
+        world().after(this, 1.0f, [this] {
+            if (_currentState == PlayerState::idle) playAnimation("idle");
+        });
+        return;
     }
     world().after(this, 1.0f, [this, was, blood, wudi] {
         if (_currentState != was) return;

@@ -20,7 +20,7 @@ void mainPlayer::awake() {
 }
 
 void mainPlayer::drawWaitTime() {
-    waitTime = static_cast<float>(world().random().range(2000, 4000)) / 1000;
+    waitTime = static_cast<float>(world().cosmetic().range(2000, 4000)) / 1000;
 }
 
 void mainPlayer::walkTo(engine::Vec3 goal) {
@@ -57,14 +57,14 @@ void mainPlayer::update() {
         idleCount += dt;
         if (idleCount >= waitTime && !bubble_) {
             idleCount = 0;
-            const int x = w.random().range(-450, 450);
+            const int x = w.cosmetic().range(-450, 450);
             _goalPos = {static_cast<float>(x) / 100, self.position().y, 0};
             state = 1;
             if (rig) playUnitAnimation(*rig, "run");
-            const int talk = w.random().range(0, 100);
+            const int talk = w.cosmetic().range(0, 100);
             if (talk < 30 && Tools::tools)
                 if (engine::Node* parent = bubbleParent.get()) {
-                    const int line = w.random().range(1, 4);
+                    const int line = w.cosmetic().range(1, 4);
                     const std::string text =
                         Tools::tools->getLocalString("heroLines" + std::to_string(line) + std::to_string(id));
                     bubble_ = &Tools::tools->showBubble(text, *parent, 3, false);

@@ -111,7 +111,10 @@ class PlayerObj : public engine::Component {
                      bool miss);
     void showMoveText(int type, const std::string& text);
     void goDie(PlayerObj* killer, bool adv, bool trigPassive);
-    void reborn(int blood, bool wudi);
+    // Back to life with that HP after a second. atOnce (between battles): HP and state at once, so
+    // a room entered within that second (and its snapshot) sees the hero alive; only the
+    // animation waits.
+    void reborn(int blood, bool wudi, bool atOnce = false);
 
     // --- skills and statuses (skill and status modules); virtual so a test can stand in a caster
     virtual void castSkill(int skillIndex, const std::array<int, 2>* castSkillId, PlayerObj* targetExchange,

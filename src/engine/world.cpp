@@ -19,6 +19,7 @@ World::World(std::filesystem::path assetsRoot, uint64_t randomSeed)
       templates_(resources_),
       input_(*this),
       random_(randomSeed),
+      cosmetic_(randomSeed ^ 0x9e3779b97f4a7c15ULL),
       audio_(std::make_unique<RecordingAudio>()),
       clock_(std::make_unique<SystemClock>()) {
     root_ = std::make_unique<Node>(*this, "root");

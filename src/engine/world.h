@@ -91,7 +91,15 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Resources& resources() { return resources_; }
     Templates& templates() { return templates_; }
+    // The rules' source: combat rolls, reach jitter, the next room's seeds. A run re-seeds it at
+    // every room entry from a seed it stores, so a resumed room draws what the original drew.
     Random& random() { return random_; }
+    // What only changes the picture (background offsets, floating texts, flying icons, the home
+    // screen's walkers) draws here, so a watched, a headless and a resumed run draw the same rules.
+    Random& cosmetic() { return cosmetic_; }
+    // The fixed-step accumulator starts empty again: a battle's physics does not depend on the
+    // frames that came before it.
+    void resetFixedStepPhase() { fixedAccumulator_ = 0; }
     AudioBackend& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
     // The wall clock the rules read (the machine's unless a test or tool sets another).
@@ -121,6 +129,7 @@ private:
     Triggers triggers_;
     Input input_;
     Random random_;
+    Random cosmetic_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Node> root_;

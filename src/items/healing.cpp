@@ -12,7 +12,7 @@ void ItemContext::singleHeal(int HPNum) {
     }
     if (!weakest) return;
     if (weakest->bloodNow == 0)
-        weakest->reborn(HPNum, false);
+        weakest->reborn(HPNum, false, !inBattle);
     else
         weakest->changeBlood(hpChange::heal, HPNum, nullptr, damageType::other, false, false, false);
 }

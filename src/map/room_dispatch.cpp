@@ -231,7 +231,7 @@ void roomNode::roomEvent() {
                 if (solider* s = g->heroAt(i)) {
                     const int half = s->bloodMax / 2;
                     if (s->isDead())
-                        s->reborn(half, false);
+                        s->reborn(half, false, true);
                     else
                         s->changeBlood(hpChange::heal, half, nullptr, damageType::other, false, false, false);
                 }

@@ -34,6 +34,10 @@ void mainGame::endStage(bool win) {
             p->skills.clear();
             p->skillCD.clear();
             p->skillCDNow.clear();
+            p->skillCastIndexArray.clear();
+            // A cast begun on the battle's last frame never sees its end (the end needs a battle):
+            // left in the cast state, the party would never cast again in this run.
+            if (!p->outOfPlay()) p->_currentState = PlayerState::idle;
         }
         battleCount = 0;
         battleCountDamageAdd = 0;
@@ -56,6 +60,8 @@ void mainGame::endStage(bool win) {
                     s->SetMovePos({soliderBaseX(static_cast<int>(i)), at.y, 0});
                 }
                 if (engine::Node* marker = s->yongwarning.get()) w.destroy(marker);
+                // A skill queued on the battle's last frame must not fire at the next one's start.
+                s->skillCastIndexArray.clear();
                 for (size_t c = 0; c < s->node().components().size(); ++c) {
                     auto* b = dynamic_cast<buff*>(s->node().components()[c].get());
                     if (!b || b->destroyPending()) continue;
@@ -74,7 +80,7 @@ void mainGame::endStage(bool win) {
                 if (t11 > 0) s->attributeAddEternal[2] += static_cast<int>(t11);
                 if (t23 > 0) {
                     if (s->isDead())
-                        s->reborn(static_cast<int>(t23), false);
+                        s->reborn(static_cast<int>(t23), false, true);
                     else
                         s->changeBlood(hpChange::heal, static_cast<int>(t23), nullptr, damageType::other,
                                        false, false, false);
@@ -122,7 +128,7 @@ void mainGame::endStage(bool win) {
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
             if (solider* s = heroAt(i);
                 s && s->isDead() && (s->profession == 2 || s->profession == -1)) {
-                s->reborn(10, false);
+                s->reborn(10, false, true);
                 doWinkEffect("professionIcon2", s->node());
             }
         checkMagicUse();

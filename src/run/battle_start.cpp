@@ -75,6 +75,8 @@ void mainGame::beginBattle() {
         for (auto& c : markers->children()) w.destroy(c.get());
 
     resetBattleData();
+    // Projectile contacts land on the same frames whatever the frames before the battle were.
+    w.resetFixedStepPhase();
     enemyGroup.clear();
     if (engine::Node* parent = enemyParent.get())
         for (auto& c : parent->children()) w.destroy(c.get());

@@ -87,7 +87,7 @@ void mainGame::setANewMission(bool loadSave) {
             if (resource) {
                 engine::Node& scene = w.templates().instantiate(*resource, *parent);
                 scene.name = "battleScene";
-                scene.setPosition({static_cast<float>(w.random().range(-1100, -500)) / 100, 0, 0});
+                scene.setPosition({static_cast<float>(w.cosmetic().range(-1100, -500)) / 100, 0, 0});
                 battleScene = &scene;
             }
         }

@@ -21,12 +21,12 @@ void mainGame::getEffect(int type, int num, noFactorCall callBack, engine::Node*
         engine::Node& icon = w.templates().instantiate(*tpl, *parent);
         if (startPos) {
             const engine::Vec3 at = startPos->position();
-            const int dx = w.random().range(-50, 50);
-            const int dy = w.random().range(-50, 50);
+            const int dx = w.cosmetic().range(-50, 50);
+            const int dy = w.cosmetic().range(-50, 50);
             icon.setPosition({at.x + static_cast<float>(dx), at.y + static_cast<float>(dy), 0});
         } else {
-            const int x = w.random().range(200, static_cast<int>(w.screenHeight / 2));
-            const int y = w.random().range(static_cast<int>(-w.screenWidth / 2 + 100),
+            const int x = w.cosmetic().range(200, static_cast<int>(w.screenHeight / 2));
+            const int y = w.cosmetic().range(static_cast<int>(-w.screenWidth / 2 + 100),
                                            static_cast<int>(-w.screenWidth / 2 + 200));
             icon.rect().anchoredPosition = {static_cast<float>(x), static_cast<float>(y)};
         }

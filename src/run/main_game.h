@@ -54,6 +54,11 @@ public:
 
     // --- randomness
     std::array<int, 4> seed{};
+    // The seed the rules' source (the engine source of combat rolls, reach jitter and the next
+    // room's seeds) restarts from at each room entry; kept in the snapshot as "ruleSeed", so a
+    // resumed room draws what the original drew.
+    int ruleSeed = -1;
+    void reseedRuleSource();
     // randomBase (in BattleContext) serves every draw that shapes the run's content. Until the
     // run's seeds exist it is seeded from the engine source (which the client seeds from the
     // clock, tests and the headless driver from a fixed seed), then re-created from seed[0].
@@ -82,6 +87,10 @@ public:
 
     // --- game speed and overtime, every frame
     void updateGameSpeed();
+
+    // The bank button's badge: the number of open contracts, hidden with none (the button itself
+    // comes with the bank room; without it there is nothing to show).
+    void renewBankBadge();
 
     // --- hero drag
     float soliderBaseX(int index) const override;
@@ -116,6 +125,7 @@ public:
         std::array<std::array<int, 2>, 4> equips{};
         int talentSkillLevel = 0, bloodNow = 0, profession = -2;
         std::array<int, 8> attributeAddEternal{};
+        std::array<float, 3> shield{};  // {HP, seconds left, duration}; 0 HP: none
     };
     using ResumedHeroes = std::array<ResumedHero, 3>;
     // The resume's reads, in the order the snapshot is read back; answers the hero list.

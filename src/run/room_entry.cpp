@@ -55,7 +55,13 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
         if (store) batch.emplace(*store);
         saveRunData();
         drawSeeds();
-        if (store) store->save("seed", std::vector<int>(seed.begin(), seed.end()));
+        ruleSeed = w.random().range(0, 100000000);
+        if (store) {
+            store->save("seed", std::vector<int>(seed.begin(), seed.end()));
+            store->save("ruleSeed", ruleSeed);
+        }
+        reseedRuleSource();
+        // After the snapshot: a resume repeats these two shuffles on the restored pools.
         RandomSortList(blessPool);
         RandomSortList(evilEnergyPool);
         flushRoomCounters();
@@ -121,8 +127,8 @@ void midpoint(mainGame& m) {
             m.changeCoin(1, due[1]);
         else
             m.changeCoin(3, due[1]);
-        // The bank button's badge comes with the bank room.
     }
+    m.renewBankBadge();
 
     for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
         if (const solider* s = m.heroAt(i); s && s->bloodNow > 0 && s->bloodNow <= 29) {
@@ -145,7 +151,7 @@ void midpoint(mainGame& m) {
         });
     }
 
-    const int backX = w.random().range(-1100, -500);
+    const int backX = w.cosmetic().range(-1100, -500);
     if (engine::Node* scene = m.battleScene.get()) {
         const engine::Vec3 at = scene->position();
         scene->setPosition({static_cast<float>(backX) / 100, at.y, at.z});

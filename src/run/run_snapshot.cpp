@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/buff.h"
+#include "data/codes.h"
 #include "engine/save_store.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
@@ -107,6 +109,16 @@ void mainGame::saveRunData() {
     s.save("soliderBloodNow", blood);
     s.save("soliderProfession", professions);
     s.save("soliderAttributeAddEternal", eternal);
+    // The shields blessing 115 carries from battle to battle: {HP, seconds left, duration} per hero.
+    std::vector<float> shields;
+    for (size_t i = 0; i < 3; ++i) {
+        const buff* b = heroAt(i)->checkBuff(statusType::shield);
+        if (b && !b->destroyPending())
+            shields.insert(shields.end(), {b->memory, b->timeCount, b->timeMax});
+        else
+            shields.insert(shields.end(), {0, 0, 0});
+    }
+    s.save("soliderShield", shields);
 
     s.save("route", rowsOf(route));
     s.save("curEffect", curEffect);
@@ -140,8 +152,11 @@ std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHero
     if (!evilEnergy.empty()) showEvilEnergyButton();
     bankBusinessList = placesOf<3>(s, "bankBusinessList");
     // Each blessing is gained again (its icon, its count).
+    // They were counted into the profile's "getbless" when first gained: not again.
     blessBag.clear();
+    const int blessCounted = battleGetBlessCount;
     for (int id : s.load<std::vector<int>>("blessBag")) getABless(id, false);
+    battleGetBlessCount = blessCounted;
     equipShopLevel = s.load<int>("equipShopLevel");
     stepNum = s.load<int>("stepNum");
     if (engine::Label* wave = waveText.get()) wave->text = std::to_string(stepNum) + "/42";
@@ -161,10 +176,18 @@ std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHero
         heroes[i].profession = professions[i];
         heroes[i].attributeAddEternal = arrayOf<8>(eternal[i], "soliderAttributeAddEternal");
     }
+    // A snapshot of an older build carries no shields.
+    if (s.exists("soliderShield")) {
+        const auto shields = s.load<std::vector<float>>("soliderShield");
+        if (shields.size() != 9) throw DataFault("the saved \"soliderShield\" does not hold three shields");
+        for (size_t i = 0; i < 3; ++i) heroes[i].shield = {shields[3 * i], shields[3 * i + 1], shields[3 * i + 2]};
+    }
     route = placesOf<2>(s, "route");
     battleTimes = arrayOf<3>(s.load<std::vector<int>>("battleTimes"), "battleTimes");
     haveReborned = s.load<bool>("haveReborned");
     seed = arrayOf<4>(s.load<std::vector<int>>("seed"), "seed");
+    // A snapshot of an older build has no rules seed: its combat draws cannot be replayed.
+    ruleSeed = s.loadOr<int>("ruleSeed", -1);
     return heroList;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/buff.h"
 #include "data/codes.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
@@ -97,6 +98,13 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
 
     initRandomPool();
     reseedRandomBase();
+    if (loadSave) {
+        // The room entry shuffled these two pools after writing them, and reseeded the rules'
+        // source: both again, so the resumed room draws what the original did.
+        RandomSortList(blessPool);
+        RandomSortList(evilEnergyPool);
+        reseedRuleSource();
+    }
     battleKillCount.clear();
     for (int id : heroList) battleKillCount[id] = {};
     if (store) {
@@ -140,8 +148,10 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         hero.SetMovePos({soliderBaseX(hero.index) + 0.5f, y, 0});
     }
     if (loadSave) {
-        // Each hero as the snapshot has it: slots, talent level, permanent additions, HP, profession.
-        checkEquipBagPosition();
+        // The bag's icons, so the restored items can be used; then each hero as the snapshot has
+        // it: slots, talent level, permanent additions, HP, shield, profession.
+        for (int place = 0; place < static_cast<int>(equipBag.size()); ++place) renewEquip(-1, place);
+        renewBankBadge();
         for (int i = 0; i < 3; ++i) {
             solider& hero = *heroAt(static_cast<size_t>(i));
             const auto& r = resumed[static_cast<size_t>(i)];
@@ -154,6 +164,11 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             hero.recheckFetter();
             for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
             hero.changeBlood(hpChange::set, r.bloodNow, nullptr, damageType::other, false, false, false);
+            if (r.shield[0] > 0)
+                if (buff* b = hero.getABuff(&hero, statusType::shield, {-1, r.shield[0]}, r.shield[1])) {
+                    b->memory = r.shield[0];
+                    b->timeMax = r.shield[2];
+                }
             // Without its roll's effects: those are in the snapshot already.
             hero.profession = r.profession;
             hero.showProfession();

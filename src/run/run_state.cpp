@@ -56,7 +56,7 @@ void mainGame::awake() {
         if (loans.empty()) return;
         RandomSortList(loans);
         bankBusinessList.erase(bankBusinessList.begin() + loans[0]);
-        // The bank button's badge comes with the bank room.
+        renewBankBadge();
     };
 }
 
@@ -144,6 +144,19 @@ void mainGame::fillEventPool() {
     const float specials = G * h;
     for (int i = 0; static_cast<float>(i) < specials; ++i) eventPool.push_back(1000);
     RandomSortList(eventPool);
+}
+
+void mainGame::renewBankBadge() {
+    engine::Node* root = canvas.get();
+    engine::Node* red = root ? root->find("bankButton/red") : nullptr;
+    if (!red) return;
+    red->setActive(!bankBusinessList.empty());
+    if (engine::Node* text = red->find("text"))
+        if (auto* label = text->getComponent<engine::Label>()) label->text = std::to_string(bankBusinessList.size());
+}
+
+void mainGame::reseedRuleSource() {
+    if (ruleSeed >= 0) world().random().reseed(static_cast<uint64_t>(ruleSeed));
 }
 
 void mainGame::drawSeeds() {

@@ -19,12 +19,6 @@ std::string play(AutoplayOptions o, int& status, AutoplayStats* stats = nullptr)
     return out.str();
 }
 
-std::string roomLine(const std::string& text, int room) {
-    const std::string head = (room < 10 ? "room  " : "room ") + std::to_string(room) + ":";
-    const size_t at = text.find(head);
-    return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
-}
-
 }  // namespace
 
 TEST(Autoplay, WalksIntoChapterTwoAndPrintsTheSameBytesTwice) {
@@ -42,7 +36,8 @@ TEST(Autoplay, WalksIntoChapterTwoAndPrintsTheSameBytesTwice) {
         EXPECT_NE(a.find("\nhome: "), std::string::npos);  // the run ended and was paid
         if (seed == 1) {
             EXPECT_GE(stats.chapter, 2);
-            EXPECT_NE(a.find("bossRoom     stage   3"), std::string::npos);
+            // The stage fought: the tutorial's boss, whatever the pool had picked.
+            EXPECT_NE(a.find("bossRoom     stage    15 won"), std::string::npos);
         }
     }
 }
@@ -63,16 +58,16 @@ TEST(Autoplay, AQuitRunResumesAtTheRoomItLeft) {
     o.resume = true;
     const std::string after = play(o, status);
     ASSERT_EQ(status, 0) << after;
-    // The fourth room again, as the run that never stopped met it: same chapter, level, type and
-    // stage (its seeds and pools were saved at its entry).
+    // The fourth room again, as the run that never stopped played it: every line from there on,
+    // the state digest included (the wider check over many seeds is scripts/resume_equality.py).
     AutoplayOptions straight;
     straight.seed = 3;
     straight.stopAfterRooms = 5;
     const std::string unbroken = play(straight, status);
-    const std::string want = roomLine(unbroken, 4), again = roomLine(after, 4);
-    ASSERT_FALSE(want.empty()) << unbroken;
-    ASSERT_FALSE(again.empty()) << after;
-    EXPECT_EQ(again.substr(0, 50), want.substr(0, 50));
+    const size_t want = unbroken.find("room  4:"), again = after.find("room  4:");
+    ASSERT_NE(want, std::string::npos) << unbroken;
+    ASSERT_NE(again, std::string::npos) << after;
+    EXPECT_EQ(after.substr(again), unbroken.substr(want));
     EXPECT_NE(after.find("room  5:"), std::string::npos);
 
     // No run is left to resume in a fresh profile.

@@ -76,7 +76,10 @@ TEST(BattleEnd, ProfessionTwoRevivesAfterTheReward) {
     const int coins = f.mg.coinNum;
     f.killEnemies();
     EXPECT_GT(f.mg.coinNum, coins);
-    EXPECT_TRUE(h.isDead());  // the rebirth takes a second
+    // Between battles the HP and the state come back at once (a room entered within the second
+    // snapshots the hero alive); only the animation waits.
+    EXPECT_FALSE(h.isDead());
+    EXPECT_EQ(h.bloodNow, 10);
     f.advance(1.1f);
     EXPECT_FALSE(h.isDead());
     EXPECT_EQ(h.bloodNow, 10);
@@ -127,4 +130,20 @@ TEST(BattleEnd, LostFinalBattleCountsAsWonUnlessModifier20) {
         EXPECT_EQ(f.mg.coinNum, after);
         EXPECT_EQ(followUps, 1);
     }
+}
+
+// A cast begun or a skill queued on a battle's last frame belongs to that battle: the next one
+// starts with empty queues and the party free to cast (left in its cast state, it never cast again).
+TEST(BattleEnd, NothingOfACastOnTheLastFrameOutlivesTheBattle) {
+    RunFixture f;
+    f.enter(0);
+    f.pressNext();
+    solider& party = *f.mg.party();
+    party._currentState = PlayerState::skill;
+    party.skillCastIndexArray = {0};
+    f.hero(0).skillCastIndexArray = {0, 1};
+    f.killEnemies();
+    EXPECT_EQ(party._currentState, PlayerState::idle);
+    EXPECT_TRUE(party.skillCastIndexArray.empty());
+    EXPECT_TRUE(f.hero(0).skillCastIndexArray.empty());
 }

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/buff.h"
+#include "data/codes.h"
+#include "engine/random.h"
 #include "engine/save_store.h"
+#include "engine/world.h"
 #include "engine/ui.h"
 #include "items/solider.h"
 #include "map/road_map.h"
@@ -161,4 +165,54 @@ TEST(RunSnapshot, AResumedRunShowsItsPotionsAndItsCurseCount) {
         EXPECT_TRUE(button->activeInHierarchy());
         EXPECT_EQ(button->find("num")->getComponent<engine::Label>()->text, std::to_string(c.curses.size()));
     }
+}
+
+// A run resumed from its snapshot stands where the unbroken run stood right after the same room
+// entry: the pools the entry shuffled, the run's generator and the rules' source, the bag's
+// icons, the carried shield, and no blessing counted twice.
+TEST(RunSnapshot, AResumedRoomStartsWhereTheUnbrokenOneDid) {
+    SnapshotRun r;
+    r.store.save("heroList", std::vector<int>{RunFixture::plainHero, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
+    r.store.save("hardChoose", 0);
+    r.store.save("getbless", 0);
+    r.mg.equipBag[1] = {910, 1};
+    r.mg.equipBag[4] = {920, 0};
+    r.mg.getABless(55, false);  // blessing 115: shields carry from battle to battle
+    r.mg.blessPool = {3, 4, 5, 6, 7, 8};
+    r.mg.evilEnergyPool = {1, 2, 3, 4};
+    r.f.hero(1).getABuff(&r.f.hero(1), statusType::shield, {-1, 25}, -1);
+    roadMap& map = *roadMapOf(r.mg);
+    for (int j = 0; j < map.maxCount && r.mg.route.empty(); ++j)
+        if (roomNode* room = map.slot(0, j); room && room->isUsed) r.mg.route = {{0, j}};
+    ASSERT_FALSE(r.mg.route.empty());
+    r.mg.setANewBattle(0, nullptr, false);
+    // What the unbroken run draws next, taken from copies so that it draws nothing itself.
+    const auto blessPool = r.mg.blessPool, cursePool = r.mg.evilEnergyPool;
+    engine::Random base = r.mg.randomBase, rules = r.f.world.random();
+    const int baseNext = base.Next(0, 1000000), rulesNext = rules.range(0, 1000000);
+    r.f.advance(0.1f);
+    EXPECT_EQ(r.store.load<int>("getbless"), 1);
+
+    r.f.world.destroy(r.mg.canvas->parent());
+    r.f.frame();
+    r.f.world.random().reseed(12345);  // a new process: the engine source starts elsewhere
+    mainGame& again = r.f.runController();
+    again.initGame(nullptr, {}, 0, true);
+    EXPECT_EQ(again.blessPool, blessPool);
+    EXPECT_EQ(again.evilEnergyPool, cursePool);
+    engine::Random base2 = again.randomBase, rules2 = r.f.world.random();
+    EXPECT_EQ(base2.Next(0, 1000000), baseNext);
+    EXPECT_EQ(rules2.range(0, 1000000), rulesNext);
+    r.f.frame();
+    for (int place : {1, 4}) {
+        engine::Node* icon = again.equipBagNode[static_cast<size_t>(place)].get();
+        ASSERT_NE(icon, nullptr) << place;
+        EXPECT_TRUE(icon->activeInHierarchy()) << place;
+    }
+    const buff* shield = again.heroAt(1)->checkBuff(statusType::shield);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_FLOAT_EQ(shield->memory, 25);
+    // The next entry flushes the counters: the re-gained blessing is not counted again.
+    again.setANewBattle(0, nullptr, false);
+    EXPECT_EQ(r.store.load<int>("getbless"), 1);
 }
