@@ -241,6 +241,7 @@ class Bot {
             ended_ = true;
             finishRoom();
             out_ << fmt::format("end: {}, {} gems\n", mg.endStageWin ? "victory" : "defeat", mg.lastGemTotal);
+            out_.flush();
         }
     }
 
@@ -255,6 +256,8 @@ class Bot {
             roomsEntered_, room_->chapter, room_->level, roomName(room_->type), room_->stage,
             room_->fought ? (room_->won ? "won" : "lost") : "-", room_->coins, hp, room_->talent, room_->blessings,
             room_->curses, room_->potions, room_->digest);
+        // Line by line: whoever watches the bot (or kills it after a line) sees the room it left.
+        out_.flush();
         room_.reset();
     }
 
