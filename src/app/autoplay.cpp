@@ -318,9 +318,11 @@ int runAutoplay(const AutoplayOptions& o) {
     tools.store = &store;
     if (!profileExists(store)) {
         // A new player who chose this team and reached this step before: written, not clicked.
-        createProfile(store, tables, appVersionNumber(settings.appVersion()), world.clock().now(), {});
-        store.save("team", std::vector<int>{o.team[2], o.team[1], o.team[0]});
-        store.save("hardHigh", o.hard);
+        store.batch([&] {
+            createProfile(store, tables, appVersionNumber(settings.appVersion()), world.clock().now(), {});
+            store.save("team", std::vector<int>{o.team[2], o.team[1], o.team[0]});
+            store.save("hardHigh", o.hard);
+        });
     }
 
     Bot bot(o, out, log.get());

@@ -348,8 +348,11 @@ void systemControl::newRun() {
         if (!self) return;
         mainGame* mg = &placeRun(w, *self);
         const std::vector<int> heroes{team[2], team[1], team[0]};
-        store().save("curEffect", reCountAccEffect());
-        mg->initGame(this, heroes, hardChoose, false);
+        // The run's modifiers and the new run's first writes: one commit.
+        store().batch([&] {
+            store().save("curEffect", reCountAccEffect());
+            mg->initGame(this, heroes, hardChoose, false);
+        });
         self->setActive(false);
     });
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <fmt/format.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -46,6 +47,9 @@ engine::Button* buttonOf(engine::Node* n) { return n ? n->getComponent<engine::B
 void mainGame::setANewMission(bool loadSave) {
     Tools& t = tools();
     engine::World& w = world();
+    // The chapter's count and its new map: one commit.
+    std::optional<engine::SaveStore::Transaction> batch;
+    if (t.store) batch.emplace(*t.store);
     if (!loadSave) {
         if (missionNum != 0) {
             if (t.store) t.store->save("startWheelTimes", missionNum);
@@ -105,6 +109,7 @@ void mainGame::setANewMission(bool loadSave) {
                 m->openRoadMap();
             });
         }
+    if (batch) batch->commit();
 }
 
 void mainGame::clickChapterChest() {

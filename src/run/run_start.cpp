@@ -1,5 +1,6 @@
 // The start of a new run: pools, currencies, seeds, the three heroes and the party unit.
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (!loadSave && _heroList.size() != 3)
         throw DataFault("a run needs three hero ids, not " + std::to_string(_heroList.size()));
     findRunNodes(*this);
+    // What a new run writes (its hero list, pools' seeds, record, chapter map) lands in one commit.
+    std::optional<engine::SaveStore::Transaction> batch;
+    if (store) batch.emplace(*store);
     // The bar first: a resumed run shows its saved potions as it reads them.
     placePotionBar();
 
@@ -267,6 +271,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     }
     if (guideRunning())
         if (engine::Node* pause = pauseButton.get()) pause->setActive(false);
+    if (batch) batch->commit();
 }
 
 void mainGame::bindRunButtons() {
