@@ -35,6 +35,14 @@ void onClick(engine::Node* button, std::function<void()> fn) {
     b->onClick.addListener(std::move(fn));
 }
 
+// A full-screen panel at the centre of the canvas. Panel positions are screen points: placed at
+// (0, 0) the panel's centre would sit on the screen's bottom-left corner, three quarters of it
+// off the screen.
+engine::Node& placeAtCentre(Tools& t, const char* name, engine::Node& canvas) {
+    const engine::Vec3 centre = canvas.position();
+    return t.setAObject(*t.loadTemplate(name), canvas, centre.x, centre.y);
+}
+
 // Fades a node's canvas group in after `delay` seconds, over `seconds`.
 void fadeIn(engine::World& w, engine::Node* n, float delay, float seconds) {
     auto* g = n ? n->getComponent<engine::CanvasGroup>() : nullptr;
@@ -83,7 +91,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     if (!parent || runEnded) return;
     runEnded = true;
     engine::SaveStore* store = t.store;
-    engine::Node& end = t.setAObject(*t.loadTemplate("end"), *parent, 0, 0);
+    engine::Node& end = placeAtCentre(t, "end", *parent);
     endNode = &end;
 
     // The blessings held, in bag order.
@@ -267,7 +275,7 @@ void mainGame::pauseGame() {
     engine::Node* parent = canvas.get();
     if (!parent) return;
     if (!pauseNode) {
-        engine::Node& panel = t.setAObject(*t.loadTemplate("pause"), *parent, 0, 0);
+        engine::Node& panel = placeAtCentre(t, "pause", *parent);
         pauseNode = &panel;
         setText(&panel, "title", t.getLocalString("pauseTitle"));
         setText(&panel, "continue/text", t.getLocalString("pauseContinue"));
