@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -92,4 +93,5 @@ TEST(Autoplay, AQuitRunResumesAtTheRoomItLeft) {
     fresh.profile = (disk.dir / "new.db").string();
     play(fresh, status);
     EXPECT_EQ(status, 2);
+    EXPECT_FALSE(std::filesystem::exists(fresh.profile));  // not created by the refusal
 }
