@@ -295,6 +295,15 @@ int runAutoplay(const AutoplayOptions& o) {
 
     engine::Settings settings = engine::Settings::load(std::filesystem::path(o.data) / "settings.json");
     settings.applyEnvironment();
+    // A run to resume is in a profile the caller names, and opening a missing one would create it.
+    if (o.resume && o.profile.empty()) {
+        std::cerr << "error: --resume needs --profile FILE, the profile that holds the run\n";
+        return 2;
+    }
+    if (std::error_code ec; o.resume && !std::filesystem::exists(o.profile, ec)) {
+        std::cerr << fmt::format("error: --resume: there is no profile {}\n", o.profile);
+        return 2;
+    }
     std::optional<OwnProfileFolder> own;
     std::filesystem::path path = o.profile;
     if (path.empty()) {

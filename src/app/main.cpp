@@ -379,12 +379,12 @@ int main(int argc, char** argv) {
     std::string autoplayTeam = "1000,1001,1002";
     auto* autoplayCmd = app.add_subcommand("autoplay", "play a run from its start through the interface, headless, and print one line per room");
     auto* autoplaySeed = autoplayCmd->add_option("--seed", seedText, "seed of the engine's random source, 0 to 2^64-1 (default 1)")->type_name("N");
-    autoplayCmd->add_option("--hard", autoplay.hard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
-    autoplayCmd->add_option("--team", autoplayTeam, "three different hero ids in display order")->capture_default_str();
+    auto* autoplayHard = autoplayCmd->add_option("--hard", autoplay.hard, "difficulty step 0-30")->check(CLI::Range(0, 30))->capture_default_str();
+    auto* autoplayTeamOption = autoplayCmd->add_option("--team", autoplayTeam, "three different hero ids in display order")->capture_default_str();
     autoplayCmd->add_flag("--log", autoplay.log, "print the battle log of every battle too");
-    autoplayCmd->add_option("--stop-after", autoplay.stopAfterRooms, "quit after entering room K, as a player closing the game would")->type_name("K");
-    autoplayCmd->add_option("--profile", autoplay.profile, "the profile to play with (default: a fresh one of the bot's own, removed after)")->type_name("FILE");
-    autoplayCmd->add_flag("--resume", autoplay.resume, "continue the run stored in --profile");
+    autoplayCmd->add_option("--stop-after", autoplay.stopAfterRooms, "quit after entering room K (1-42), as a player closing the game would")->type_name("K")->check(CLI::Range(1, 42));
+    auto* autoplayProfile = autoplayCmd->add_option("--profile", autoplay.profile, "the profile to play with (default: a fresh one of the bot's own, removed after)")->type_name("FILE");
+    autoplayCmd->add_flag("--resume", autoplay.resume, "continue the run stored in --profile (its own seed, team and difficulty)");
     autoplayCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
     bool autoplayWatch = false;
     autoplayCmd->add_flag("--watch", autoplayWatch, "show the run in the window while the bot plays");
@@ -409,6 +409,17 @@ int main(int argc, char** argv) {
     }
 
     try {
+        // "--profile --resume" would make a profile file named "--resume": a value that looks like
+        // an option is a missing value.
+        std::vector<const CLI::App*> commands{&app};
+        for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub);
+        for (const CLI::App* command : commands)
+            for (const CLI::Option* option : command->get_options())
+                if (option->get_type_size_max() > 0)
+                    for (const std::string& value : option->results())
+                        if (value.rfind("--", 0) == 0)
+                            throw UsageError(fmt::format("{} {}: a value is wanted after {}, not an option",
+                                                         option->get_name(), value, option->get_name()));
         o.seedGiven = seed->count() + battleSeed->count() + autoplaySeed->count() > 0;
         if (o.seedGiven) o.seed = parseSeed(seedText);
         // Options that would be ignored are refused, so a typo in a script does not pass unseen.
@@ -479,6 +490,16 @@ int main(int argc, char** argv) {
             return runBattleCommand(battle);
         }
         if (*autoplayCmd) {
+            if (autoplayProfile->count() && autoplay.profile.empty())
+                throw UsageError("--profile needs a file name");
+            if (autoplay.resume) {
+                // The stored run keeps its own seed, team and difficulty; another would silently
+                // change the run resumed.
+                for (auto [given, name] : {std::pair{o.seedGiven, "--seed"}, {autoplayTeamOption->count() > 0, "--team"},
+                                           {autoplayHard->count() > 0, "--hard"}})
+                    if (given)
+                        throw UsageError(fmt::format("{} cannot be given with --resume: the stored run keeps its own", name));
+            }
             autoplay.team = readTeam(autoplayTeam);
             autoplay.seed = o.seed;
             autoplay.data = o.data;

@@ -433,7 +433,9 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
     if (m && isSelf) {
         m->doBless(101);
         if (m->getHardData(29) > 0) m->getARandomEvilEnergy(true);
-        bool allDead = true;
+        // Only the death of one of the three heroes can be the last hero's: a summoned ally that
+        // outlives them (its time runs out under the end screen) must not lose the battle again.
+        bool allDead = index >= 0 && index <= 2;
         for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
             if (PlayerObj* s = m->soliderGroup[i].get(); s && !s->isDead()) allDead = false;
         if (allDead) {

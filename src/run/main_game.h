@@ -145,7 +145,10 @@ public:
     void getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos = nullptr) override;
     void doWinkEffect(const std::string& icon, engine::Node& target) override;
     // --- run end, pause panel and game speed (run/run_end.cpp)
+    // Ends the run once: a later call (the pause panel's give-up after the last hero's death has
+    // already ended it) does nothing.
     void missionComplete(bool win, bool hades);
+    bool runEnded = false;
     // The gem rows 0..7 of the end screen before row 3 (the talent bonus on the others).
     std::array<int, 8> gemRows(bool win) const;
     int lastGemTotal = 0;  // what the last missionComplete paid, bonus included

@@ -1,7 +1,10 @@
 // The end of a run (the end screen, its gem rows, the profile counters, the best step), the pause
 // panel and the game-speed button.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -32,12 +35,35 @@ void onClick(engine::Node* button, std::function<void()> fn) {
     b->onClick.addListener(std::move(fn));
 }
 
+// A full-screen panel at the centre of the canvas. Panel positions are screen points: placed at
+// (0, 0) the panel's centre would sit on the screen's bottom-left corner, three quarters of it
+// off the screen.
+engine::Node& placeAtCentre(Tools& t, const char* name, engine::Node& canvas) {
+    const engine::Vec3 centre = canvas.position();
+    return t.setAObject(*t.loadTemplate(name), canvas, centre.x, centre.y);
+}
+
 // Fades a node's canvas group in after `delay` seconds, over `seconds`.
 void fadeIn(engine::World& w, engine::Node* n, float delay, float seconds) {
     auto* g = n ? n->getComponent<engine::CanvasGroup>() : nullptr;
     if (!g) return;
     g->alpha = 0;
     w.tweens().fade(*g, 1, seconds).setDelay(delay);
+}
+
+// The payout's sums and products stop at the int range: a huge coin balance, run modifier or
+// stored gem count must not wrap into a negative payout.
+int saturatedAdd(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// (int) truncation, with values past the int range held at its ends (and NaN as 0).
+int truncated(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -48,12 +74,12 @@ std::array<int, 8> mainGame::gemRows(bool win) const {
     rows[1] = 2 * battleTimes[1];
     rows[2] = 5 * battleTimes[2];
     if (win) {
-        rows[4] = coinNum < 0 ? coinNum : static_cast<int>(curEffectValue(1) * static_cast<float>(coinNum));
+        rows[4] = coinNum < 0 ? coinNum : truncated(curEffectValue(1) * static_cast<float>(coinNum));
         int hp = 0;
         for (size_t i = 0; i < 3; ++i)
-            if (const solider* s = heroAt(i)) hp += s->bloodNow;
-        rows[5] = static_cast<int>(curEffectValue(4) * static_cast<float>(hp));
-        rows[6] = static_cast<int>(curEffectValue(5) * static_cast<float>(talentNum));
+            if (const solider* s = heroAt(i)) hp = saturatedAdd(hp, s->bloodNow);
+        rows[5] = truncated(curEffectValue(4) * static_cast<float>(hp));
+        rows[6] = truncated(curEffectValue(5) * static_cast<float>(talentNum));
     }
     return rows;
 }
@@ -62,9 +88,10 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     Tools& t = tools();
     engine::World& w = world();
     engine::Node* parent = canvas.get();
-    if (!parent) return;
+    if (!parent || runEnded) return;
+    runEnded = true;
     engine::SaveStore* store = t.store;
-    engine::Node& end = t.setAObject(*t.loadTemplate("end"), *parent, 0, 0);
+    engine::Node& end = placeAtCentre(t, "end", *parent);
     endNode = &end;
 
     // The blessings held, in bag order.
@@ -83,41 +110,40 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     std::array<int, 8> rows = gemRows(win);
     setText(&end, "hardBack/hardText", t.getLocalString("hard" + std::to_string(hardChoose)));
 
+    // What a victory adds to the profile's counters, written in the payout's transaction.
+    std::map<int, int> fetterPass, missions, threeCount;
+    bool raisedStep = false;
     if (win) {
         t.playAudio("win");
         setText(&end, "result", t.getLocalString("win"));
         if (auto* l = end.find("result") ? end.find("result")->getComponent<engine::Label>() : nullptr)
             l->color = {0, 0, 0, 1};
         if (store) {
+            // The counters are written with the payout, below.
             // Each fetter worn by any hero counts once.
-            auto fetterPass = store->loadOr<std::map<int, int>>("fetterPassCount", {});
+            fetterPass = store->loadOr<std::map<int, int>>("fetterPassCount", {});
             std::set<int> fetters;
             for (size_t i = 0; i < 3; ++i)
                 if (const solider* s = heroAt(i))
                     for (const auto& f : s->fetter) fetters.insert(f[0]);
-            for (int f : fetters) fetterPass[f] += 1;
-            store->save("fetterPassCount", fetterPass);
-            auto missions = store->loadOr<std::map<int, int>>("missionCount", {});
+            for (int f : fetters) fetterPass[f] = saturatedAdd(fetterPass[f], 1);
+            missions = store->loadOr<std::map<int, int>>("missionCount", {});
             std::vector<int> team;
             for (size_t i = 0; i < 3; ++i)
                 if (const solider* s = heroAt(i)) team.push_back(s->id);
-            for (int id : team) missions[id] += 1;
-            store->save("missionCount", missions);
+            for (int id : team) missions[id] = saturatedAdd(missions[id], 1);
             const auto trios = store->loadOr<std::vector<std::vector<int>>>("threeofus", {});
-            auto threeCount = store->loadOr<std::map<int, int>>("threeCount", {});
+            threeCount = store->loadOr<std::map<int, int>>("threeCount", {});
             for (size_t k = 1; k <= trios.size(); ++k) {
                 const auto& trio = trios[k - 1];
                 if (std::all_of(team.begin(), team.end(),
                                 [&](int id) { return std::find(trio.begin(), trio.end(), id) != trio.end(); }))
-                    threeCount[static_cast<int>(k)] += 1;
+                    threeCount[static_cast<int>(k)] = saturatedAdd(threeCount[static_cast<int>(k)], 1);
             }
-            store->save("threeCount", threeCount);
-            store->save("evilEnergyCount", static_cast<int>(evilEnergy.size()));
             // A victory at the best step unlocks the next one; the run counts at it from here on.
             if (hardChoose == store->loadOr<int>("hardHigh", 0)) {
                 if (hardChoose != 30) ++hardChoose;
-                store->save("hardHigh", hardChoose);
-                if (bestStepRaised) bestStepRaised(hardChoose);
+                raisedStep = true;
             }
         }
     } else {
@@ -129,6 +155,13 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
                 enemy->inBattle = false;
                 enemy->playAnimation("idle");
             }
+        // A lost battle skips its clean-up, so a summoned ally may still stand: it stops too
+        // rather than fight on under the end screen.
+        for (size_t i = 3; i < soliderGroup.size(); ++i)
+            if (PlayerObj* ally = soliderGroup[i].get(); ally && !ally->isDead()) {
+                ally->inBattle = false;
+                ally->playAnimation("idle");
+            }
         doBless(100);
     }
 
@@ -138,7 +171,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     std::vector<engine::Node*> lines;
     int total = 0;
     auto showRow = [&](int row, int value) {
-        total += value;
+        total = saturatedAdd(total, value);
         if (!gemList) return;
         engine::Node& line = w.templates().instantiate(*rowTemplate, *gemList);
         setText(&line, "text", t.getLocalString("gemRewardItemDes" + std::to_string(row)));
@@ -147,27 +180,44 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     };
     for (int row = 0; row < 8; ++row)
         if (row != 3 && rows[static_cast<size_t>(row)] != 0) showRow(row, rows[static_cast<size_t>(row)]);
-    rows[3] = static_cast<int>(curEffectValue(win ? 2 : 3) * static_cast<float>(total));
+    rows[3] = truncated(curEffectValue(win ? 2 : 3) * static_cast<float>(total));
     if (rows[3] != 0) showRow(3, rows[3]);
     if (auto* layout = gemList ? gemList->getComponent<engine::VerticalLayout>() : nullptr) layout->layoutNow();
 
     const float ratio = t.constConfig[0].hardStepGemGetRatio * static_cast<float>(hardChoose) + getAllTalentSkillData(27);
-    const int bonus = static_cast<int>(ratio * static_cast<float>(total));
+    const int bonus = truncated(ratio * static_cast<float>(total));
+    const int paid = saturatedAdd(total, bonus);
     std::string all = std::to_string(total);
     if (bonus >= 1) all += fmt::format("+{}(+{}%)", bonus, ratio * 100);
     if (total < 0) all += t.getLocalString("dontMinGem");
     setText(&end, "gemAll/num", all);
     setText(&end, "gemAll/title", t.getLocalString("gemAllDes"));
     setText(&end, "back", t.getLocalString("endClickToGoOn"));
-    lastGemTotal = total + bonus;
-    if (store) {
-        store->save("Cny", store->loadOr<int>("Cny", 0) + std::max(0, total + bonus));
-        store->save("haveSaveData", false);
-    }
+    lastGemTotal = paid;
+    // One transaction: the gems, the end of the snapshot, the counters and the run record land
+    // together or not at all, so a run can never be both paid and still resumable.
+    auto writeEnd = [&] {
+        if (store) {
+            if (win) {
+                store->save("fetterPassCount", fetterPass);
+                store->save("missionCount", missions);
+                store->save("threeCount", threeCount);
+                store->save("evilEnergyCount", static_cast<int>(evilEnergy.size()));
+                if (raisedStep) store->save("hardHigh", hardChoose);
+            }
+            store->save("Cny", saturatedAdd(store->loadOr<int>("Cny", 0), std::max(0, paid)));
+            store->save("haveSaveData", false);
+        }
+        renewMissionPointData("0", std::to_string(paid), std::to_string(coinNum), win ? "-1" : "-2");
+    };
+    if (store)
+        store->batch(writeEnd);
+    else
+        writeEnd();
+    if (raisedStep && bestStepRaised) bestStepRaised(hardChoose);
     // Posting the score to the leaderboard and sending the run record come with the online
     // services; what they would send is logged.
-    if (win && total + bonus <= 1999) engine::logInfo(fmt::format("leaderboard: would post {} gems", total + bonus));
-    renewMissionPointData("0", std::to_string(total + bonus), std::to_string(coinNum), win ? "-1" : "-2");
+    if (win && paid <= 1999) engine::logInfo(fmt::format("leaderboard: would post {} gems", paid));
     engine::logInfo("analytics: would send the event #missionData");
 
     // The reveal, then the whole panel takes a click that leads home.
@@ -191,9 +241,12 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
         engine::Node* panel = endWeak.get();
         if (!m || !panel) return;
         auto& button = panel->addComponent<engine::Button>();
-        button.onClick.addListener([self] {
+        button.onClick.addListener([self, endWeak] {
             mainGame* g = self.get();
             if (!g) return;
+            // One way home: a second click during the transition would return home twice.
+            if (engine::Node* p = endWeak.get())
+                if (auto* b = p->getComponent<engine::Button>()) b->interactable = false;
             g->tools().playAudio("click");
             g->tools().loadBlack(1, 1, [self] {
                 if (mainGame* h = self.get()) h->returnHome();
@@ -222,7 +275,7 @@ void mainGame::pauseGame() {
     engine::Node* parent = canvas.get();
     if (!parent) return;
     if (!pauseNode) {
-        engine::Node& panel = t.setAObject(*t.loadTemplate("pause"), *parent, 0, 0);
+        engine::Node& panel = placeAtCentre(t, "pause", *parent);
         pauseNode = &panel;
         setText(&panel, "title", t.getLocalString("pauseTitle"));
         setText(&panel, "continue/text", t.getLocalString("pauseContinue"));
@@ -255,7 +308,8 @@ void mainGame::giveUp() {
     tools().playAudio("click");
     world().time.timeScale = 1;
     if (engine::Node* p = pauseNode.get()) p->setActive(false);
-    // Every hero dies, with no revive offer; the last death ends the run as a defeat.
+    // Every hero dies, with no revive offer; the last death ends the run as a defeat. When no
+    // death could end it (no hero was standing), it ends here; a run already ended stays so.
     haveReborned = true;
     for (size_t i = 0; i < 3; ++i)
         if (solider* s = heroAt(i); s && !s->outOfPlay()) s->goDie(nullptr, false, true);

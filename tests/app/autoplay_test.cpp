@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -42,6 +43,17 @@ TEST(Autoplay, WalksIntoChapterTwoAndPrintsTheSameBytesTwice) {
     }
 }
 
+TEST(Autoplay, ADefeatWithASummonStillStandingGoesHome) {
+    // Seed 9 lost with a summoned ally alive (at the time of writing); the ally's time ran out
+    // under the end screen and a second revive offer stopped the game there.
+    AutoplayOptions o;
+    o.seed = 9;
+    int status = -1;
+    const std::string out = play(o, status);
+    EXPECT_EQ(status, 0) << out.substr(out.size() > 800 ? out.size() - 800 : 0);
+    EXPECT_NE(out.find("\nhome: "), std::string::npos);
+}
+
 TEST(Autoplay, AQuitRunResumesAtTheRoomItLeft) {
     TempStore disk;
     const std::string profile = (disk.dir / "bot.db").string();
@@ -76,4 +88,5 @@ TEST(Autoplay, AQuitRunResumesAtTheRoomItLeft) {
     fresh.profile = (disk.dir / "new.db").string();
     play(fresh, status);
     EXPECT_EQ(status, 2);
+    EXPECT_FALSE(std::filesystem::exists(fresh.profile));  // not created by the refusal
 }

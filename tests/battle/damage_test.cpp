@@ -213,6 +213,31 @@ TEST(Death, ReviveOfferStopsTimeUntilAnswered) {
     }
 }
 
+TEST(Death, AnAllyOutlivingTheHeroesLosesNothingAgain) {
+    // "yes" without a video leaves the revive unspent and the run lost. The summoned ally's death
+    // afterwards (its time running out under the end screen) is not the last hero's: no second
+    // offer stops time, no second loss.
+    BattleFixture b;
+    b.mg.inBattle = true;
+    for (int i = 0; i < 4; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
+    PlayerObj& ally = *b.mg.soliderGroup[3];
+    ASSERT_EQ(ally.index, 3);
+    for (size_t i = 0; i < 3; ++i) b.mg.soliderGroup[i]->changeBlood(3, 999, nullptr, 2, false, false, false);
+    engine::Node* ask = b.mg.canvas->find("askNode");
+    ASSERT_NE(ask, nullptr);
+    ask->find("yes")->getComponent<engine::Button>()->onClick.invoke("test");
+    b.frame();
+    ASSERT_EQ(b.mg.endStageCalls, 1);
+    ASSERT_FALSE(b.mg.haveReborned);
+    ASSERT_NE(b.mg.endNode.get(), nullptr);
+
+    ally.goDie(nullptr, true, true);
+    b.frame();
+    EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
+    EXPECT_EQ(b.world.time.timeScale, 1.0f);
+    EXPECT_EQ(b.mg.endStageCalls, 1);
+}
+
 TEST(Reborn, ComesBackAfterOneSecond) {
     BattleFixture b;
     b.mg.inBattle = true;

@@ -82,6 +82,17 @@ usage = [
     ("autoplay unknown hero", ["autoplay", "--team", "1,1000,1001"], r"there is no hero 1; the heroes are"),
     ("autoplay difficulty 31", ["autoplay", "--hard", "31"], r"--hard"),
     ("autoplay seed not a number", ["autoplay", "--seed", "x"], r"--seed x"),
+    ("autoplay stop after room 0", ["autoplay", "--stop-after", "0"], r"--stop-after: .*1 to 42"),
+    ("autoplay stop after room 43", ["autoplay", "--stop-after", "43"], r"--stop-after: .*1 to 42"),
+    ("autoplay resume with a seed", ["autoplay", "--resume", "--seed", "3", "--profile", "bot.db"], r"--seed cannot be given with --resume"),
+    ("autoplay resume with a seed before", ["--seed", "3", "autoplay", "--resume", "--profile", "bot.db"], r"--seed cannot be given with --resume"),
+    ("autoplay resume with a team", ["autoplay", "--resume", "--team", "1000,1001,1002", "--profile", "bot.db"], r"--team cannot be given with --resume"),
+    ("autoplay resume with a difficulty", ["autoplay", "--resume", "--hard", "2", "--profile", "bot.db"], r"--hard cannot be given with --resume"),
+    ("autoplay empty profile name", ["autoplay", "--profile", ""], r"--profile needs a file name"),
+    ("autoplay option as a value", ["autoplay", "--profile", "--resume"], r"--profile --resume: a value is wanted after --profile"),
+    ("autoplay option as a value with =", ["autoplay", "--profile=--team"], r"--profile --team: a value is wanted"),
+    ("autoplay resume without a profile", ["autoplay", "--resume"], r"--resume needs --profile FILE"),
+    ("autoplay resume of a missing profile", ["autoplay", "--resume", "--profile", "missing.db"], r"--resume: there is no profile missing\.db"),
     ("unknown option", ["--bogus"], r"--bogus"),
     ("unknown command", ["fight"], r"fight"),
     ("missing assets folder", ["--data", os.path.join(work, "none"), "battle"], r'assets folder ".*none" does not exist'),
@@ -93,7 +104,11 @@ data_args = [] if beside else ["--data", assets]
 for name, args, said in usage:
     args = args if name == "missing assets folder" else data_args + args
     check(name, args, 2, err=ERR_LINE, no_out=r".")
-    check(name + " (what)", args, 2, err=said)
+    check(name + " (what)", args, 2, err=said, no_err=r"threefold-autoplay-")
+# A refusal leaves no file behind: no profile named "--resume", no missing profile created.
+for left in ("--resume", "--team", "missing.db", "bot.db"):
+    if os.path.exists(os.path.join(work, left)):
+        failures.append(f"a refused command left the file {left!r}")
 
 # --- help and version ----------------------------------------------------------------------------
 check("version", ["--version"], 0, out=r"\Athreefold \d+\.\d+", no_err=r".")

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <string>
 
 #include "engine/node.h"
@@ -123,12 +127,81 @@ TEST(RunEnd, PauseSpeedAndLeaving) {
     EXPECT_TRUE(r.store.load<bool>("haveSaveData"));
 }
 
-TEST(RunEnd, GivingUpEndsTheRunAsADefeat) {
-    EndRun r;
-    ASSERT_TRUE(r.click(r.mg.pauseButton.get()));
-    ASSERT_TRUE(r.click(r.mg.pauseNode->find("giveUp")));
-    r.f.advance(1);
-    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(r.f.hero(i).outOfPlay());
-    ASSERT_NE(r.mg.endNode.get(), nullptr);
-    EXPECT_EQ(r.text("result"), r.f.tools.getLocalString("loss"));
+TEST(RunEnd, GivingUpEndsTheRunAsADefeatOnce) {
+    // The last hero's death already ends the run; the give-up must not end and pay it again.
+    for (const bool inBattle : {false, true}) {
+        SCOPED_TRACE(inBattle ? "in a battle" : "between rooms");
+        EndRun r;
+        if (inBattle) {
+            r.f.enter(0);
+            r.f.pressNext();
+            ASSERT_TRUE(r.mg.inBattle);
+        }
+        r.mg.battleTimes = {2, 1, 0};  // 2 + 2 gems
+        r.store.save("Cny", 5);
+        ASSERT_TRUE(r.click(r.mg.pauseButton.get()));
+        ASSERT_TRUE(r.click(r.mg.pauseNode->find("giveUp")));
+        r.f.advance(1);
+        for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(r.f.hero(i).outOfPlay());
+        ASSERT_NE(r.mg.endNode.get(), nullptr);
+        EXPECT_EQ(r.text("result"), r.f.tools.getLocalString("loss"));
+        EXPECT_EQ(r.mg.lastGemTotal, 4);
+        EXPECT_EQ(r.store.load<int>("Cny"), 9);
+        int endPanels = 0;
+        for (auto& c : r.mg.canvas->children()) endPanels += c->name == "end" && !c->destroyPending();
+        EXPECT_EQ(endPanels, 1);
+        const auto record = r.store.load<std::map<std::string, std::string>>("missionData");
+        const std::string roadMap = record.at("missionData_roadMap");
+        EXPECT_EQ(roadMap.find("-2"), roadMap.rfind("-2")) << roadMap;
+        EXPECT_NE(roadMap.find("-2"), std::string::npos) << roadMap;
+        // Another call (a late death, a second give-up) changes nothing.
+        r.mg.missionComplete(false, false);
+        EXPECT_EQ(r.store.load<int>("Cny"), 9);
+    }
+}
+
+TEST(RunEnd, ThePayoutAndTheEndOfTheSnapshotAreOneTransaction) {
+    // A write that fails inside the end (as a kill at that moment would) leaves the profile as it
+    // was: not paid, the run still stored and resumable, no counter moved.
+    for (const char* broken : {"evilEnergyCount", "missionData"}) {
+        SCOPED_TRACE(broken);
+        EndRun r(3);
+        r.store.save("hardHigh", 3);
+        r.store.save("Cny", 5);
+        r.store.save("haveSaveData", true);
+        r.store.save("missionCount", std::map<int, int>{});
+        r.store.save(broken, std::string("not of its type"));
+        r.mg.battleTimes = {4, 0, 0};
+        EXPECT_THROW(r.mg.missionComplete(true, false), engine::SaveTypeError);
+        EXPECT_EQ(r.store.load<int>("Cny"), 5);
+        EXPECT_TRUE(r.store.load<bool>("haveSaveData"));
+        EXPECT_EQ(r.store.load<int>("hardHigh"), 3);
+        using Counts = std::map<int, int>;
+        EXPECT_EQ(r.store.load<Counts>("missionCount").size(), 0u);
+        EXPECT_EQ(r.store.load<std::string>(broken), "not of its type");
+    }
+}
+
+TEST(RunEnd, ThePayoutSaturates) {
+    struct Case {
+        const char* name;
+        int cny, coins;
+        float coinRatio;
+    } cases[] = {
+        {"a full purse", std::numeric_limits<int>::max() - 1, 0, 0},
+        {"a huge coin row", 10, std::numeric_limits<int>::max(), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndRun r;
+        r.store.save("Cny", c.cny);
+        r.mg.battleTimes = {3, 0, 0};
+        r.mg.coinNum = c.coins;
+        r.mg.curEffect = {{1.0f, c.coinRatio}};
+        r.mg.missionComplete(true, false);
+        EXPECT_GE(r.mg.lastGemTotal, 3);
+        const int64_t expected = std::min<int64_t>(static_cast<int64_t>(c.cny) + r.mg.lastGemTotal,
+                                                   std::numeric_limits<int>::max());
+        EXPECT_EQ(r.store.load<int>("Cny"), expected);
+    }
 }

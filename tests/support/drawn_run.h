@@ -12,9 +12,15 @@ struct DrawnRun {
     RunFixture f;
     client::ClientWindow window;
     std::vector<uint32_t> pixels;
-    DrawnRun() : f(0), window(f.world, renderAssetsOf(f.tools), options()) { f.tools.language = "en"; }
-    static client::WindowOptions options() {
+    // The window may be another size than the logical 1280 × 720 screen (it is letterboxed).
+    explicit DrawnRun(int windowWidth = 1280, int windowHeight = 720)
+        : f(0), window(f.world, renderAssetsOf(f.tools), options(windowWidth, windowHeight)) {
+        f.tools.language = "en";
+    }
+    static client::WindowOptions options(int width = 1280, int height = 720) {
         client::WindowOptions o;
+        o.width = width;
+        o.height = height;
         o.hidden = true;
         o.vsync = false;
         return o;
