@@ -14,3 +14,6 @@ if [ "${THREEFOLD_SWEEP:-1}" != 0 ]; then "$root/scripts/sweep.sh" 300; fi
 # run prints: 20 seeds at steps 0, 4 and 10, three cuts each (release build, made by the sweep).
 "$root/scripts/build.sh" release >/dev/null
 python3 "$root/scripts/resume_equality.py" "$root/build/release/src/threefold" --seeds 20 --steps 0,4,10
+# The bot killed at random moments of whole runs: the profile always opens, and the stored run
+# resumes as the unbroken run played it, or a new run starts; never a double payout.
+python3 "$root/scripts/kill_test.py" "$root/build/release/src/threefold" --kills 300
