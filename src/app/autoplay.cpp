@@ -26,10 +26,12 @@
 #include "engine/world.h"
 #include "home/home_scenes.h"
 #include "home/profile.h"
+#include "home/profile_keys.h"
 #include "home/system_control.h"
 #include "items/solider.h"
 #include "map/road_map.h"
 #include "run/main_game.h"
+#include "run/snapshot_check.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
 
@@ -314,10 +316,20 @@ int runAutoplay(const AutoplayOptions& o) {
     if (opened.outcome.kind == engine::SaveOpenOutcome::Kind::MovedAside)
         std::cerr << opened.outcome.message << "\n";
     engine::SaveStore& store = opened.store;
+    for (const std::string& line : repairProfile(store, tables, appVersionNumber(settings.appVersion()),
+                                                 engine::SystemClock().now()))
+        std::cerr << line << "\n";
     if (o.resume && !store.loadOr<bool>("haveSaveData", false)) {
         std::cerr << fmt::format("error: --resume: the profile {} holds no run to resume\n", path.string());
         return 2;
     }
+    // A snapshot the game cannot trust is no run to resume either; the profile stays as it is.
+    if (o.resume)
+        if (const RunSnapshotCheck check = validateRunSnapshot(store, tables); !check.ok()) {
+            std::cerr << fmt::format("error: --resume: the run saved in {} cannot be resumed: {}\n", path.string(),
+                                     check.problem);
+            return 2;
+        }
 
     std::unique_ptr<BattleLog> log;  // outlives the world, as the battle command's does
     if (o.log) log = std::make_unique<BattleLog>(out);

@@ -17,6 +17,7 @@
 #include "data/config_loader.h"
 #include "data/coverage.h"
 #include "run/battle_command.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/save_store.h"
@@ -27,6 +28,7 @@
 #include "app/render_assets.h"
 #include "engine/scenes.h"
 #include "home/home_scenes.h"
+#include "home/profile.h"
 #include "home/profile_keys.h"
 #include "app/run_window.h"
 #include "services/bootstrap.h"
@@ -108,8 +110,7 @@ std::optional<engine::SaveStore> openProfile(const std::string& path, const engi
     auto opened = engine::SaveStore::open(path, settings.storePassword());
     if (opened.outcome.kind == engine::SaveOpenOutcome::Kind::MovedAside)
         std::fprintf(stderr, "%s\n", opened.outcome.message.c_str());
-    // A value of the wrong type would stop the game at every start: mended, and the player told.
-    for (const std::string& line : repairProfile(opened.store)) std::fprintf(stderr, "%s\n", line.c_str());
+    // Its values are mended where the tables are loaded: the home screen's start-up, or below.
     return std::move(opened.store);
 }
 
@@ -124,6 +125,9 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
     tools.settings = &settings;
     if (profile) tools.store = &*profile;
     tools.initData();
+    if (profile)
+        for (const std::string& line : repairProfile(*profile, tools, appVersionNumber(settings.appVersion()), world.clock().now()))
+            std::fprintf(stderr, "%s\n", line.c_str());
     auto ready = Clock::now();
     double startupMs = std::chrono::duration<double, std::milli>(ready - processStart).count();
     for (int i = 0; i < o.frames; ++i) world.step(1.0f / 60.0f);

@@ -545,6 +545,11 @@ std::optional<std::string> SaveStore::repair(std::string_view key, const std::op
     } else {
         what = fmt::format("was {}, not {}", plainType(it->second.type), plainType(SaveType<T>::tag));
     }
+    return mend(key, firstRun, what);
+}
+
+template <SaveValue T>
+std::string SaveStore::mend(std::string_view key, const std::optional<T>& firstRun, std::string_view what) {
     if (repairCopy_.empty()) {
         fs::path copy = freeNameBeside(path_, "before-repair");
         fs::copy_file(path_, copy);
@@ -559,7 +564,8 @@ std::optional<std::string> SaveStore::repair(std::string_view key, const std::op
 #define THREEFOLD_SAVE_VALUE(T)                                        \
     template void SaveStore::save<T>(std::string_view, const T&); \
     template T SaveStore::load<T>(std::string_view) const;        \
-    template std::optional<std::string> SaveStore::repair<T>(std::string_view, const std::optional<T>&);
+    template std::optional<std::string> SaveStore::repair<T>(std::string_view, const std::optional<T>&); \
+    template std::string SaveStore::mend<T>(std::string_view, const std::optional<T>&, std::string_view);
 THREEFOLD_SAVE_VALUE(int)
 THREEFOLD_SAVE_VALUE(float)
 THREEFOLD_SAVE_VALUE(bool)

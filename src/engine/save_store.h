@@ -112,6 +112,10 @@ public:
     // the player, or nothing when the value is fine or absent.
     template <SaveValue T>
     std::optional<std::string> repair(std::string_view key, const std::optional<T>& firstRun);
+    // The same for a value of the right type that the game cannot use (out of its range): `what`
+    // says how it was ("was -5"). Always mends; answers the line to show the player.
+    template <SaveValue T>
+    std::string mend(std::string_view key, const std::optional<T>& firstRun, std::string_view what);
 
     bool exists(std::string_view key) const;
     // The stored type tag, or nothing for a missing key.

@@ -6,6 +6,8 @@
 #include "data/config.h"
 #include "data/table.h"
 #include "engine/clock.h"
+#include "engine/log.h"
+#include "home/profile_keys.h"
 
 namespace {
 
@@ -166,6 +168,9 @@ float appVersionNumber(const std::string& text) {
 
 ProfileCopies startProfile(engine::SaveStore& store, const ConfigTables& tables, float appVersion,
                            const engine::Clock& clock) {
+    // A value the game cannot read or count with would stop it at every start: mended first,
+    // and the player told (the file as it was is kept beside it).
+    for (const std::string& line : repairProfile(store, tables, appVersion, clock.now())) engine::logWarning(line);
     // The gift codes redeemed so far live in the profile itself: a fresh one has none.
     if (!profileExists(store)) createProfile(store, tables, appVersion, clock.now(), {});
     ProfileCopies c = loadProfileCopies(store);

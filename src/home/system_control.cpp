@@ -17,6 +17,7 @@
 #include "home/profile.h"
 #include "home/talent_tree.h"
 #include "run/main_game.h"
+#include "run/snapshot_check.h"
 #include "services/tools.h"
 
 namespace {
@@ -42,6 +43,14 @@ engine::Node& childOf(engine::Node& root, const std::string& path) {
 engine::Label* labelOf(engine::Node& root, const std::string& path) {
     engine::Node* n = root.find(path);
     return n ? n->getComponent<engine::Label>() : nullptr;
+}
+
+// A saved run the game cannot trust is not offered: the player is told why in the log, the file
+// keeps it, and the start button starts a new run, which writes over it.
+bool resumable(const engine::SaveStore& store, const ConfigTables& tables) {
+    const RunSnapshotCheck check = validateRunSnapshot(store, tables);
+    if (!check.ok()) engine::logWarning(fmt::format("The saved run cannot be resumed: {}. A new run starts instead.", check.problem));
+    return check.ok();
 }
 
 }  // namespace
@@ -280,7 +289,7 @@ void systemControl::showStepTips() {
 void systemControl::startButtonEvent() {
     Tools& t = *tools;
     t.playAudio("click");
-    if (!store().load<bool>("haveSaveData")) {
+    if (!store().load<bool>("haveSaveData") || !resumable(store(), t)) {
         newRun();
         return;
     }

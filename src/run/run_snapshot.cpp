@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "items/solider.h"
 #include "run/main_game.h"
+#include "run/snapshot_check.h"
 #include "services/tools.h"
 
 namespace {
@@ -134,6 +135,8 @@ void mainGame::saveRunData() {
 
 // The snapshot read back, in the order the rules read it.
 std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHeroes& heroes) {
+    // The whole snapshot is checked before any of it is used; the checks below stay as a second line.
+    if (const RunSnapshotCheck check = validateRunSnapshot(s, tools()); !check.ok()) throw DataFault(check.problem);
     const auto heroList = s.load<std::vector<int>>("heroList");
     if (heroList.size() != 3) throw DataFault("the saved \"heroList\" does not name three heroes");
     hardChoose = s.load<int>("hardChoose");
@@ -183,6 +186,12 @@ std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHero
         for (size_t i = 0; i < 3; ++i) heroes[i].shield = {shields[3 * i], shields[3 * i + 1], shields[3 * i + 2]};
     }
     route = placesOf<2>(s, "route");
+    // Places off the road map (13 levels of 4 slots, then the boss room) would name no room.
+    if (route.empty()) throw DataFault("the saved \"route\" names no room");
+    for (const auto& [level, slot] : route)
+        if (level < 0 || level > 13 || slot < 0 || slot > 3 || (level == 13 && slot != 0))
+            throw DataFault("the saved \"route\" names level " + std::to_string(level) + " slot " +
+                            std::to_string(slot) + ", which is not on the road map");
     battleTimes = arrayOf<3>(s.load<std::vector<int>>("battleTimes"), "battleTimes");
     haveReborned = s.load<bool>("haveReborned");
     seed = arrayOf<4>(s.load<std::vector<int>>("seed"), "seed");

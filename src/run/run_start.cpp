@@ -15,6 +15,7 @@
 #include "items/solider.h"
 #include "run/main_game.h"
 #include "run/room_rules.h"
+#include "run/snapshot_check.h"
 #include "services/tools.h"
 
 void findRunNodes(mainGame& m) {
@@ -80,8 +81,10 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (loadSave) {
         heroList = resumeRunKeys(*store, resumed);
     } else {
-        // The new run's pools, currencies and seeds.
+        // The new run's pools, currencies and seeds; it writes over the old snapshot, so a run
+        // key of another type (a damaged file) goes first.
         if (store) {
+            clearMistypedRunKeys(*store);
             store->save("heroList", _heroList);
             store->save("hardChoose", hardChoose);
         }

@@ -14,6 +14,7 @@
 #include "items/solider.h"
 #include "run/main_game.h"
 #include "support/home_fixture.h"
+#include "support/saved_run.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST(HomeScreen, ASavedRunIsOfferedNoStartsANewRunYesKeepsTheSnapshot) {
     for (bool resume : {false, true}) {
         SCOPED_TRACE(resume ? "yes" : "no");
         ProfileFolder folder;
-        earlierLaunch(folder, [](engine::SaveStore& s) { s.save("haveSaveData", true); });
+        copySavedRun(folder.profile());  // a run the bot left in its first room
         HomeLaunch l(folder.profile());
         l.play({HomeLaunch::click(startButton)});
         ASSERT_TRUE(l.shown("home/Canvas/askNode"));
@@ -265,8 +266,8 @@ TEST(HomeScreen, ASavedRunIsOfferedNoStartsANewRunYesKeepsTheSnapshot) {
         l.play({HomeLaunch::click(resume ? "home/Canvas/askNode/yes" : "home/Canvas/askNode/no", 2)});
         EXPECT_FALSE(l.node("home/Canvas/askNode"));
         if (resume) {
-            // Resuming comes with the run snapshot: the offer closes and the snapshot stays.
-            EXPECT_EQ(l.scenes.currentName(), homeSceneName);
+            // The offer closes, the run goes on from its room and the snapshot stays until the next.
+            EXPECT_TRUE(l.sc().run());
             EXPECT_TRUE(l.store.load<bool>("haveSaveData"));
         } else {
             expectNewRun(l, {1000, 1001, 1002}, 0);

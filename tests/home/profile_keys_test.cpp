@@ -8,11 +8,16 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/clock.h"
 #include "engine/save_store.h"
+#include "support/game_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;
 using engine::SaveStore;
+
+const ConfigTables& tables() { return GameFixture::parsedTables(THREEFOLD_SOURCE_DIR "/assets"); }
+const engine::SaveTime firstLaunch = engine::utcTime(2026, 3, 14, 12);
 
 std::string bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -75,7 +80,7 @@ TEST_F(ProfileKeysTest, AValueOfTheWrongTypeIsMendedAndTheFileKept) {
         }
         const std::string before = bytesOf(file());
         auto opened = SaveStore::open(file(), "pw");
-        const auto lines = repairProfile(opened.store);
+        const auto lines = repairProfile(opened.store, tables(), 1.0f, firstLaunch);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(std::string("\"") + c.key + "\" " + c.said), std::string::npos) << lines[0];
         c.check(opened.store);
@@ -85,7 +90,7 @@ TEST_F(ProfileKeysTest, AValueOfTheWrongTypeIsMendedAndTheFileKept) {
         EXPECT_EQ(bytesOf(kept[0]), before);
         EXPECT_NE(lines[0].find(kept[0].string()), std::string::npos) << lines[0];
         // Mended once: the next start has nothing to say and keeps no second copy.
-        EXPECT_TRUE(repairProfile(opened.store).empty());
+        EXPECT_TRUE(repairProfile(opened.store, tables(), 1.0f, firstLaunch).empty());
         EXPECT_EQ(copies().size(), 1u);
     }
 }
@@ -95,7 +100,7 @@ TEST_F(ProfileKeysTest, AHealthyProfileIsLeftAsItIs) {
     opened.store.save("language", std::string("en"));
     opened.store.save("sfxVolume", 0.5f);
     const auto writes = opened.store.writeCount();
-    EXPECT_TRUE(repairProfile(opened.store).empty());
+    EXPECT_TRUE(repairProfile(opened.store, tables(), 1.0f, firstLaunch).empty());
     EXPECT_EQ(opened.store.writeCount(), writes);
     EXPECT_TRUE(copies().empty());
 }
