@@ -235,6 +235,19 @@ struct Checker {
         const auto seed = read<IntList>(s, "seed");
         sized("seed", seed.size(), 4);
         for (int v : seed) inRange("seed", v, 0, seedMax, "seed");
+        // Both written by every room entry of this build; an older snapshot lacks them.
+        if (s.exists("ruleSeed")) inRange("ruleSeed", read<int>(s, "ruleSeed"), 0, seedMax, "seed");
+        if (s.exists("soliderShield")) {
+            const auto shields = read<FloatList>(s, "soliderShield");
+            sized("soliderShield", shields.size(), 9);
+            for (size_t i = 0; i < 9; i += 3) {
+                const float hp = shields[i], left = shields[i + 1], length = shields[i + 2];
+                const bool timed = left != -1;
+                if (!std::isfinite(hp) || hp < 0 || hp > 1e6f || !std::isfinite(left) || !std::isfinite(length) ||
+                    (timed && (left < 0 || left > 1e5f)) || length < -1 || length > 1e5f)
+                    refuse("soliderShield", fmt::format("holds a shield of {} HP for {} of {} seconds", hp, left, length));
+            }
+        }
         (void)read<bool>(s, "haveReborned");
         (void)read<std::map<int, IntList>>(s, "battleKillCount");
     }
@@ -430,6 +443,7 @@ const RunKey runKeys[] = {
     runKey<IntListList>("route"),        runKey<IntList>("battleTimes"),
     runKey<std::map<int, IntList>>("battleKillCount"),
     runKey<bool>("haveReborned"),        runKey<IntList>("seed"),
+    runKey<int>("ruleSeed"),             runKey<FloatList>("soliderShield"),
     runKey<FloatList>("mapSet"),         runKey<IntList>("connectSet"),
     runKey<std::map<std::string, std::string>>("missionData"),
 };

@@ -108,6 +108,9 @@ const Case cases[] = {
     {"the route as a number", "route", [](SaveStore& s) { put(s, "route", 4); }},
     {"the heroes as a text", "heroList", [](SaveStore& s) { put(s, "heroList", std::string("1000")); }},
     {"no seeds", "seed", [](SaveStore& s) { s.remove("seed"); }},
+    {"a rules seed past the seeds' range", "ruleSeed", [](SaveStore& s) { put(s, "ruleSeed", -7); }},
+    {"a shield of endless HP", "soliderShield",
+     [](SaveStore& s) { put(s, "soliderShield", std::vector<float>{0, 0, 0, 3e9f, -1, -1, 0, 0, 0}); }},
     // A loan taken back leaves the purse in debt; the end screen counts it.
     {"a debt from the bank", "coinNum", [](SaveStore& s) { put(s, "coinNum", -50); }, Outcome::resumes},
     {"the most gems an int holds", "Cny", [](SaveStore& s) { put(s, "Cny", INT_MAX); }, Outcome::mended},
