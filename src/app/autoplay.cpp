@@ -343,6 +343,7 @@ int runAutoplay(const AutoplayOptions& o) {
             createProfile(store, tables, appVersionNumber(settings.appVersion()), world.clock().now(), {});
             store.save("team", std::vector<int>{o.team[2], o.team[1], o.team[0]});
             store.save("hardHigh", o.hard);
+            if (!o.tutorial) store.save("guideStep", 1);
         });
     }
 

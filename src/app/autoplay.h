@@ -31,6 +31,9 @@ struct AutoplayOptions {
     // The profile the bot plays with; empty: a fresh one in a folder of its own, removed after.
     std::string profile;
     bool resume = false;  // continue the stored run of the profile (its resume offer: yes)
+    // The bot's new profile is a new player's, still in the tutorial ("guideStep" 0); without it a
+    // player past the tutorial, whose battles are the stages the pools pick.
+    bool tutorial = false;
     long frameCap = 60L * 60 * 60 * 4;  // four hours of game time
     // Runs one frame in place of a plain 1/60 s step (the window); false stops the bot.
     std::function<bool(engine::World&)> frame;
