@@ -520,6 +520,15 @@ struct SaveStore::Impl {
     SaveWriteObserver observer;
 
     ~Impl() {
+        // A last try for what was held back, in case room was freed since the last save.
+        if (failing && undo.empty() && db) {
+            flush();
+            if (failing)
+                logWarning(fmt::format("save store: closing {} with {} value{} not saved ({})", name, dirty.size(),
+                                       dirty.size() == 1 ? "" : "s", reason));
+            else
+                logInfo(fmt::format("save store: saving to {} works again; everything held back is saved", name));
+        }
         put = Statement();
         del = Statement();
         // Closing checkpoints the write-ahead log into the file and removes it.
@@ -561,7 +570,7 @@ struct SaveStore::Impl {
     // The file would not take a write: it goes back to its last commit, and whatever the open
     // batch had written waits in the cache with the rest.
     void fail(int rc, std::string_view doing) {
-        reason = problemOf(db, rc, doing);
+        if (!failing) reason = problemOf(db, rc, doing);
         failing = true;
         if (fileTx) {
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -621,7 +630,8 @@ struct SaveStore::Impl {
             doing = "committing what was held back";
         }
         if (rc != SQLITE_OK) {
-            reason = problemOf(db, rc, doing);
+            // The first failure says best what went wrong; a retry failing the same way adds nothing.
+            if (reason.empty()) reason = problemOf(db, rc, doing);
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return;
         }

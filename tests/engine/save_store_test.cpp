@@ -644,8 +644,10 @@ TEST_F(SaveStoreTest, AFullDiskHoldsValuesBackAndSavesThemLater) {
         CHILD_CHECK(problems, store.load<std::string>("late.39") == std::string(2000, 'n'));
         CHILD_CHECK(problems, !store.exists("good.1"));
         CHILD_CHECK(problems, store.load<int>("good.2") == 2);
-        // Told once each way, in plain words: one log line per change, never one per write.
-        CHILD_CHECK(problems, logged.size() == 3u);
+        // Told once each way, in plain words: one log line per change, never one per write, and
+        // one for the values the first store closed without.
+        CHILD_CHECK(problems, logged.size() == 4u);
+        CHILD_CHECK(problems, logged.size() > 1 && logged[1].find("closing") != std::string::npos);
         for (const std::string& text : logged)
             for (const char* sql : {"INSERT", "BEGIN", "COMMIT", "entries", "late."})
                 if (text.find(sql) != std::string::npos) problems.push_back("log line names " + std::string(sql) + ": " + text);
