@@ -475,6 +475,10 @@ void rekey(Connection old, const fs::path& file, const std::string& rawKey) {
     exec(old.db, fmt::format("PRAGMA fresh.user_version={}", layout).c_str(), "copying the layout version");
     exec(old.db, "DETACH DATABASE fresh", "closing the copy under the new key");
     old = Connection();
+    // Closing folds the old file's log into it; one left behind would be replayed into the copy.
+    for (const char* suffix : {"-wal", "-journal"})
+        if (sizeOf(withSuffix(file, suffix)) > 0)
+            throw std::runtime_error("the old file's journal could not be folded into it");
     syncPath(fresh, O_RDONLY);
     faultPoint("rekeyed copy written");
     fs::rename(fresh, file);
@@ -719,11 +723,20 @@ SaveStore::OpenResult SaveStore::open(const fs::path& path, const std::string& p
     // an unreadable profile goes aside with its log as it was.
     const fs::path wal = withSuffix(file, "-wal");
     const fs::path keptWal = withSuffix(file, ".wal-kept");
-    std::error_code ec;
-    fs::remove(keptWal, ec);
-    const bool walKept = existed && sizeOf(wal) > 0 && ::link(wal.c_str(), keptWal.c_str()) == 0;
+    struct KeptWal {
+        fs::path path;
+        bool kept = false;
+        ~KeptWal() {
+            std::error_code ec;
+            if (kept) fs::remove(path, ec);
+        }
+    } walCopy{keptWal};
+    {
+        std::error_code ec;
+        fs::remove(keptWal, ec);
+    }
+    walCopy.kept = existed && sizeOf(wal) > 0 && ::link(wal.c_str(), keptWal.c_str()) == 0;
     auto finish = [&](std::unique_ptr<Impl> impl, SaveOpenOutcome outcome) {
-        if (walKept) fs::remove(keptWal, ec);
         impl->lock = std::move(lock);
         return OpenResult{SaveStore(path, std::move(impl)), std::move(outcome)};
     };
@@ -777,7 +790,10 @@ SaveStore::OpenResult SaveStore::open(const fs::path& path, const std::string& p
         outcome.kind = SaveOpenOutcome::Kind::MovedAside;
         outcome.reason = why;
         outcome.movedTo = moveAside(file);
-        if (walKept) fs::rename(keptWal, withSuffix(outcome.movedTo, "-wal"));
+        if (walCopy.kept) {
+            fs::rename(keptWal, withSuffix(outcome.movedTo, "-wal"));
+            walCopy.kept = false;
+        }
         outcome.message = fmt::format(
             "Your saved profile could not be opened (wrong password or damaged file). It was kept as {}; a new "
             "profile has been started.",
