@@ -1045,7 +1045,7 @@ private:
             "potion", "evilEnergy", "fetterSkillTips", "fetterSkillTips2", "potionEnergyRecover", "doubleEquip", "life",
             "interestAll", "ben", "noBANK", "noBankBusiness", "up", "stun", "taunt", "burn", "freeze", "invincible",
             "electrification", "cantControled", "silenced", "timeKillSelf", "timeSelfBoom", "timeReborn", "average",
-            "voodoo"};
+            "voodoo", "saveFailed", "saveRecovered"};
         for (const char* key : fixed) needRuleText(key);
         for (int i = 0; i < 3; ++i) needRuleText("slotsTry" + k(i));
         for (int s = 0; s < 5; ++s) {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,21 @@ private:
     std::string key_;
 };
 
+// Opening refused for a reason the player can act on; what() is the one line to show them.
+class SaveOpenRefused : public std::runtime_error {
+public:
+    enum class Why {
+        InUse,        // another running copy of the game holds the profile
+        NotAFile,     // the path is a device, a pipe, a folder or a link to one (or to nothing)
+        NotWritable,  // the file or its folder cannot be written
+    };
+    SaveOpenRefused(Why why, const std::string& message) : std::runtime_error(message), why_(why) {}
+    Why why() const { return why_; }
+
+private:
+    Why why_;
+};
+
 // What opening found. An unreadable file (wrong password, damage) is never overwritten: it is
 // renamed aside and a fresh profile starts in its place; message is the text to show the player.
 struct SaveOpenOutcome {
@@ -73,14 +89,25 @@ struct SaveOpenOutcome {
 // $XDG_DATA_HOME/threefold/profile.db, else ~/.local/share/threefold/profile.db.
 std::filesystem::path defaultSavePath();
 
+// Told when saving starts failing (failing = true, with what went wrong) and when it works again.
+using SaveWriteObserver = std::function<void(bool failing, const std::string& reason)>;
+
 // One encrypted database file holding key -> (type, JSON text). Every value is cached at open;
 // a save writes through at once unless the stored text is unchanged. Single-threaded.
+//
+// The store holds its profile for its whole life: a second store on the same file, in this
+// process or another, is refused at open. When the file stops taking writes (a full disk, an I/O
+// error) the store does not throw: the game goes on with the cached values, the file keeps its
+// last whole commit, and everything not yet written goes in as one transaction at the next
+// outermost commit or single save that succeeds.
 class SaveStore {
 public:
     struct OpenResult;
 
-    // Throws std::runtime_error when the file cannot be used at all (no folder, no permission,
-    // no cipher linked, an empty password); the password never appears in a message or a log.
+    // Throws SaveOpenRefused when the profile is in use by another copy, is no regular file, or
+    // cannot be written; std::runtime_error when the file cannot be used for another reason (no
+    // cipher linked, an empty password, a database error). The password and the key derived from
+    // it never appear in a message or a log.
     static OpenResult open(const std::filesystem::path& path, const std::string& password);
 
     SaveStore(SaveStore&&) noexcept;
@@ -127,6 +154,12 @@ public:
     // Rows written (inserted, replaced or deleted) since open; unchanged saves do not count.
     uint64_t writeCount() const { return writes_; }
 
+    // True while the file is not taking writes (values then live in memory until it does).
+    bool writesFailing() const;
+    // Called once when writes start failing and once when they work again, never once per write.
+    // Installed while writes already fail, it is told so at once. Replaces any earlier observer.
+    void onWriteProblem(SaveWriteObserver observer);
+
     // All writes between construction and commit() land in one database transaction: a crash
     // keeps the previous state or the new one, never a mix. Leaving the scope without commit()
     // (an exception) rolls back, in the file and in the cache. An inner transaction folds into
@@ -144,6 +177,7 @@ public:
         SaveStore* store_;
         size_t depth_;
         bool done_ = false;
+        bool inFile_ = false;  // this level opened a transaction or savepoint in the file
     };
 
     // Runs fn inside one Transaction and commits when it returns.
@@ -171,5 +205,10 @@ struct SaveStore::OpenResult {
     SaveStore store;
     SaveOpenOutcome outcome;
 };
+
+// For tests: called at named moments of opening ("rekeyed copy written": a profile under the old
+// key has been copied under the new one, and the copy is about to replace it). A hook that throws
+// there, or ends the process, stands for a failure or a crash at that moment.
+void setSaveStoreFaultHook(std::function<void(std::string_view point)> hook);
 
 }  // namespace engine

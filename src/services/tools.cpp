@@ -23,6 +23,7 @@ Tools::Tools() {
 }
 
 Tools::~Tools() {
+    *self_ = nullptr;
     if (tools == this) tools = previous_;
 }
 
@@ -46,7 +47,17 @@ void Tools::initData(const ConfigTables* parsed) {
     float screenConst = (w.screenWidth / 1280.0f) / (w.screenHeight / 720.0f);
     w.camera.orthographicSize = 3.0f / screenConst;
     loadAllAudio();
+    watchSaving();
     if (settings && settings->packageType() <= 2 && startOnlineServices) startOnlineServices(*this);
+}
+
+// A full disk does not stop the game: the store keeps what it cannot write and tries again. The
+// player reads it once as a tip in their language (the store logs the reason).
+void Tools::watchSaving() {
+    if (!store) return;
+    store->onWriteProblem([self = self_](bool failing, const std::string&) {
+        if (Tools* t = *self) t->showTips(t->getLocalString(failing ? "saveFailed" : "saveRecovered"));
+    });
 }
 
 void Tools::loadAllJson() {

@@ -106,5 +106,11 @@ public:
     float sfxVolume() const;
 
 private:
+    // Tells the player once when saving stops working and once when it works again.
+    void watchSaving();
+
     Tools* previous_ = nullptr;
+    // What the store's write observer reaches this object through: empty once it is gone, since
+    // the store may outlive it.
+    std::shared_ptr<Tools*> self_ = std::make_shared<Tools*>(this);
 };

@@ -1,26 +1,41 @@
 #include "engine/save_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/sha256.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 using engine::SaveKeyMissing;
 using engine::SaveOpenOutcome;
+using engine::SaveOpenRefused;
 using engine::SaveStore;
 using engine::SaveTime;
 using engine::SaveTypeError;
@@ -287,7 +302,11 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
     };
     const Damage damages[] = {
         {"another password", [] {}},
-        {"random bytes", [&] { writeBytes(file(), noise); }},
+        // With a write-ahead log beside it: the log goes aside with the file.
+        {"random bytes", [&] {
+             writeBytes(file(), noise);
+             writeBytes(file().string() + "-wal", noise.substr(0, 1000));
+         }},
         // Shorter than a page, the database library would take it for an empty file and write over it.
         {"one byte", [&] { writeBytes(file(), "x"); }},
     };
@@ -325,28 +344,419 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
     EXPECT_NE(kept[0].first, kept[1].first);
     EXPECT_NE(kept[1].first, kept[2].first);
     for (const auto& [path, bytes] : kept) EXPECT_EQ(bytesOf(path), bytes) << path;
+    EXPECT_EQ(bytesOf(kept[1].first.string() + "-wal"), noise.substr(0, 1000));
     auto old = SaveStore::open(kept[0].first, "first-password");
     EXPECT_EQ(old.outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
     EXPECT_EQ(old.store.load<std::string>("marker"), kMarker);
 }
 
+// Runs `body` in a child process (its own mounts and limits) and reports each problem it finds
+// here. Nothing of gtest runs in the child; _exit skips every teardown.
+using Problems = std::vector<std::string>;
+void inChild(const std::function<void(Problems&)>& body) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(out[0]);
+        Problems problems;
+        try {
+            body(problems);
+        } catch (const std::exception& e) {
+            problems.push_back(std::string("threw: ") + e.what());
+        }
+        std::string text;
+        for (const std::string& p : problems) text += p + "\n";
+        for (size_t at = 0; at < text.size();) {
+            ssize_t n = write(out[1], text.data() + at, text.size() - at);
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) ADD_FAILURE() << line;
+}
+
+#define CHILD_CHECK(problems, cond) \
+    if (!(cond)) (problems).push_back(std::string(__FILE__ ":") + std::to_string(__LINE__) + ": " #cond)
+
+// In a child process: a filesystem of its own, `kb` kilobytes, mounted on dir. False where this
+// process may not mount one (not root, no namespaces).
+bool mountTiny(const fs::path& dir, int kb) {
+    if (unshare(CLONE_NEWNS) != 0) return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + std::to_string(kb) + "k").c_str()) == 0;
+}
+
 // A failure the database library reports reads as a plain reason, never as the store's SQL.
 TEST_F(SaveStoreTest, FailuresSayWhatWasBeingDoneNotTheSql) {
-    auto writer = SaveStore::open(file(), kPassword);
-    SaveStore::Transaction tx(writer.store);
-    // A batch larger than the page cache spills into the file and locks others out of reading it.
-    const std::string big(4096, 'x');
-    for (int i = 0; i < 1500; ++i) writer.store.save("filler." + std::to_string(i), big);
+    { auto created = SaveStore::open(file(), kPassword); created.store.save("marker", 1); }
+    // Another process holds the database's own lock (not the store's lock file): the library
+    // cannot read it and says so.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(ready[0]);
+        int fd = open(file().c_str(), O_RDWR);
+        struct flock all {};
+        all.l_type = F_WRLCK;
+        all.l_whence = SEEK_SET;
+        if (fd < 0 || fcntl(fd, F_SETLK, &all) != 0 || write(ready[1], "1", 1) != 1) _exit(3);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
     std::string message;
     try {
         SaveStore::open(file(), kPassword);
     } catch (const std::runtime_error& e) {
         message = e.what();
     }
-    ASSERT_FALSE(message.empty()) << "the second open should have found the file locked";
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_FALSE(message.empty()) << "the open should have found the file locked";
     EXPECT_NE(message.find("locked"), std::string::npos) << message;
     for (const char* sql : {"SELECT", "PRAGMA", "CREATE", "sqlite_master"})
         EXPECT_EQ(message.find(sql), std::string::npos) << message;
+    // Nothing was moved aside or lost.
+    auto opened = SaveStore::open(file(), kPassword);
+    EXPECT_EQ(opened.outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
+    EXPECT_EQ(opened.store.load<int>("marker"), 1);
+}
+
+// One copy of the game per profile: a second store on the file, here or in another process, is
+// refused at open with one line, and the first carries on with nothing lost.
+TEST_F(SaveStoreTest, ASecondCopyOnTheProfileIsRefused) {
+    auto expectInUse = [&](Problems& problems) {
+        try {
+            SaveStore::open(file(), kPassword);
+            problems.push_back("the second open was not refused");
+        } catch (const SaveOpenRefused& e) {
+            const std::string text = e.what();
+            CHILD_CHECK(problems, e.why() == SaveOpenRefused::Why::InUse);
+            CHILD_CHECK(problems, text == "the profile " + file().string() + " is in use by another copy of the game");
+        }
+    };
+    {
+        auto first = SaveStore::open(file(), kPassword);
+        first.store.save("before", 1);
+        Problems problems;
+        expectInUse(problems);
+        // Another process: its own lock file description, the same answer.
+        inChild(expectInUse);
+        for (const std::string& p : problems) ADD_FAILURE() << p;
+        first.store.batch([&] { first.store.save("after", 2); });
+        EXPECT_EQ(first.store.load<int>("before"), 1);
+    }
+    auto reopened = SaveStore::open(file(), kPassword);
+    EXPECT_EQ(reopened.outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
+    EXPECT_EQ(reopened.store.load<int>("before"), 1);
+    EXPECT_EQ(reopened.store.load<int>("after"), 2);
+    // No write-ahead index file: the log's index lives in the store's own memory.
+    EXPECT_FALSE(fs::exists(file().string() + "-shm"));
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A device, a pipe, a folder or a link to one is refused before the database library touches
+// it, with one line, and nothing appears beside it.
+TEST_F(SaveStoreTest, APathThatIsNoPlainFileIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+        {"a link to a folder", [&](const fs::path& p) { fs::create_symlink(dir_, p); }},
+        {"a link to nothing", [&](const fs::path& p) { fs::create_symlink(dir_ / "nowhere.db", p); }},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file());
+        const auto before = namesIn(dir_);
+        try {
+            SaveStore::open(file(), kPassword);
+            ADD_FAILURE() << "opened";
+        } catch (const SaveOpenRefused& e) {
+            EXPECT_EQ(e.why(), SaveOpenRefused::Why::NotAFile);
+            const std::string text = e.what();
+            EXPECT_NE(text.find(file().string()), std::string::npos) << text;
+            EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        }
+        EXPECT_EQ(namesIn(dir_), before);
+    }
+    // A link to a plain file is the profile it names: the file behind it is the one written.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    { SaveStore::open(file("real.db"), kPassword).store.save("marker", 7); }
+    fs::create_symlink(file("real.db"), file());
+    EXPECT_EQ(SaveStore::open(file(), kPassword).store.load<int>("marker"), 7);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+}
+
+// A profile whose file or folder cannot be written is refused once, at open.
+TEST_F(SaveStoreTest, AProfileThatCannotBeWrittenIsRefusedAtOpen) {
+    const fs::path dir = dir_ / "locked";
+    fs::create_directories(dir);
+    { SaveStore::open(dir / "profile.db", kPassword).store.save("marker", 1); }
+    inChild([&](Problems& problems) {
+        // Root writes past permission bits: a read-only mount stands in for the folder then.
+        if (geteuid() == 0) {
+            if (!mountTiny(dir, 256)) {
+                problems.push_back("skip");
+                return;
+            }
+            SaveStore::open(dir / "profile.db", kPassword).store.save("marker", 1);
+            if (mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                problems.push_back(std::string("remounting read-only: ") + std::strerror(errno));
+                return;
+            }
+        } else {
+            fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        const auto before = namesIn(dir);
+        for (const char* name : {"profile.db", "fresh.db"}) {
+            try {
+                SaveStore::open(dir / name, kPassword);
+                problems.push_back(std::string(name) + " opened");
+            } catch (const SaveOpenRefused& e) {
+                CHILD_CHECK(problems, e.why() == SaveOpenRefused::Why::NotWritable);
+                CHILD_CHECK(problems, std::string(e.what()).find("cannot be written") != std::string::npos);
+            }
+        }
+        CHILD_CHECK(problems, namesIn(dir) == before);
+        if (geteuid() != 0) fs::permissions(dir, fs::perms::owner_all);
+    });
+}
+
+// A full disk: the game goes on with what it wrote, the file keeps its last whole commit, the
+// owner hears of it once each way, and the held-back values land once there is room again.
+TEST_F(SaveStoreTest, AFullDiskHoldsValuesBackAndSavesThemLater) {
+    const fs::path dir = dir_ / "tiny";
+    fs::create_directories(dir);
+    inChild([&](Problems& problems) {
+        const fs::path profile = dir / "profile.db";
+        // The disk fills up and frees again: a real small filesystem where this process may mount
+        // one, else a file size limit stands in for it.
+        std::function<void()> fill, free;
+        if (mountTiny(dir, 384)) {
+            fill = [&] {
+                std::ofstream filler(dir / "filler", std::ios::binary);
+                const std::string block(4096, 'f');
+                while (filler.write(block.data(), block.size()) && filler.flush()) {
+                }
+            };
+            free = [&] { fs::remove(dir / "filler"); };
+        } else {
+            signal(SIGXFSZ, SIG_IGN);
+            fill = [&] {
+                std::uintmax_t largest = 0;
+                for (const auto& e : fs::directory_iterator(dir)) largest = std::max(largest, fs::file_size(e.path()));
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = largest;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            };
+            free = [&] {
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = limit.rlim_max;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            };
+        }
+        std::vector<std::string> logged;
+        engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
+        std::vector<bool> told;
+        std::vector<std::string> reasons;
+        auto watch = [&](SaveStore& store) {
+            store.onWriteProblem([&](bool failing, const std::string& reason) {
+                told.push_back(failing);
+                reasons.push_back(reason);
+            });
+        };
+        auto writeLate = [](SaveStore& store) {
+            store.batch([&] {
+                for (int k = 0; k < 40; ++k) store.save("late." + std::to_string(k), std::string(2000, char('a' + k % 26)));
+            });
+        };
+        {
+            auto opened = SaveStore::open(profile, kPassword);
+            SaveStore& store = opened.store;
+            watch(store);
+            store.batch([&] {
+                for (int k = 0; k < 40; ++k) store.save("good." + std::to_string(k), k);
+            });
+            fill();
+            writeLate(store);  // does not throw
+            CHILD_CHECK(problems, store.writesFailing());
+            CHILD_CHECK(problems, store.load<std::string>("late.3") == std::string(2000, 'd'));
+            store.save("good.0", 100);
+            store.remove("good.1");
+            store.batch([&] { store.save("late.extra", true); });
+            CHILD_CHECK(problems, store.load<int>("good.0") == 100);
+            CHILD_CHECK(problems, !store.exists("good.1"));
+            CHILD_CHECK(problems, told == std::vector<bool>{true});
+        }
+        // Closed on the full disk: the file opens with its last whole commit.
+        {
+            auto opened = SaveStore::open(profile, kPassword);
+            SaveStore& store = opened.store;
+            CHILD_CHECK(problems, opened.outcome.kind == SaveOpenOutcome::Kind::OpenedExisting);
+            CHILD_CHECK(problems, store.keys().size() == 40u);
+            for (int k = 0; k < 40; ++k) CHILD_CHECK(problems, store.loadOr("good." + std::to_string(k), -1) == k);
+            CHILD_CHECK(problems, !store.exists("late.0") && !store.exists("late.extra"));
+            watch(store);
+            writeLate(store);
+            store.remove("good.1");
+            CHILD_CHECK(problems, store.writesFailing());
+            free();
+            store.save("after", 1);  // the next write carries everything held back
+            CHILD_CHECK(problems, !store.writesFailing());
+            CHILD_CHECK(problems, (told == std::vector<bool>{true, true, false}));
+        }
+        auto opened = SaveStore::open(profile, kPassword);
+        SaveStore& store = opened.store;
+        CHILD_CHECK(problems, store.load<int>("after") == 1);
+        CHILD_CHECK(problems, store.load<std::string>("late.39") == std::string(2000, 'n'));
+        CHILD_CHECK(problems, !store.exists("good.1"));
+        CHILD_CHECK(problems, store.load<int>("good.2") == 2);
+        // Told once each way, in plain words: one log line per change, never one per write, and
+        // one for the values the first store closed without.
+        CHILD_CHECK(problems, logged.size() == 4u);
+        CHILD_CHECK(problems, logged.size() > 1 && logged[1].find("closing") != std::string::npos);
+        for (const std::string& text : logged)
+            for (const char* sql : {"INSERT", "BEGIN", "COMMIT", "entries", "late."})
+                if (text.find(sql) != std::string::npos) problems.push_back("log line names " + std::string(sql) + ": " + text);
+        for (const std::string& reason : reasons)
+            if (reason.find("INSERT") != std::string::npos || reason.find("COMMIT") != std::string::npos)
+                problems.push_back("reason names the SQL: " + reason);
+    });
+}
+
+// A profile an earlier build wrote under the password itself (the cipher's slow derivation).
+void writeOldProfile(const fs::path& path, const std::string& password, const std::map<std::string, int>& values) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(db, password.data(), static_cast<int>(password.size())), SQLITE_OK);
+    std::string sql =
+        "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+        "PRAGMA user_version=1;";
+    for (const auto& [key, value] : values)
+        sql += "INSERT INTO entries VALUES('" + key + "', 'int', '" + std::to_string(value) + "');";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Whether the file still reads under the password itself.
+bool opensTheOldWay(const fs::path& path, const std::string& password) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    bool ok = sqlite3_exec(db, "SELECT count(*) FROM entries", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+TEST_F(SaveStoreTest, AnOldProfileIsRekeyedOnceAndNeverLost) {
+    const std::map<std::string, int> values = {{"Cny", 42}, {"hardHigh", 7}};
+
+    auto expectValues = [&](const SaveStore& store) {
+        for (const auto& [key, value] : values) EXPECT_EQ(store.loadOr(key, -1), value) << key;
+    };
+    // A failure just before the new copy replaces the old file: this launch reads the old file as
+    // it is, and the next one moves it.
+    writeOldProfile(file(), kPassword, values);
+    {
+        std::vector<std::string> logged;
+        engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
+        engine::setSaveStoreFaultHook([](std::string_view point) {
+            if (point == "rekeyed copy written") throw std::runtime_error("no room for the copy");
+        });
+        auto opened = SaveStore::open(file(), kPassword);
+        engine::setSaveStoreFaultHook(nullptr);
+        EXPECT_EQ(opened.outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
+        expectValues(opened.store);
+        opened.store.save("written", 1);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].find(kPassword), std::string::npos) << logged[0];
+    }
+    EXPECT_TRUE(opensTheOldWay(file(), kPassword));
+    // A kill at the same moment: the old file stays whole and in place.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        engine::setSaveStoreFaultHook([](std::string_view point) {
+            if (point == "rekeyed copy written") _exit(9);
+        });
+        try {
+            SaveStore::open(file(), kPassword);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "status " << status;
+    EXPECT_TRUE(opensTheOldWay(file(), kPassword));
+    EXPECT_TRUE(fs::exists(file().string() + ".rekey"));
+    // The next launch moves it, once, and removes what the killed one left.
+    {
+        auto opened = SaveStore::open(file(), kPassword);
+        EXPECT_EQ(opened.outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
+        expectValues(opened.store);
+        EXPECT_EQ(opened.store.load<int>("written"), 1);
+    }
+    EXPECT_FALSE(opensTheOldWay(file(), kPassword));
+    EXPECT_FALSE(fs::exists(file().string() + ".rekey"));
+    std::vector<std::string> logged;
+    engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
+    auto opened = SaveStore::open(file(), kPassword);
+    EXPECT_EQ(opened.outcome.kind, SaveOpenOutcome::Kind::OpenedExisting);
+    expectValues(opened.store);
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST(Sha256, MatchesTheStandardExamples) {
+    struct Case {
+        std::string text;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const Case& c : cases) {
+        std::string hex;
+        for (uint8_t b : engine::sha256(c.text)) hex += fmt::format("{:02x}", b);
+        EXPECT_EQ(hex, c.digest) << c.text.size() << " bytes";
+    }
 }
 
 TEST_F(SaveStoreTest, RefusesAnEmptyPassword) {

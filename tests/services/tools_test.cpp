@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -258,6 +261,59 @@ TEST(Sound, VolumeIsTheProfileSfxVolumeTimesTheCall) {
     EXPECT_EQ(rec.played[0].volume, 0.0f);  // started, but silent
     EXPECT_EQ(rec.played[1].volume, 0.25f);
     g.tools.store = nullptr;
+    std::filesystem::remove_all(dir);
+}
+
+// Saving that stops (a file size limit stands in for a full disk) and starts again is told as one
+// tip each way, in the player's language.
+TEST(Tips, SavingThatFailsAndRecoversIsToldOnceEachWay) {
+    auto dir = std::filesystem::temp_directory_path() / ("threefold-save-tips-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const ConfigTables& tables = GameFixture::parsedTables(THREEFOLD_SOURCE_DIR "/assets");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The child: exit codes say which check failed; _exit skips every teardown.
+        int code = 0;
+        try {
+            GameFixture g;
+            auto opened = engine::SaveStore::open(dir / "profile.db", "testpass");
+            opened.store.save("language", std::string("en"));
+            g.tools.store = &opened.store;
+            g.tools.initData(&tables);
+            engine::Node* container = g.tools.tipsContainer.get();
+            auto tipText = [&](size_t i) {
+                return container->child(i)->find("text")->getComponent<engine::Label>()->text;
+            };
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t unlimited = limit.rlim_cur;
+            limit.rlim_cur = std::filesystem::file_size(dir / "profile.db-wal");
+            setrlimit(RLIMIT_FSIZE, &limit);
+            for (int round = 0; round < 3; ++round)
+                opened.store.batch([&] {
+                    for (int k = 0; k < 20; ++k) opened.store.save("filler." + std::to_string(k), std::string(3000, char('a' + round)));
+                });
+            if (!opened.store.writesFailing()) code = 3;
+            else if (container->childCount() != 1 || tipText(0) != g.tools.getLocalString("saveFailed")) code = 4;
+            limit.rlim_cur = unlimited;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            opened.store.save("after", 1);
+            if (!code && (container->childCount() != 2 || tipText(1) != g.tools.getLocalString("saveRecovered")))
+                code = 5;
+            if (!code && tipText(1) != "Saving works again") code = 6;
+            g.tools.store = nullptr;
+        } catch (...) {
+            code = 7;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: writes did not fail, 4: no single failure tip, 5: no recovery tip, "
+                                         "6: not in English, 7: threw";
     std::filesystem::remove_all(dir);
 }
 
