@@ -27,6 +27,7 @@ TEST(Autoplay, WalksIntoChapterTwoAndPrintsTheSameBytesTwice) {
         SCOPED_TRACE(seed);
         AutoplayOptions o;
         o.seed = seed;
+        o.tutorial = true;  // the tutorial's stages: seed 1 reaches chapter 2 and its fixed boss
         int first = -1, second = -1;
         AutoplayStats stats;
         const std::string a = play(o, first, &stats);

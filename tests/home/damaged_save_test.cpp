@@ -171,8 +171,11 @@ TEST(DamagedSave, EachDamageIsRefusedOrMendedAndANewRunStillStarts) {
             EXPECT_EQ(said.rfind("error: ", 0), 0u) << said;
             EXPECT_NE(said.find(named), std::string::npos) << said;
             EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
-            auto opened = SaveStore::open(file, password());
-            EXPECT_TRUE(opened.store.load<bool>("haveSaveData"));
+            {
+                // Closed before the bot opens it: one copy of the game per profile.
+                auto opened = SaveStore::open(file, password());
+                EXPECT_TRUE(opened.store.load<bool>("haveSaveData"));
+            }
             // A new run writes over the damaged one.
             std::ostringstream fresh;
             testing::internal::CaptureStderr();
