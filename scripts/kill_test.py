@@ -57,7 +57,7 @@ def from_first_room(lines):
     return None if i is None else lines[i:]
 
 
-def kill_once(binary, data, seed, full, rng_seed, work):
+def kill_once(binary, data, seed, full, wall, rng_seed, work):
     rng = random.Random(rng_seed)
     d = tempfile.mkdtemp(dir=work)
     p = os.path.join(d, "profile.db")
@@ -67,8 +67,8 @@ def kill_once(binary, data, seed, full, rng_seed, work):
                                 stderr=subprocess.DEVNULL, env=ENV, text=True)
         killed = False
         if rng.random() < 0.5:
-            # After a random delay over the whole run (a run takes a few tenths of a second).
-            time.sleep(rng.uniform(0.0, 0.35))
+            # After a random delay over the whole run (as long as the unbroken run took).
+            time.sleep(rng.uniform(0.0, wall))
             if proc.poll() is None:
                 proc.kill()
                 killed = True
@@ -134,10 +134,12 @@ def main():
     faults = []
     lock = threading.Lock()
     try:
-        full = {}
+        full, wall = {}, {}
         for seed in SEEDS:
+            start = time.perf_counter()
             rc, out, _ = run([a.binary, "autoplay", "--data", a.data, "--seed", str(seed), "--profile",
                               os.path.join(work, f"full{seed}.db")])
+            wall[seed] = time.perf_counter() - start
             if rc != 0:
                 print(f"seed {seed}: the unbroken run exits {rc}")
                 return 1
@@ -145,7 +147,7 @@ def main():
         rng = random.Random(a.seed)
         plan = [(rng.choice(SEEDS), rng.randrange(1 << 30)) for _ in range(a.kills)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-            futures = [pool.submit(kill_once, a.binary, a.data, s, full[s], r, work) for s, r in plan]
+            futures = [pool.submit(kill_once, a.binary, a.data, s, full[s], wall[s], r, work) for s, r in plan]
             for f in futures:
                 killed, kind, why = f.result()
                 with lock:
