@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "data/catalogue.h"
 #include "data/codes.h"
 
 namespace {
@@ -223,36 +224,6 @@ std::string num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
     return buf;
-}
-
-// Effect row layout: delay, target mode, range, kind, parameters. The fewest elements each kind reads.
-size_t rowLength(int kind) {
-    switch (kind) {
-        case effectKind::damage:
-        case effectKind::visual:
-        case effectKind::heal:
-        case effectKind::changeSkill:
-        case effectKind::refreshCooldown:
-        case effectKind::retaliate:
-        case effectKind::learnSkill:
-            return 6;
-        case effectKind::status:
-            return 8;
-        case effectKind::chanceCast:
-        case effectKind::summonEnemy:
-        case effectKind::summonMachine:
-            return 7;
-        case effectKind::reviveByShare:
-        case effectKind::maxHpDamage:
-        case effectKind::execute:
-        case effectKind::summonVoidGod:
-        case effectKind::reviveByAmount:
-        case effectKind::shieldFromFactor:
-        case effectKind::setHp:
-        case effectKind::potionEnergy:
-            return 5;
-        default: return 4;
-    }
 }
 
 class ContentChecks {
@@ -607,8 +578,9 @@ private:
                  "effect kinds run from 0 to " + k(effectKind::count - 1) + ", found " + k(kind));
             return;
         }
-        if (row.size() < rowLength(kind)) {
-            fail(T, K, F, "effect kind " + k(kind) + " reads " + std::to_string(rowLength(kind)) + " entries, found " +
+        const size_t length = effectInfoOf(kind)->rowLength;
+        if (row.size() < length) {
+            fail(T, K, F, "effect kind " + k(kind) + " reads " + std::to_string(length) + " entries, found " +
                               std::to_string(row.size()));
             return;
         }
@@ -626,11 +598,20 @@ private:
                 if (st < 0 || st >= statusType::count)
                     fail(T, K, F + "[4]",
                          "status types run from 0 to " + k(statusType::count - 1) + ", found " + k(st));
-                if (st == statusType::grantedPassive) needSkill(T, K, F + "[6]", static_cast<int>(e(6)), 1);
-                if (st == statusType::timedExplosion) needSkill(T, K, F + "[6]", static_cast<int>(e(6)), -1);
-                if ((st == statusType::attributeChange || st == statusType::growingAttribute) &&
-                    (e(6) < 0 || e(6) > 7))
-                    fail(T, K, F + "[6]", "attribute indices run from 0 to 7");
+                const statusInfo* info = statusInfoOf(st);
+                switch (info ? info->factor0 : statusFactor::none) {
+                    case statusFactor::passiveSkill:
+                        needSkill(T, K, F + "[6]", static_cast<int>(e(6)), 1);
+                        break;
+                    case statusFactor::anySkill:
+                        needSkill(T, K, F + "[6]", static_cast<int>(e(6)), -1);
+                        break;
+                    case statusFactor::attribute:
+                        if (e(6) < 0 || e(6) > 7) fail(T, K, F + "[6]", "attribute indices run from 0 to 7");
+                        break;
+                    case statusFactor::none:
+                        break;
+                }
                 break;
             }
             case effectKind::chanceCast: {
@@ -1043,10 +1024,11 @@ private:
             "slotsBigReward", "slotsSmallReward", "freeRoll", "noStartWheelTimes", "allPotionFull", "choosePotionFull",
             "potionFull", "choosePotionCopy", "potionCopy", "equipStack", "equipStackEx", "equipStackUp", "bless",
             "potion", "evilEnergy", "fetterSkillTips", "fetterSkillTips2", "potionEnergyRecover", "doubleEquip", "life",
-            "interestAll", "ben", "noBANK", "noBankBusiness", "up", "stun", "taunt", "burn", "freeze", "invincible",
-            "electrification", "cantControled", "silenced", "timeKillSelf", "timeSelfBoom", "timeReborn", "average",
-            "voodoo", "saveFailed", "saveRecovered"};
+            "interestAll", "ben", "noBANK", "noBankBusiness", "up"};
         for (const char* key : fixed) needRuleText(key);
+        for (const statusInfo& status : statusCatalogue)
+            if (status.textKey) needRuleText(status.textKey);
+        for (const char* key : {"saveFailed", "saveRecovered"}) needRuleText(key);
         for (int i = 0; i < 3; ++i) needRuleText("slotsTry" + k(i));
         for (int s = 0; s < 5; ++s) {
             needRuleText("slotsReward" + k(s));
