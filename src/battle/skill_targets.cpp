@@ -121,7 +121,8 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
                 if (PlayerObj* t = caster.targetBase.get()) out.emplace_back(t);
                 break;
             }
-            if (hero && m->getBlessData(111) && skillOfFetter(pass.cast->skill[0], 2)) {
+            if (hero && m->getBlessData(blessType::strongestTarget) &&
+                skillOfFetter(pass.cast->skill[0], 2)) {
                 // The strongest enemy; the first one on ties.
                 PlayerObj* choice = nullptr;
                 int best = 0;

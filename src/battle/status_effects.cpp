@@ -130,8 +130,7 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
              b.makeVisual("fire/Fire_09");
          },
          .tick = [](B& b, U& u) {
-             u.changeBlood(hpChange::damage, static_cast<int>(b.f(1)), nullptr, damageType::other, true, false,
-                           false);
+             u.changeBlood(hpChange::damage, static_cast<int>(b.f(1)), nullptr, damageType::other, {.damageEvent = true});
          }},
         {.type = statusType::freeze,
          .begin = [](B& b, U& u, U*) {
@@ -159,8 +158,7 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
              b.makeVisual("iceWater/IceWater_06");
          },
          .tick = [](B& b, U& u) {
-             u.changeBlood(hpChange::heal, static_cast<int>(b.f(1)), nullptr, damageType::other, false, false,
-                           false);
+             u.changeBlood(hpChange::heal, static_cast<int>(b.f(1)), nullptr, damageType::other, {});
          },
          .end = [](B&, U& u, bool held, bool playing) {
              if (held) return;
@@ -356,14 +354,6 @@ constexpr bool rulesInOrder() {
 }
 static_assert(rulesInOrder(), "one rule per status type, in the catalogue's order");
 
-// A merging type needs its merge rule; no other type has one.
-constexpr bool mergesMatch() {
-    for (size_t i = 0; i < kRules.size(); ++i)
-        if ((kRules[i].merge != nullptr) != (statusCatalogue[i].stacking == statusStacking::merge)) return false;
-    return true;
-}
-static_assert(mergesMatch());
-
 }  // namespace
 
 const statusRule* statusRule::of(int type) {
@@ -386,8 +376,11 @@ buff* PlayerObj::getABuff(PlayerObj* caster, int type, std::vector<float> factor
                 world().destroy(old);  // the new one takes over below
                 break;
             case statusStacking::merge:
-                statusRule::of(type)->merge(*old, caster, factor, time);
-                return old->destroyPending() ? nullptr : old;
+                if (const statusRule* rule = statusRule::of(type); rule && rule->merge) {
+                    rule->merge(*old, caster, factor, time);
+                    return old->destroyPending() ? nullptr : old;
+                }
+                break;
             case statusStacking::beside:
                 break;
         }

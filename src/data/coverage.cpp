@@ -71,14 +71,14 @@ CoverageReport contentCoverage(const ConfigTables& t) {
     c.add("projectile targets", range(0, 3));
     c.add("event cost kinds", range(0, 10));
     c.add("event reward kinds", range(0, 19));
-    std::vector<int> bless = range(-6, 12);
-    for (int b : range(100, 123))
-        if (b != 113) bless.push_back(b);
+    std::vector<int> bless = range(blessType::partySkill, blessType::fetterTeamPassive);
+    for (int b : range(blessType::nextRunCoins, blessType::machineFetterSkill))
+        if (b != blessType::noEffect) bless.push_back(b);
     c.add("blessing effect types", bless);
-    c.add("curse effect types", range(0, 7));
+    c.add("curse effect types", range(0, curseType::count - 1));
     c.add("potion effect kinds", range(0, potionKind::count - 1));
     c.add("potion use types", range(0, potionUse::count - 1));
-    c.add("talent skill types", range(0, 28));
+    c.add("talent skill types", range(0, talentType::count - 1));
     c.add("run modifier keys", range(0, 22));
     c.add("enemy types", range(0, 5));
     c.add("warning grades", range(0, 3));
@@ -206,7 +206,7 @@ std::vector<std::string> missingAssets(const ConfigTables& t, const engine::Reso
     for (const char* s : {"chest10", "chest11", "chest20", "chest21", "chest30", "chest31", "bloodBig", "slotIcon0",
                           "slotIcon1", "slotIcon2", "slotIcon3", "slotIcon4", "bankBusinessIcon0", "bankBusinessIcon1"})
         icon(s, "rooms");
-    for (int p = -1; p <= 6; ++p) icon("professionIcon" + std::to_string(p), "professions");
+    for (int p = professionId::every; p < professionId::count; ++p) icon("professionIcon" + std::to_string(p), "professions");
     for (const char* m : {"map/forestGreen", "map/forestYellow", "map/forestBlue"}) resource(m, "chapter backgrounds");
     if (const constMeta* c = t.constConfig.find(0))
         for (const std::string& v : c->voicePool) resource("voice/" + v, "voicePool");
