@@ -143,7 +143,7 @@ void BattleLog::Hp::done() {
     logged_ = true;
     const int hpAll = unit_->bloodNow - hpBefore_;
     const float shieldAll = shieldOf(*unit_) - shieldBefore_;
-    if (kind_ == hpChange::heal && hpBefore_ == 0 && hpAll > 0)
+    if (kind_ == static_cast<int>(hpChange::heal) && hpBefore_ == 0 && hpAll > 0)
         log_->line() << fmt::format("revive {}\n", nameOf(unit_));
     log_->line() << fmt::format(
         "hp {} from {} kind {} type {} amount {} hp {:+d} shield {} crit {:d} miss {:d} parry {:d} now "

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "battle/player_obj.h"
+#include "data/catalogue.h"
 #include "data/codes.h"
 #include "data/config.h"
 #include "engine/node.h"
@@ -56,10 +57,10 @@ void buff::initBuff(BattleContext* _mg, PlayerObj* caster, int _type, std::vecto
     factor = std::move(_factor);
     type = _type;
     // Curse effect 7 shortens what the heroes give, except the statuses whose end is the point.
-    if (_mg && caster && caster->isSelf && caster->index >= 0 && _time != -1 &&
-        type != statusType::timedDeath && type != statusType::timedExplosion &&
-        type != statusType::waitingRebirth)
-        if (const evilEnergyMeta* curse = _mg->getEvilEnergyData(7); curse && !curse->effectFactor.empty())
+    const statusInfo* info = statusInfoOf(type);
+    if (_mg && caster && caster->isSelf && caster->index >= 0 && _time != -1 && !(info && info->endMatters))
+        if (const evilEnergyMeta* curse = _mg->getEvilEnergyData(curseType::shorterStatuses);
+            curse && !curse->effectFactor.empty())
             _time *= 1 - curse->effectFactor[0];
     timeMax = _time;
     timeCount = _time;
@@ -112,8 +113,7 @@ void buff::changeMemory(float num) {
 
 void buff::trigVoodoo() {
     if (PlayerObj* unit = carrier())
-        unit->changeBlood(hpChange::loss, static_cast<int>(memory), nullptr, damageType::other, false, false,
-                          false);
+        unit->changeBlood(hpChange::loss, static_cast<int>(memory), nullptr, damageType::other, {});
 }
 
 void buff::onDestroy() {

@@ -10,6 +10,7 @@ class Node;
 }
 class BattleContext;
 class PlayerObj;
+struct statusRule;
 
 // A status effect on a unit: a component of the unit's node. It begins in initBuff, counts down
 // and ticks every frame, and its end runs once in onDestroy, whatever destroyed it.
@@ -40,7 +41,9 @@ class buff : public engine::Component {
     void onDestroy() override;
 
   private:
-    // The per-type actions (status_effects.cpp).
+    // The rows of the per-type actions (status_effects.cpp) use the helpers below.
+    friend struct statusRule;
+    // The per-type actions, read from the type's row.
     void begin(PlayerObj& unit, PlayerObj* caster);
     void tickAction(PlayerObj& unit);
     void endAction(PlayerObj& unit);

@@ -168,7 +168,8 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
     }
     int a = std::max(0, static_cast<int>((t + 1) * static_cast<float>(n)));
     if (m) {
-        if (int talent = byCategory(m->battleRoomTypeNow, 12, 13, 14)) {
+        if (int talent = byCategory(m->battleRoomTypeNow, talentType::commonBattleDamage,
+                                    talentType::eliteBattleDamage, talentType::bossBattleDamage)) {
             const float v = m->getAllTalentSkillData(talent);
             if (v > 0) a = static_cast<int>((caster->isSelf ? 1 + v : 1 - v) * static_cast<float>(a));
         }
@@ -183,18 +184,17 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
 
 // ---------------------------------------------------------------- HP change
 
-void PlayerObj::changeBlood(int type, int num, PlayerObj* damageOri, int damageType, bool damageEvent,
-                            bool crit, bool miss) {
+void PlayerObj::changeBlood(hpChange type, int num, PlayerObj* damageOri, int damageType, hpFlags flags) {
     if (isDead()) return;
-    BattleLog::Hp logged(*this, type, num, damageOri, damageType, crit, miss);
+    BattleLog::Hp logged(*this, static_cast<int>(type), num, damageOri, damageType, flags.crit, flags.miss);
     BattleContext* m = game();
     switch (type) {
         case hpChange::damage:
-            damageKind(num, damageOri, damageType, damageEvent, crit, miss);
+            damageKind(num, damageOri, damageType, flags.damageEvent, flags.crit, flags.miss);
             break;
         case hpChange::heal: {
             if (m) {
-                const float t8 = m->getAllTalentSkillData(8);
+                const float t8 = m->getAllTalentSkillData(talentType::healingBonus);
                 if (t8 > 0) num = static_cast<int>((t8 + 1) * static_cast<float>(num));
             }
             bloodNow = std::min(bloodMax, bloodNow + num);
@@ -252,7 +252,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
             auto* b = dynamic_cast<buff*>(node().components()[i].get());
             if (!b || b->destroyPending() || b->type != statusType::electrification) continue;
             const int shock = b->factor.empty() ? 0 : static_cast<int>(b->factor[0]);
-            changeBlood(hpChange::damage, shock, nullptr, damageType::skill, false, false, false);
+            changeBlood(hpChange::damage, shock, nullptr, damageType::skill, {});
             if (engine::Node* parent = m ? m->bulletParent.get() : nullptr) {
                 const engine::Vec3 at = node().position();
                 engine::Node& gfx =
@@ -281,8 +281,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
             collect(m->enemyGroup);
         if (sharing.empty()) return;
         const int s = num / static_cast<int>(sharing.size());
-        for (PlayerObj* u : sharing)
-            u->changeBlood(hpChange::damage, s, damageOri, damageType::other, false, false, false);
+        for (PlayerObj* u : sharing) u->changeBlood(hpChange::damage, s, damageOri, damageType::other, {});
         return;
     }
     if (miss) {
@@ -331,11 +330,11 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
             if (backDamage > 0)
                 damageOri->changeBlood(hpChange::damage,
                                        static_cast<int>(backDamage * static_cast<float>(dealt)), this,
-                                       damageType::other, false, false, false);
+                                       damageType::other, {});
             if (damageOri->allSuckRatio > 0)
                 damageOri->changeBlood(hpChange::heal,
                                        static_cast<int>(damageOri->allSuckRatio * static_cast<float>(dealt)),
-                                       nullptr, damageType::other, false, false, false);
+                                       nullptr, damageType::other, {});
         }
         if (isSelf && m) m->changeBattleData(index, 3, dealt);
         triggerPassiveSkill(triggerCode::wasHit, damageOri, 0);
@@ -431,7 +430,7 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
                 party->triggerPassiveSkill(triggerCode::frozenUnitDied, nullptr, 0);
     }
     if (m && isSelf) {
-        m->doBless(101);
+        m->doBless(blessType::coinsOnHeroDeath);
         if (m->getHardData(29) > 0) m->getARandomEvilEnergy(true);
         // Only the death of one of the three heroes can be the last hero's: a summoned ally that
         // outlives them (its time runs out under the end screen) must not lose the battle again.
@@ -489,7 +488,7 @@ void PlayerObj::reborn(int blood, bool wudi, bool atOnce) {
     if (atOnce) {
         _currentState = PlayerState::idle;
         inBattle = false;
-        changeBlood(hpChange::heal, blood, nullptr, damageType::other, false, false, false);
+        changeBlood(hpChange::heal, blood, nullptr, damageType::other, {});
         if (m && isSelf && index >= 0 && index <= 2) onReborn();
         if (wudi && m) getABuff(m->noname.get(), statusType::invincible, {}, 3);
         world().after(this, 1.0f, [this] {
@@ -503,7 +502,7 @@ void PlayerObj::reborn(int blood, bool wudi, bool atOnce) {
         _currentState = PlayerState::idle;
         inBattle = g && g->inBattle;
         playAnimation("idle");
-        changeBlood(hpChange::heal, blood, nullptr, damageType::other, false, false, false);
+        changeBlood(hpChange::heal, blood, nullptr, damageType::other, {});
         if (g && isSelf && index >= 0 && index <= 2)
             onReborn();
         if (wudi && g) getABuff(g->noname.get(), statusType::invincible, {}, 3);

@@ -66,12 +66,13 @@ PlayerObj& BattleContext::setAEnemy(const std::vector<float>& enemyM, int step, 
     if (engine::SpriteRig* rig = enemy->_spriteRig.get()) enemy->scaleBase = rig->node().localScale.y;
 
     for (int id : ownedBlessings())
-        if (const blessMeta& b = t.blessConfig[id]; b.effectType == -2 && !b.effectFactor.empty())
+        if (const blessMeta& b = t.blessConfig[id];
+            b.effectType == blessType::enemyPassive && !b.effectFactor.empty())
             enemy->passiveSkills.push_back(static_cast<int>(b.effectFactor[0]));
     if (!zhuge)
         for (int id : ownedCurses())
             if (const evilEnergyMeta& e = t.evilEnergyConfig[id];
-                e.effectType == 2 && !e.effectFactor.empty())
+                e.effectType == curseType::enemyPassive && !e.effectFactor.empty())
                 enemy->passiveSkills.push_back(static_cast<int>(e.effectFactor[0]));
     enemy->isSelf = false;
     BattleLog::spawned(*enemy);

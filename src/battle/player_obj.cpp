@@ -117,8 +117,9 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
         }
     const bool hero = isSelf && index >= 0 && index <= 2;
     if (hero && _mg) {
-        const float t0 = _mg->getAllTalentSkillData(0), t1 = _mg->getAllTalentSkillData(1),
-                    t2 = _mg->getAllTalentSkillData(2);
+        const float t0 = _mg->getAllTalentSkillData(talentType::attack),
+                    t1 = _mg->getAllTalentSkillData(talentType::defence),
+                    t2 = _mg->getAllTalentSkillData(talentType::attackSpeed);
         if (t0 > 0) attribute[0] += static_cast<int>(t0);
         if (t1 > 0) attribute[1] += static_cast<int>(t1);
         if (t2 > 0) attribute[3] += static_cast<int>(t2);
@@ -128,7 +129,7 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
     // Blessing 10 readies every skill of a hero at once unless the hero wears something above quality 2.
     bool readyAtOnce = false;
     const Tools& tools = Tools::current();
-    if (hero && _mg && _mg->getBlessData(10)) {
+    if (hero && _mg && _mg->getBlessData(blessType::readyCooldowns)) {
         readyAtOnce = !wearsEquipAboveQuality(2);
     }
     skillCD.clear();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/codes.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -106,9 +107,7 @@ class PlayerObj : public engine::Component {
     // --- damage, healing and death
     damageReturn countDamage(int damageType, float ratio, PlayerObj* caster, PlayerObj* receiver,
                              int skillId);
-    // type: 0 damage, 1 heal, 2 set HP, 3 direct loss, -1 redraw only.
-    void changeBlood(int type, int num, PlayerObj* damageOri, int damageType, bool damageEvent, bool crit,
-                     bool miss);
+    void changeBlood(hpChange type, int num, PlayerObj* damageOri, int damageType, hpFlags flags);
     void showMoveText(int type, const std::string& text);
     void goDie(PlayerObj* killer, bool adv, bool trigPassive);
     // Back to life with that HP after a second. atOnce (between battles): HP and state at once, so

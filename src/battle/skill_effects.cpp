@@ -24,8 +24,8 @@ void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int m
             const PlayerObj::damageReturn r = caster.countDamage(mode, e5, &caster, &target, cast.skill[0]);
             // A cast handed an exchange unit (a passive answering a hit) must not start another round
             // of thorns, life steal and hit triggers.
-            target.changeBlood(hpChange::damage, r.damageNum, &caster, mode, !cast.hasExchange, r.crit,
-                               r.miss);
+            target.changeBlood(hpChange::damage, r.damageNum, &caster, mode,
+                               {.damageEvent = !cast.hasExchange, .crit = r.crit, .miss = r.miss});
             if (caster.isSelf && m) m->changeBattleData(caster.index, mode, r.damageNum);
             if (!r.miss && cast.commonAttack())
                 caster.triggerPassiveSkill(triggerCode::attackHit, &target, 0);
@@ -34,19 +34,19 @@ void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int m
         }
         case 2:
             target.changeBlood(hpChange::damage, toInt(e5 * static_cast<float>(target.bloodMax)), &caster,
-                               damageType::other, true, false, false);
+                               damageType::other, {.damageEvent = true});
             break;
         case 3:
-            target.changeBlood(hpChange::damage, toInt(e5), &caster, damageType::other, false, false, false);
+            target.changeBlood(hpChange::damage, toInt(e5), &caster, damageType::other, {});
             break;
         case 4:
             target.changeBlood(hpChange::damage, toInt(e5 * static_cast<float>(caster.bloodMax)), &caster,
-                               damageType::other, true, false, false);
+                               damageType::other, {.damageEvent = true});
             break;
         case 5:
             if (m)
                 target.changeBlood(hpChange::loss, toInt(e5 * static_cast<float>(m->coinCount())), &caster,
-                                   damageType::other, false, false, false);
+                                   damageType::other, {});
             break;
         default:
             break;
@@ -129,7 +129,7 @@ void heal(const castContext& cast, PlayerObj& caster, PlayerObj& target, int mod
         default:
             return;
     }
-    target.changeBlood(hpChange::heal, amount, nullptr, damageType::other, true, false, false);
+    target.changeBlood(hpChange::heal, amount, nullptr, damageType::other, {.damageEvent = true});
     if (mode == 0 && caster.isSelf)
         if (BattleContext* m = caster.mg.get()) m->changeBattleData(caster.index, 2, amount);
 }
@@ -212,7 +212,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             break;
         case effectKind::maxHpDamage:
             target.changeBlood(hpChange::damage, toInt(e4 * static_cast<float>(target.bloodMax)), &caster,
-                               damageType::other, false, false, false);
+                               damageType::other, {});
             break;
         case effectKind::execute:
             if (e4 >= static_cast<float>(target.bloodNow) / static_cast<float>(target.bloodMax))
@@ -264,8 +264,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             // Strikes back at the exchange unit (the one that hit or was hit), past any shield.
             if (PlayerObj* other = cast.targetExchange.get()) {
                 const int n = e5 != 0 ? toInt(e4) : toInt(e4 * cast.extraFactor);
-                other->changeBlood(hpChange::loss, std::max(1, n), &caster, damageType::other, false, false,
-                                   false);
+                other->changeBlood(hpChange::loss, std::max(1, n), &caster, damageType::other, {});
             }
             break;
         case effectKind::breakReflection:
@@ -279,7 +278,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             learnSkill(caster, toInt(e4), e5);
             break;
         case effectKind::setHp:
-            target.changeBlood(hpChange::set, toInt(e4), nullptr, damageType::other, false, false, false);
+            target.changeBlood(hpChange::set, toInt(e4), nullptr, damageType::other, {});
             break;
         case effectKind::spendPassive: {
             // A one-shot passive spends itself.

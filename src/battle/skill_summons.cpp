@@ -41,7 +41,7 @@ void summonVoidGod(PlayerObj& caster, const std::vector<float>& row) {
     for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
         if (PlayerObj* s = m->soliderGroup[i].get()) attack += s->attribute[0];
     god.attribute = {toInt(rowAt(row, 4) * static_cast<float>(attack)), 0, 0, 0, 0, 100, 10, 200};
-    addBlessPassives(*m, god, {-3, -4});
+    addBlessPassives(*m, god, {blessType::summonPassive, blessType::heroAndSummonPassive});
     god.startBattlePlayer(true);
     // Five seconds on the field, untouchable and uncontrollable.
     god.getABuff(&god, statusType::timedDeath, {}, 5);
@@ -111,8 +111,9 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
     if (a == 0) a = 1;
     if (p == 0) p = 1;
     machine.attribute = {a, 0, p, 0, 0, 5, 5, 200};
-    addBlessPassives(*m, machine, {-3, -4, -5});
-    if (m->getBlessData(123)) {
+    addBlessPassives(*m, machine,
+                     {blessType::summonPassive, blessType::heroAndSummonPassive, blessType::machinePassive});
+    if (m->getBlessData(blessType::machineFetterSkill)) {
         const Tools& t = skillTools();
         const int count = static_cast<int>(t.fetterConfig.size());
         // The draw repeats while it hits skill 1100: with no other fetter to hit it would never

@@ -4,6 +4,7 @@
 
 #include "battle/buff.h"
 #include "battle/skill_cast.h"
+#include "data/catalogue.h"
 #include "data/codes.h"
 #include "engine/node.h"
 #include "engine/world.h"
@@ -63,6 +64,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
     if (!m) return;
     engine::World& w = caster.world();
     const bool hero = caster.isSelf;
+    if (const targetInfo* info = targetInfoOf(mode); info && info->heroesOnly && !hero) return;
     auto opposing = [&](auto&& f) {
         if (hero)
             eachUnit(m->enemyGroup, f);
@@ -119,7 +121,8 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
                 if (PlayerObj* t = caster.targetBase.get()) out.emplace_back(t);
                 break;
             }
-            if (hero && m->getBlessData(111) && skillOfFetter(pass.cast->skill[0], 2)) {
+            if (hero && m->getBlessData(blessType::strongestTarget) &&
+                skillOfFetter(pass.cast->skill[0], 2)) {
                 // The strongest enemy; the first one on ties.
                 PlayerObj* choice = nullptr;
                 int best = 0;
@@ -205,7 +208,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             break;
         }
         case targetMode::strongestAlly: {
-            if (!hero || m->soliderGroup.empty()) break;
+            if (m->soliderGroup.empty()) break;
             const int a = static_cast<int>(range);
             if (a < 0 || a > 7) throw DataFault("target mode 15 needs an attribute index 0..7");
             const auto k = static_cast<size_t>(a);
@@ -230,13 +233,11 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             break;
         }
         case targetMode::enemiesWithStatus:
-            if (!hero) break;
             eachUnit(m->enemyGroup, [&](PlayerObj& u) {
                 if (targetable(u) && u.checkBuff(static_cast<int>(range))) out.emplace_back(&u);
             });
             break;
         case targetMode::machines:
-            if (!hero) break;
             eachUnit(m->soliderGroup, [&](PlayerObj& u) {
                 if (u.machineLevel != 0) out.emplace_back(&u);
             });

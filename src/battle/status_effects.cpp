@@ -1,4 +1,6 @@
-// What each status type does when it is given, when it begins, on its tick and when it ends.
+// What each status type does when it is given, when it begins, on its tick and when it ends: the
+// battle's half of each type's row, in the order of the catalogue's half (data/catalogue.h), which
+// holds its name, text and stacking rule.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 
 #include "battle/buff.h"
 #include "battle/player_obj.h"
+#include "data/catalogue.h"
 #include "data/codes.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -38,55 +41,347 @@ int shieldHp(const PlayerObj* caster, const std::vector<float>& factor) {
     return static_cast<int>(f1 * static_cast<float>(caster->attribute[static_cast<size_t>(i)]));
 }
 
-// Statuses of these types are never doubled: a second one lengthens the first.
-bool extends(int type) {
-    switch (type) {
-        case statusType::stun:
-        case statusType::freeze:
-        case statusType::invincible:
-        case statusType::iceBlock:
-        case statusType::controlImmune:
-        case statusType::silence:
-        case statusType::trueAttack:
-        case statusType::trueSkillDamage:
-        case statusType::piercingAttacks:
-            return true;
-        default:
-            return false;
-    }
+
+// The caster's skill power, which scales the damage of the types that hurt.
+float power(const PlayerObj* caster) {
+    return caster ? static_cast<float>(caster->attribute[2]) : 0.0f;
+}
+
+// Height of the unit's HP bar: count bars sit on top of it.
+float hpBarHeight(PlayerObj& unit) {
+    engine::Node* hp = unit.bloodBarNode.get();
+    return hp ? hp->rectSize().y : 0.0f;
+}
+
+float factor0(const std::vector<float>& factor) {
+    return factor.empty() ? 0.0f : factor[0];
 }
 
 }  // namespace
 
+// The rules of one status type. held: another live status of the type still holds the flags this
+// one set (a taunt that took over, a stun removed and given again in one frame), so they stay up;
+// playing: the carrier is still in play.
+struct statusRule {
+    using Begin = void (*)(buff& b, PlayerObj& unit, PlayerObj* caster);
+    using Tick = void (*)(buff& b, PlayerObj& unit);
+    using End = void (*)(buff& b, PlayerObj& unit, bool held, bool playing);
+    // A second status of a merging type, given to a unit that carries one: what it adds to the old.
+    using Merge = void (*)(buff& old, PlayerObj* caster, const std::vector<float>& factor, float time);
+
+    int type;
+    size_t factorLength = 0;  // the factor entries begin writes a scaled amount back to
+    Begin begin = nullptr;
+    Tick tick = nullptr;
+    End end = nullptr;
+    Merge merge = nullptr;
+
+    static constexpr std::array<statusRule, statusType::count> table();
+    static const statusRule* of(int type);
+};
+
+constexpr std::array<statusRule, statusType::count> statusRule::table() {
+    using B = buff;
+    using U = PlayerObj;
+    return {{
+        {.type = statusType::attributeChange,
+         .begin = [](B& b, U& u, U*) {
+             if (int* a = slotAt(u.attribute, b.f(0))) *a += static_cast<int>(b.f(1));
+             if (b.f(0) == 1 && b.f(1) < 0) b.makeVisual("otherGfx/armorBreak");
+         },
+         .end = [](B& b, U& u, bool, bool) {
+             if (int* a = slotAt(u.attribute, b.f(0))) *a -= static_cast<int>(b.f(1));
+         }},
+        {.type = statusType::stun,
+         .begin = [](B&, U& u, U*) {
+             u._currentState = PlayerState::stun;
+             u.playAnimation("stun");
+         },
+         .end = [](B&, U& u, bool held, bool playing) {
+             if (!held && playing) {
+                 u._currentState = PlayerState::idle;
+                 u.playAnimation("idle");
+             }
+         }},
+        {.type = statusType::taunt,
+         .begin = [](B& b, U& u, U* caster) {
+             u.taunted = true;
+             u.targetBase = caster;
+             b.makeVisual("otherGfx/disarm");
+         },
+         .end = [](B&, U& u, bool held, bool) {
+             if (!held) u.taunted = false;
+         }},
+        {.type = statusType::grow,
+         .begin = [](B& b, U& u, U*) {
+             engine::Vec3& s = u.node().localScale;
+             s = {s.x + b.f(0), s.y + b.f(0), 0};
+         },
+         .end = [](B& b, U& u, bool, bool) {
+             engine::Vec3& s = u.node().localScale;
+             s = {s.x - b.f(0), s.y - b.f(0), 0};
+         }},
+        {.type = statusType::burn,
+         .factorLength = 2,
+         .begin = [](B& b, U&, U* caster) {
+             b.tick = b.f(0);
+             b.factor[1] *= power(caster);
+             b.tickCount = 0;
+             b.makeVisual("fire/Fire_09");
+         },
+         .tick = [](B& b, U& u) {
+             u.changeBlood(hpChange::damage, static_cast<int>(b.f(1)), nullptr, damageType::other, {.damageEvent = true});
+         }},
+        {.type = statusType::freeze,
+         .begin = [](B& b, U& u, U*) {
+             u.freezed = true;
+             b.makeVisual("iceWater/IceWater_01");
+         },
+         .end = [](B&, U& u, bool held, bool playing) {
+             if (held) return;
+             u.freezed = false;
+             if (playing) u._currentState = PlayerState::idle;
+         }},
+        {.type = statusType::invincible,
+         .begin = [](B&, U& u, U*) { u.invincible = true; },
+         .end = [](B&, U& u, bool held, bool) {
+             if (!held) u.invincible = false;
+         }},
+        {.type = statusType::iceBlock,
+         .factorLength = 2,
+         .begin = [](B& b, U& u, U* caster) {
+             u.freezed = true;
+             u.invincible = true;
+             b.tick = b.f(0);
+             b.factor[1] *= caster ? static_cast<float>(caster->bloodMax) : 0.0f;
+             b.tickCount = 0;
+             b.makeVisual("iceWater/IceWater_06");
+         },
+         .tick = [](B& b, U& u) {
+             u.changeBlood(hpChange::heal, static_cast<int>(b.f(1)), nullptr, damageType::other, {});
+         },
+         .end = [](B&, U& u, bool held, bool playing) {
+             if (held) return;
+             u.freezed = false;
+             u.invincible = false;
+             if (playing) u._currentState = PlayerState::idle;
+         }},
+        {.type = statusType::growingAttribute,
+         .begin = [](B& b, U&, U*) {
+             b.tick = 1;
+             b.tickCount = 0;
+         },
+         .tick = [](B& b, U& u) {
+             if (int* a = slotAt(u.attribute, b.f(0))) *a += static_cast<int>(b.f(1));
+             b.memory += static_cast<float>(static_cast<int>(b.f(1)));
+         },
+         .end = [](B& b, U& u, bool, bool) {
+             if (int* a = slotAt(u.attribute, b.f(0))) *a -= static_cast<int>(b.memory);
+         }},
+        {.type = statusType::electrification,
+         .factorLength = 1,
+         .begin = [](B& b, U&, U* caster) {
+             b.factor[0] *= power(caster);
+             b.makeVisual("electric/Electric_10");
+         }},
+        {.type = statusType::grantedPassive,
+         .begin = [](B& b, U& u, U*) {
+             b.memory = static_cast<float>(u.passiveSkills.size());
+             u.passiveSkills.push_back(static_cast<int>(b.f(0)));
+         },
+         .end = [](B& b, U& u, bool, bool) {
+             // The position it was added at, whatever sits there now.
+             const int i = static_cast<int>(b.memory);
+             if (i >= 0 && static_cast<size_t>(i) < u.passiveSkills.size())
+                 u.passiveSkills.erase(u.passiveSkills.begin() + i);
+         }},
+        {.type = statusType::thorns,
+         .begin = [](B& b, U& u, U*) { u.backDamage += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.backDamage -= b.f(0); }},
+        {.type = statusType::controlImmune,
+         .begin = [](B&, U& u, U*) { u.cantControled = true; },
+         .end = [](B&, U& u, bool held, bool) {
+             if (!held) u.cantControled = false;
+         }},
+        {.type = statusType::silence,
+         .begin = [](B&, U& u, U*) { u.silenced = true; },
+         .end = [](B&, U& u, bool held, bool) {
+             if (!held) u.silenced = false;
+         }},
+        {.type = statusType::timedDeath,
+         .begin = [](B& b, U& u, U*) { b.makeBar(u, "countBar", 0); },
+         .end = [](B&, U& u, bool, bool) { u.goDie(nullptr, true, true); }},
+        {.type = statusType::timedExplosion,
+         .begin = [](B& b, U& u, U*) { b.makeBar(u, "countBar", hpBarHeight(u)); },
+         .end = [](B& b, U& u, bool, bool) {
+             if (!u.isDead()) {
+                 const std::array<int, 2> boom{static_cast<int>(b.f(0)), 0};
+                 u.castSkill(-1, &boom, nullptr, -1, false);
+             }
+         }},
+        {.type = statusType::reflection,
+         .begin = [](B& b, U&, U*) {
+             b.makeVisual("iceWater/IceWater_17");
+             b.memory = b.f(0);
+             b.showCount();
+         },
+         .merge = [](B& old, U*, const std::vector<float>& factor, float) { old.changeMemory(factor0(factor)); }},
+        {.type = statusType::waitingRebirth,
+         .begin = [](B& b, U& u, U*) {
+             // Waiting makes sense only while another enemy fights on; otherwise the wait is over.
+             BattleContext* m = b.mg.get();
+             bool another = false;
+             if (m)
+                 for (size_t i = 0; i < m->enemyGroup.size() && !another; ++i)
+                     if (PlayerObj* e = m->enemyGroup[i].get())
+                         another = static_cast<int>(i) != u.index && !e->outOfPlay();
+             if (another) {
+                 b.makeBar(u, "countBar", 0);
+                 u.playAnimation("stun");
+                 u._currentState = PlayerState::dying;
+             } else {
+                 u.goDie(nullptr, true, true);
+                 if (m)
+                     for (size_t i = 0; i < m->enemyGroup.size(); ++i)
+                         if (PlayerObj* e = m->enemyGroup[i].get(); e && e->_currentState == PlayerState::dying)
+                             e->goDie(nullptr, true, true);
+             }
+         },
+         .end = [](B& b, U& u, bool, bool) {
+             if (!u.isDead()) u.reborn(static_cast<int>(b.f(0) * static_cast<float>(u.bloodMax)), false);
+         }},
+        {.type = statusType::sharedDamage,
+         .begin = [](B&, U& u, U*) { u.average = true; },
+         .end = [](B&, U& u, bool, bool) { u.average = false; }},
+        {.type = statusType::trueAttack,
+         .begin = [](B&, U& u, U*) { u.attackTrueDamage = true; },
+         .end = [](B&, U& u, bool held, bool) {
+             if (!held) u.attackTrueDamage = false;
+         }},
+        {.type = statusType::trueSkillDamage,
+         .begin = [](B&, U& u, U*) { u.skillTrueDamage = true; },
+         .end = [](B&, U& u, bool held, bool) {
+             if (!held) u.skillTrueDamage = false;
+         }},
+        {.type = statusType::shield,
+         .begin = [](B& b, U& u, U* caster) {
+             b.makeVisual("iceWater/IceWater_18");
+             b.memory = std::min(static_cast<float>(shieldHp(caster, b.factor)), static_cast<float>(u.bloodMax));
+             u.renewBloodBar();
+         },
+         .end = [](B& b, U& u, bool, bool) {
+             b.memory = 0;
+             u.renewBloodBar();
+         },
+         .merge = [](B& old, U* caster, const std::vector<float>& factor, float) {
+             old.changeMemory(static_cast<float>(shieldHp(caster, factor)));
+         }},
+        {.type = statusType::lowestDefenceTarget},  // read where a hero aims
+        {.type = statusType::knockBackImmune},      // read where a hit knocks back
+        {.type = statusType::lifeSteal,
+         .begin = [](B& b, U& u, U*) {
+             u.allSuckRatio += b.f(0);
+             b.makeVisual("otherGfx/yong");
+         },
+         .end = [](B& b, U& u, bool, bool) { u.allSuckRatio -= b.f(0); }},
+        {.type = statusType::piercingAttacks,
+         .begin = [](B&, U& u, U*) { u.attackBulletPass = true; },
+         .end = [](B&, U& u, bool held, bool) {
+             if (!held) u.attackBulletPass = false;
+         }},
+        {.type = statusType::frenzy,
+         .begin = [](B& b, U& u, U*) { u.kuangRatio = {b.f(0), b.f(1)}; },
+         .end = [](B&, U& u, bool, bool) { u.kuangRatio = {0, 0}; }},
+        {.type = statusType::damageRatio,
+         .begin = [](B& b, U& u, U*) {
+             if (float* r = slotAt(u.damageRatio, b.f(0))) *r += b.f(1);
+         },
+         .end = [](B& b, U& u, bool, bool) {
+             if (float* r = slotAt(u.damageRatio, b.f(0))) *r -= b.f(1);
+         }},
+        {.type = statusType::damageCap,
+         .begin = [](B& b, U& u, U*) { u.damageMaxRatio += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.damageMaxRatio -= b.f(0); }},
+        {.type = statusType::damageTakenByType,
+         .begin = [](B& b, U& u, U*) {
+             if (float* r = slotAt(u.typeGetDamageRatio, b.f(0))) *r += b.f(1);
+         },
+         .end = [](B& b, U& u, bool, bool) {
+             if (float* r = slotAt(u.typeGetDamageRatio, b.f(0))) *r -= b.f(1);
+         }},
+        {.type = statusType::damageTakenPerSkill,
+         .begin = [](B& b, U& u, U*) { u.skillGetDamageRatio += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.skillGetDamageRatio -= b.f(0); }},
+        {.type = statusType::knockBackChance,
+         .begin = [](B& b, U& u, U*) { u.beatbackRatio += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.beatbackRatio -= b.f(0); }},
+        {.type = statusType::angledShots,
+         .begin = [](B& b, U& u, U*) { u.bulletSkyRatio += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.bulletSkyRatio -= b.f(0); }},
+        {.type = statusType::voodoo,
+         .begin = [](B& b, U& u, U*) {
+             b.tick = 0.5f;
+             b.tickCount = 0;
+             b.makeBar(u, "voodooBar", hpBarHeight(u) + 20);
+             b.makeVisual("iceWater/IceWater_20");
+             b.memory += b.f(0);
+             b.showCount();
+         },
+         .tick = [](B& b, U&) { b.trigVoodoo(); },
+         // More stacks, and the time starts again at the new duration.
+         .merge = [](B& old, U*, const std::vector<float>& factor, float time) {
+             old.changeMemory(factor0(factor));
+             old.timeMax = time;
+             old.timeCount = time;
+         }},
+        {.type = statusType::moveSpeed,
+         .begin = [](B& b, U& u, U*) { u.moveSpeedAdd += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.moveSpeedAdd -= b.f(0); }},
+        {.type = statusType::untargetable,
+         .begin = [](B&, U& u, U*) { u.canBeTargeted = false; },
+         .end = [](B&, U& u, bool, bool) { u.canBeTargeted = true; }},
+    }};
+}
+
+namespace {
+
+constexpr std::array<statusRule, statusType::count> kRules = statusRule::table();
+
+constexpr bool rulesInOrder() {
+    for (size_t i = 0; i < kRules.size(); ++i)
+        if (kRules[i].type != static_cast<int>(i) || kRules[i].type != statusCatalogue[i].type) return false;
+    return true;
+}
+static_assert(rulesInOrder(), "one rule per status type, in the catalogue's order");
+
+}  // namespace
+
+const statusRule* statusRule::of(int type) {
+    return type >= 0 && type < statusType::count ? &kRules[static_cast<size_t>(type)] : nullptr;
+}
+
 buff* PlayerObj::getABuff(PlayerObj* caster, int type, std::vector<float> factor, float time) {
     if (outOfPlay() || node().destroyPending()) return nullptr;
-    if (cantControled &&
-        (type == statusType::stun || type == statusType::taunt || type == statusType::freeze)) {
+    const statusInfo* info = statusInfoOf(type);
+    if (cantControled && info && info->control) {
         engine::logInfo(fmt::format("{} is immune to control and ignores status {}", node().name, type));
         return nullptr;
     }
-    if (buff* old = checkBuff(type)) {
-        const float f0 = factor.empty() ? 0.0f : factor[0];
-        if (extends(type)) {
-            old->timeCount += time;
-            return old;
-        }
-        switch (type) {
-            case statusType::taunt:
-                world().destroy(old);  // the new taunt takes over below
+    if (buff* old = checkBuff(type); old && info) {
+        switch (info->stacking) {
+            case statusStacking::extend:
+                old->timeCount += time;
+                return old;
+            case statusStacking::replace:
+                world().destroy(old);  // the new one takes over below
                 break;
-            case statusType::reflection:
-                old->changeMemory(f0);
-                return old->destroyPending() ? nullptr : old;
-            case statusType::shield:
-                old->changeMemory(static_cast<float>(shieldHp(caster, factor)));
-                return old->destroyPending() ? nullptr : old;
-            case statusType::voodoo:
-                old->changeMemory(f0);
-                old->timeMax = time;
-                old->timeCount = time;
-                return old->destroyPending() ? nullptr : old;
-            default:
+            case statusStacking::merge:
+                if (const statusRule* rule = statusRule::of(type); rule && rule->merge) {
+                    rule->merge(*old, caster, factor, time);
+                    return old->destroyPending() ? nullptr : old;
+                }
+                break;
+            case statusStacking::beside:
                 break;
         }
     }
@@ -97,334 +392,33 @@ buff* PlayerObj::getABuff(PlayerObj* caster, int type, std::vector<float> factor
 }
 
 std::string buff::shownText() const {
-    static constexpr std::pair<int, const char*> keys[] = {
-        {statusType::stun, "stun"},
-        {statusType::taunt, "taunt"},
-        {statusType::burn, "burn"},
-        {statusType::freeze, "freeze"},
-        {statusType::invincible, "invincible"},
-        {statusType::electrification, "electrification"},
-        {statusType::controlImmune, "cantControled"},
-        {statusType::silence, "silenced"},
-        {statusType::timedDeath, "timeKillSelf"},
-        {statusType::timedExplosion, "timeSelfBoom"},
-        {statusType::waitingRebirth, "timeReborn"},
-        {statusType::sharedDamage, "average"},
-        {statusType::voodoo, "voodoo"},
-    };
     if (!Tools::tools) return {};
     const Tools& t = *Tools::tools;
     // An attribute change names the attribute and says it went up, whichever way it went.
     if (type == statusType::attributeChange)
         return t.getLocalString("attribute" + std::to_string(static_cast<int>(f(0)))) +
                t.getLocalString("up");
-    for (auto [k, key] : keys)
-        if (k == type) return t.getLocalString(key);
+    if (const statusInfo* info = statusInfoOf(type); info && info->textKey) return t.getLocalString(info->textKey);
     return {};
 }
 
 void buff::begin(PlayerObj& unit, PlayerObj* caster) {
-    const float power = caster ? static_cast<float>(caster->attribute[2]) : 0.0f;
+    const statusRule* rule = statusRule::of(type);
+    if (!rule) return;  // higher types: nothing
     // The types that scale a factor write it back, so the factor array keeps the final amount.
-    if ((type == statusType::burn || type == statusType::iceBlock) && factor.size() < 2)
-        factor.resize(2, 0.0f);
-    if (type == statusType::electrification && factor.empty()) factor.resize(1, 0.0f);
-    engine::Node* hp = unit.bloodBarNode.get();
-    const float hpHeight = hp ? hp->rectSize().y : 0.0f;
-    switch (type) {
-        case statusType::attributeChange:
-            if (int* a = slotAt(unit.attribute, f(0))) *a += static_cast<int>(f(1));
-            if (f(0) == 1 && f(1) < 0) makeVisual("otherGfx/armorBreak");
-            break;
-        case statusType::stun:
-            unit._currentState = PlayerState::stun;
-            unit.playAnimation("stun");
-            break;
-        case statusType::taunt:
-            unit.taunted = true;
-            unit.targetBase = caster;
-            makeVisual("otherGfx/disarm");
-            break;
-        case statusType::grow: {
-            engine::Vec3& s = unit.node().localScale;
-            s = {s.x + f(0), s.y + f(0), 0};
-            break;
-        }
-        case statusType::burn:
-            tick = f(0);
-            factor[1] *= power;
-            tickCount = 0;
-            makeVisual("fire/Fire_09");
-            break;
-        case statusType::freeze:
-            unit.freezed = true;
-            makeVisual("iceWater/IceWater_01");
-            break;
-        case statusType::invincible:
-            unit.invincible = true;
-            break;
-        case statusType::iceBlock:
-            unit.freezed = true;
-            unit.invincible = true;
-            tick = f(0);
-            factor[1] *= caster ? static_cast<float>(caster->bloodMax) : 0.0f;
-            tickCount = 0;
-            makeVisual("iceWater/IceWater_06");
-            break;
-        case statusType::growingAttribute:
-            tick = 1;
-            tickCount = 0;
-            break;
-        case statusType::electrification:
-            factor[0] *= power;
-            makeVisual("electric/Electric_10");
-            break;
-        case statusType::grantedPassive:
-            memory = static_cast<float>(unit.passiveSkills.size());
-            unit.passiveSkills.push_back(static_cast<int>(f(0)));
-            break;
-        case statusType::thorns:
-            unit.backDamage += f(0);
-            break;
-        case statusType::controlImmune:
-            unit.cantControled = true;
-            break;
-        case statusType::silence:
-            unit.silenced = true;
-            break;
-        case statusType::timedDeath:
-            makeBar(unit, "countBar", 0);
-            break;
-        case statusType::timedExplosion:
-            makeBar(unit, "countBar", hpHeight);
-            break;
-        case statusType::reflection:
-            makeVisual("iceWater/IceWater_17");
-            memory = f(0);
-            showCount();
-            break;
-        case statusType::waitingRebirth: {
-            // Waiting makes sense only while another enemy fights on; otherwise the wait is over.
-            BattleContext* m = mg.get();
-            bool another = false;
-            if (m)
-                for (size_t i = 0; i < m->enemyGroup.size() && !another; ++i)
-                    if (PlayerObj* e = m->enemyGroup[i].get())
-                        another = static_cast<int>(i) != unit.index && !e->outOfPlay();
-            if (another) {
-                makeBar(unit, "countBar", 0);
-                unit.playAnimation("stun");
-                unit._currentState = PlayerState::dying;
-            } else {
-                unit.goDie(nullptr, true, true);
-                if (m)
-                    for (size_t i = 0; i < m->enemyGroup.size(); ++i)
-                        if (PlayerObj* e = m->enemyGroup[i].get();
-                            e && e->_currentState == PlayerState::dying)
-                            e->goDie(nullptr, true, true);
-            }
-            break;
-        }
-        case statusType::sharedDamage:
-            unit.average = true;
-            break;
-        case statusType::trueAttack:
-            unit.attackTrueDamage = true;
-            break;
-        case statusType::trueSkillDamage:
-            unit.skillTrueDamage = true;
-            break;
-        case statusType::shield:
-            makeVisual("iceWater/IceWater_18");
-            memory =
-                std::min(static_cast<float>(shieldHp(caster, factor)), static_cast<float>(unit.bloodMax));
-            unit.renewBloodBar();
-            break;
-        case statusType::lifeSteal:
-            unit.allSuckRatio += f(0);
-            makeVisual("otherGfx/yong");
-            break;
-        case statusType::piercingAttacks:
-            unit.attackBulletPass = true;
-            break;
-        case statusType::frenzy:
-            unit.kuangRatio = {f(0), f(1)};
-            break;
-        case statusType::damageRatio:
-            if (float* r = slotAt(unit.damageRatio, f(0))) *r += f(1);
-            break;
-        case statusType::damageCap:
-            unit.damageMaxRatio += f(0);
-            break;
-        case statusType::damageTakenByType:
-            if (float* r = slotAt(unit.typeGetDamageRatio, f(0))) *r += f(1);
-            break;
-        case statusType::damageTakenPerSkill:
-            unit.skillGetDamageRatio += f(0);
-            break;
-        case statusType::knockBackChance:
-            unit.beatbackRatio += f(0);
-            break;
-        case statusType::angledShots:
-            unit.bulletSkyRatio += f(0);
-            break;
-        case statusType::voodoo:
-            tick = 0.5f;
-            tickCount = 0;
-            makeBar(unit, "voodooBar", hpHeight + 20);
-            makeVisual("iceWater/IceWater_20");
-            memory += f(0);
-            showCount();
-            break;
-        case statusType::moveSpeed:
-            unit.moveSpeedAdd += f(0);
-            break;
-        case statusType::untargetable:
-            unit.canBeTargeted = false;
-            break;
-        default:  // lowestDefenceTarget, knockBackImmune: read where they matter; higher types: nothing
-            break;
-    }
+    if (factor.size() < rule->factorLength) factor.resize(rule->factorLength, 0.0f);
+    if (rule->begin) rule->begin(*this, unit, caster);
 }
 
 void buff::tickAction(PlayerObj& unit) {
-    switch (type) {
-        case statusType::burn:
-            unit.changeBlood(hpChange::damage, static_cast<int>(f(1)), nullptr, damageType::other, true,
-                             false, false);
-            break;
-        case statusType::iceBlock:
-            unit.changeBlood(hpChange::heal, static_cast<int>(f(1)), nullptr, damageType::other, false, false,
-                             false);
-            break;
-        case statusType::growingAttribute:
-            if (int* a = slotAt(unit.attribute, f(0))) *a += static_cast<int>(f(1));
-            memory += static_cast<float>(static_cast<int>(f(1)));
-            break;
-        case statusType::voodoo:
-            trigVoodoo();
-            break;
-        default:
-            break;
-    }
+    if (const statusRule* rule = statusRule::of(type); rule && rule->tick) rule->tick(*this, unit);
 }
 
 void buff::endAction(PlayerObj& unit) {
-    // A flag another status of the same type still holds stays up: a replaced taunt, or a stun
-    // removed and given again in one frame, ends at the end of the frame after its successor began.
-    const bool held = (extends(type) || type == statusType::taunt) && succeeded(unit);
-    const bool playing = !unit.outOfPlay();
-    switch (type) {
-        case statusType::attributeChange:
-            if (int* a = slotAt(unit.attribute, f(0))) *a -= static_cast<int>(f(1));
-            break;
-        case statusType::stun:
-            if (!held && playing) {
-                unit._currentState = PlayerState::idle;
-                unit.playAnimation("idle");
-            }
-            break;
-        case statusType::taunt:
-            if (!held) unit.taunted = false;
-            break;
-        case statusType::grow: {
-            engine::Vec3& s = unit.node().localScale;
-            s = {s.x - f(0), s.y - f(0), 0};
-            break;
-        }
-        case statusType::freeze:
-            if (held) break;
-            unit.freezed = false;
-            if (playing) unit._currentState = PlayerState::idle;
-            break;
-        case statusType::invincible:
-            if (!held) unit.invincible = false;
-            break;
-        case statusType::iceBlock:
-            if (held) break;
-            unit.freezed = false;
-            unit.invincible = false;
-            if (playing) unit._currentState = PlayerState::idle;
-            break;
-        case statusType::growingAttribute:
-            if (int* a = slotAt(unit.attribute, f(0))) *a -= static_cast<int>(memory);
-            break;
-        case statusType::grantedPassive: {
-            // The position it was added at, whatever sits there now.
-            const int i = static_cast<int>(memory);
-            if (i >= 0 && static_cast<size_t>(i) < unit.passiveSkills.size())
-                unit.passiveSkills.erase(unit.passiveSkills.begin() + i);
-            break;
-        }
-        case statusType::thorns:
-            unit.backDamage -= f(0);
-            break;
-        case statusType::controlImmune:
-            if (!held) unit.cantControled = false;
-            break;
-        case statusType::silence:
-            if (!held) unit.silenced = false;
-            break;
-        case statusType::timedDeath:
-            unit.goDie(nullptr, true, true);
-            break;
-        case statusType::timedExplosion:
-            if (!unit.isDead()) {
-                const std::array<int, 2> boom{static_cast<int>(f(0)), 0};
-                unit.castSkill(-1, &boom, nullptr, -1, false);
-            }
-            break;
-        case statusType::waitingRebirth:
-            if (!unit.isDead())
-                unit.reborn(static_cast<int>(f(0) * static_cast<float>(unit.bloodMax)), false);
-            break;
-        case statusType::sharedDamage:
-            unit.average = false;
-            break;
-        case statusType::trueAttack:
-            if (!held) unit.attackTrueDamage = false;
-            break;
-        case statusType::trueSkillDamage:
-            if (!held) unit.skillTrueDamage = false;
-            break;
-        case statusType::shield:
-            memory = 0;
-            unit.renewBloodBar();
-            break;
-        case statusType::lifeSteal:
-            unit.allSuckRatio -= f(0);
-            break;
-        case statusType::piercingAttacks:
-            if (!held) unit.attackBulletPass = false;
-            break;
-        case statusType::frenzy:
-            unit.kuangRatio = {0, 0};
-            break;
-        case statusType::damageRatio:
-            if (float* r = slotAt(unit.damageRatio, f(0))) *r -= f(1);
-            break;
-        case statusType::damageCap:
-            unit.damageMaxRatio -= f(0);
-            break;
-        case statusType::damageTakenByType:
-            if (float* r = slotAt(unit.typeGetDamageRatio, f(0))) *r -= f(1);
-            break;
-        case statusType::damageTakenPerSkill:
-            unit.skillGetDamageRatio -= f(0);
-            break;
-        case statusType::knockBackChance:
-            unit.beatbackRatio -= f(0);
-            break;
-        case statusType::angledShots:
-            unit.bulletSkyRatio -= f(0);
-            break;
-        case statusType::moveSpeed:
-            unit.moveSpeedAdd -= f(0);
-            break;
-        case statusType::untargetable:
-            unit.canBeTargeted = true;
-            break;
-        default:
-            break;
-    }
+    const statusInfo* info = statusInfoOf(type);
+    const statusRule* rule = statusRule::of(type);
+    if (!info || !rule || !rule->end) return;
+    const bool holds = info->stacking == statusStacking::extend || info->stacking == statusStacking::replace;
+    const bool held = holds && succeeded(unit);
+    rule->end(*this, unit, held, !unit.outOfPlay());
 }

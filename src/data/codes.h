@@ -1,10 +1,10 @@
 #pragma once
 // The code tables of the catalogue (effect kinds, status types, target modes, trigger codes,
-// projectile types) and of the rules (HP change kinds, damage types, room types, battle
-// categories), named in one place so that every rule that reads or passes a code can be found by
-// its name. Plain ints: the values arrive from the JSON tables as numbers and are compared with
-// ints everywhere. Each table's count is one past its highest code, for the validator and the
-// coverage report.
+// projectile types) and of the rules (blessing, curse, talent and profession codes, HP, coin and
+// talent-point change kinds, damage types, room types, battle categories), named in one place so
+// that every rule that reads or passes a code can be found by its name. Codes that arrive from the
+// JSON tables are plain ints, compared with ints everywhere; the kinds only code passes are enums.
+// Each table's count is one past its highest code, for the validator and the coverage report.
 #include <array>
 
 // Element 3 of an effect row: what the row does to each chosen target. e4, e5, … are the row's
@@ -156,13 +156,20 @@ inline constexpr int count = 8;
 }  // namespace bulletType
 
 // The type argument of changeBlood.
-namespace hpChange {
-inline constexpr int damage = 0;
-inline constexpr int heal = 1;
-inline constexpr int set = 2;   // no death routine, even at 0
-inline constexpr int loss = 3;  // direct loss: past shields and every guard
-inline constexpr int count = 4;
-}  // namespace hpChange
+enum class hpChange {
+    redraw = -1,  // no change: the HP bar is drawn again
+    damage = 0,
+    heal = 1,
+    set = 2,   // no death routine, even at 0
+    loss = 3,  // direct loss: past shields and every guard
+};
+
+// The flags of a changeBlood damage: {.damageEvent = true, .crit = r.crit}.
+struct hpFlags {
+    bool damageEvent = false;  // a hit: knock-back, shocks, reflection, thorns, life steal, triggers
+    bool crit = false;         // shown as a critical number
+    bool miss = false;         // dodged: "miss" and nothing else
+};
 
 // The damageType argument of changeBlood and countDamage.
 namespace damageType {
@@ -171,6 +178,133 @@ inline constexpr int skill = 1;
 inline constexpr int other = 2;   // status ticks, thorns, shares, fixed amounts
 inline constexpr int count = 3;
 }  // namespace damageType
+
+// effectType of a blessing. Skill blessings (the negative types and 0 to 12) hand out skills at
+// battle start, counting the heroes of their fetter when triggerLevel is negative; rule blessings
+// change the rule that asks for them; event blessings act when their event happens.
+namespace blessType {
+inline constexpr int partySkill = -6;             // the party unit gets active skill f0
+inline constexpr int machinePassive = -5;         // every summoned machine gets passive f0
+inline constexpr int heroAndSummonPassive = -4;   // living heroes at battle start and every summon
+inline constexpr int summonPassive = -3;          // every ally summoned in battle
+inline constexpr int enemyPassive = -2;           // every enemy as it is placed
+inline constexpr int partyPassive = -1;           // the party unit gets passive f0
+inline constexpr int fetterPassive = 0;           // every hero, or each whose fetter reaches triggerLevel
+inline constexpr int openSlotPassive = 1;         // a hero with an empty or locked slot
+inline constexpr int fullSlotsPassive = 2;        // a hero with all four slots filled
+inline constexpr int manyFettersPassive = 3;      // a hero of two or more fetters
+inline constexpr int fewFettersPassive = 4;       // a hero of fewer than two fetters
+inline constexpr int lowQualityPassive = 5;       // once per equipped item of quality 0 or 1
+inline constexpr int topQualityPassive = 6;       // a hero wearing an item of quality 4
+inline constexpr int randomFetterSkill = 7;       // a random fetter's skill for each fetter-7 entry
+inline constexpr int longRangePassive = 8;        // attack range above 3
+inline constexpr int shortRangePassive = 9;       // attack range below 3
+inline constexpr int readyCooldowns = 10;         // no item above quality 2: skills start ready
+inline constexpr int lowHealthPassive = 11;       // below 30 % health
+inline constexpr int fetterTeamPassive = 12;      // every living hero, once enough heroes share the fetter
+inline constexpr int nextRunCoins = 100;          // event: the next run starts with 10 × chapter coins
+inline constexpr int coinsOnHeroDeath = 101;      // event: f0 coins, used up
+inline constexpr int coinsWhenBroke = 102;        // event: f0 coins and a loan cancelled, used up
+inline constexpr int coinsWhenWounded = 103;      // event at room entry: a hero below 30 health
+inline constexpr int coinGainBonus = 104;         // coin gains raised by f0 × the amount
+inline constexpr int freeFirstItem = 105;         // the first item of the shop's first shelf is free
+inline constexpr int doubleSellPrice = 106;       // items of quality 2 or more sell for twice the price
+inline constexpr int coinsPerWin = 107;           // event: f0 coins after every won battle
+inline constexpr int armourAttributes = 108;      // helmet and armour attributes count (1 + f0) times
+inline constexpr int fetter8Thresholds = 109;     // fetter 8 follows its thresholds like the others
+inline constexpr int eliteEquipment = 110;        // event: equipment f0 after an elite win (fetter 0)
+inline constexpr int strongestTarget = 111;       // fetter-2 random-enemy skills take the strongest
+inline constexpr int shieldCoins = 112;           // shields left after a win pay f0 coins
+inline constexpr int noEffect = 113;              // no effect of its own
+inline constexpr int fetter7Thresholds = 114;     // wearing fetter 7 lowers every threshold by one
+inline constexpr int shieldsCarry = 115;          // shields outlast the battle, cut to f0
+inline constexpr int fetter8ForAll = 116;         // every hero has fetter 8 at least at level 0
+inline constexpr int potionRecharge = 117;        // chance f0 % that a used potion slot refills at once
+inline constexpr int potionEnergyPerRoom = 118;   // f0 more potion energy per room entered
+inline constexpr int extraSlayer = 119;           // counts as one more hero of the slayer profession
+inline constexpr int potionHeals = 120;           // a potion drunk heals each hero f0
+inline constexpr int potionKept = 121;            // chance f0 % that a spent potion stays
+inline constexpr int curseHeals = 122;            // after a win each hero heals f0 × the curses held
+inline constexpr int machineFetterSkill = 123;    // a summoned machine gets a random fetter skill
+}  // namespace blessType
+
+// effectType of a curse (evil energy).
+namespace curseType {
+inline constexpr int heroPassive = 0;       // each hero gets passive f0 at battle start
+inline constexpr int partyPassive = 1;      // the party unit gets passive f0
+inline constexpr int enemyPassive = 2;      // every enemy placed gets passive f0
+inline constexpr int extraEnemies = 3;      // f0 more enemies in common battles
+inline constexpr int noMergeChoice = 4;     // low-quality items dropped on a match swap, no merge
+inline constexpr int loseSkill = 5;         // each hero loses an active skill for the battle
+inline constexpr int partySkill = 6;        // the party unit gets active skill f0
+inline constexpr int shorterStatuses = 7;   // the heroes' statuses last (1 − f0) as long
+inline constexpr int count = 8;
+}  // namespace curseType
+
+// Talent skill types: element 0 of a row of heroMeta.effect; v is the three heroes' sum.
+namespace talentType {
+inline constexpr int attack = 0;              // attribute 0 += v at every unit reset
+inline constexpr int defence = 1;             // attribute 1
+inline constexpr int attackSpeed = 2;         // attribute 3
+inline constexpr int shopDiscount = 3;        // equipment prices × (1 − v)
+inline constexpr int potionDiscount = 4;      // potion prices × (1 − v)
+inline constexpr int depositInterest = 5;     // the bank returns v more
+inline constexpr int coinGainBonus = 6;       // coin gains raised by v × the amount
+inline constexpr int potionEnergy = 7;        // more potion energy per room entered
+inline constexpr int healingBonus = 8;        // healing received × (1 + v)
+inline constexpr int defenceGrowth = 9;       // after each won battle: permanent attribute 1 += v
+inline constexpr int attackGrowth = 10;       // attribute 0
+inline constexpr int skillPowerGrowth = 11;   // attribute 2
+inline constexpr int commonBattleDamage = 12; // heroes' damage × (1 + v), enemies' × (1 − v)
+inline constexpr int eliteBattleDamage = 13;
+inline constexpr int bossBattleDamage = 14;   // boss and final battles
+inline constexpr int startWeapons = 15;       // new run: v quality-2 items of position 0
+inline constexpr int startHelmets = 16;       // position 1
+inline constexpr int startArmour = 17;        // position 2
+inline constexpr int startCoins = 18;
+inline constexpr int startPotions = 19;       // at energy 100
+inline constexpr int startBlessings = 20;     // from the front of the pool
+inline constexpr int curseRoll = 21;          // the yin/yang roll may switch the curses off
+inline constexpr int purchaseRefund = 22;     // chance v % that half a purchase comes back
+inline constexpr int winRecovery = 23;        // after a win: the dead revive, the living heal, v HP
+inline constexpr int copyFirstHero = 24;      // marker: the hero uses the first hero's talents
+inline constexpr int freeShelfItem = 25;      // chance v % of a free item at a shelf refresh
+inline constexpr int upgradedStarter = 26;    // new run: the level-2 starter weapon
+inline constexpr int finalBattle = 27;        // the final battle follows; the gem ratio grows by v
+inline constexpr int startCurses = 28;
+inline constexpr int count = 29;
+}  // namespace talentType
+
+// solider.profession: what a hero's profession gives it.
+namespace professionId {
+inline constexpr int none = -2;        // the value at run start
+inline constexpr int every = -1;       // counts as every profession
+inline constexpr int shieldBearer = 0;  // a shield at battle start
+inline constexpr int earner = 1;        // coins after a won battle
+inline constexpr int survivor = 2;      // a talent point when taken; stands up after a won battle
+inline constexpr int loner = 3;         // life steal while no ally stands near
+inline constexpr int slayer = 4;        // enemies of elite and boss battles start weakened
+inline constexpr int skillLender = 5;   // lends its best skill to a neighbour of the profession
+inline constexpr int berserker = 6;     // frenzy at battle start
+inline constexpr int count = 7;         // the pool is 0 .. count − 1
+}  // namespace professionId
+
+// The kind argument of changeCoin.
+enum class coinChange {
+    spend = 0,       // a purchase: refused when the coins do not reach
+    gain = 1,        // raised by the bonuses, capped by the difficulty
+    set = 2,         // restored, capped by the difficulty
+    take = 3,        // may leave the coins below 0
+    takeToZero = 4,  // never below 0
+};
+
+// The kind argument of changeTalent.
+enum class talentChange {
+    spend = 0,       // refused when the points do not reach
+    gain = 1,
+    set = 2,
+    takeToZero = 3,  // never below 0
+};
 
 // roomTypeIndex of a road-map room.
 namespace roomType {

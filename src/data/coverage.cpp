@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "data/catalogue.h"
 #include "data/codes.h"
 #include "engine/atlas.h"
 #include "engine/resources.h"
@@ -49,27 +50,35 @@ bool CoverageReport::complete() const {
     return std::all_of(lines.begin(), lines.end(), [](const CoverageLine& l) { return l.missing.empty(); });
 }
 
+// The codes of a catalogue, one per row.
+template <class Row, size_t N>
+std::vector<int> codesOf(const std::array<Row, N>& rows, int Row::*code) {
+    std::vector<int> out;
+    for (const Row& r : rows) out.push_back(r.*code);
+    return out;
+}
+
 CoverageReport contentCoverage(const ConfigTables& t) {
     Collector c;
-    c.add("effect kinds", range(0, effectKind::count - 1));
-    c.add("damage modes", range(0, 5));
-    c.add("heal modes", range(0, 3));
-    c.add("chance-cast modes", range(0, 2));
-    c.add("status types", range(0, statusType::count - 1));
-    c.add("target modes", range(0, targetMode::count - 1));
+    c.add("effect kinds", codesOf(effectCatalogue, &effectInfo::kind));
+    c.add(effectModes::damage, range(0, 5));
+    c.add(effectModes::heal, range(0, 3));
+    c.add(effectModes::chanceCast, range(0, 2));
+    c.add(effectModes::status, codesOf(statusCatalogue, &statusInfo::type));
+    c.add("target modes", codesOf(targetCatalogue, &targetInfo::mode));
     c.add("trigger codes", range(0, triggerCode::count - 1));
     c.add("projectile types", range(0, bulletType::count - 1));
     c.add("projectile targets", range(0, 3));
     c.add("event cost kinds", range(0, 10));
     c.add("event reward kinds", range(0, 19));
-    std::vector<int> bless = range(-6, 12);
-    for (int b : range(100, 123))
-        if (b != 113) bless.push_back(b);
+    std::vector<int> bless = range(blessType::partySkill, blessType::fetterTeamPassive);
+    for (int b : range(blessType::nextRunCoins, blessType::machineFetterSkill))
+        if (b != blessType::noEffect) bless.push_back(b);
     c.add("blessing effect types", bless);
-    c.add("curse effect types", range(0, 7));
+    c.add("curse effect types", range(0, curseType::count - 1));
     c.add("potion effect kinds", range(0, potionKind::count - 1));
     c.add("potion use types", range(0, potionUse::count - 1));
-    c.add("talent skill types", range(0, 28));
+    c.add("talent skill types", range(0, talentType::count - 1));
     c.add("run modifier keys", range(0, 22));
     c.add("enemy types", range(0, 5));
     c.add("warning grades", range(0, 3));
@@ -87,13 +96,9 @@ CoverageReport contentCoverage(const ConfigTables& t) {
             const int kind = static_cast<int>(row[3]);
             c.use("target modes", static_cast<int>(row[1]));
             c.use("effect kinds", kind);
-            if (row.size() > 4) {
-                const int e4 = static_cast<int>(row[4]);
-                if (kind == effectKind::damage) c.use("damage modes", e4);
-                if (kind == effectKind::status) c.use("status types", e4);
-                if (kind == effectKind::chanceCast) c.use("chance-cast modes", e4);
-                if (kind == effectKind::heal) c.use("heal modes", e4);
-            }
+            if (row.size() > 4)
+                if (const effectInfo* info = effectInfoOf(kind); info && info->e4Codes)
+                    c.use(info->e4Codes, static_cast<int>(row[4]));
         }
     }
     for (const auto& [id, e] : t.eventConfig) {
@@ -201,7 +206,7 @@ std::vector<std::string> missingAssets(const ConfigTables& t, const engine::Reso
     for (const char* s : {"chest10", "chest11", "chest20", "chest21", "chest30", "chest31", "bloodBig", "slotIcon0",
                           "slotIcon1", "slotIcon2", "slotIcon3", "slotIcon4", "bankBusinessIcon0", "bankBusinessIcon1"})
         icon(s, "rooms");
-    for (int p = -1; p <= 6; ++p) icon("professionIcon" + std::to_string(p), "professions");
+    for (int p = professionId::every; p < professionId::count; ++p) icon("professionIcon" + std::to_string(p), "professions");
     for (const char* m : {"map/forestGreen", "map/forestYellow", "map/forestBlue"}) resource(m, "chapter backgrounds");
     if (const constMeta* c = t.constConfig.find(0))
         for (const std::string& v : c->voicePool) resource("voice/" + v, "voicePool");

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "data/catalogue.h"
 #include "data/codes.h"
 
 namespace {
@@ -209,7 +210,6 @@ void checkStructure(const ConfigTables& t, std::vector<DataProblem>& problems) {
 // ====================================================================== content checks
 namespace {
 
-constexpr int kTalentTypeCount = 29;   // talent skill types 0..28
 constexpr int kRunModifierKeys = 23;   // curEffect keys 0..22
 constexpr int kQualities = 5;          // equipment pools 0..4
 // A run enters at most 33 common, 18 elite and 3 boss battles (road map levels 0-6 and 8-11 may
@@ -223,36 +223,6 @@ std::string num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
     return buf;
-}
-
-// Effect row layout: delay, target mode, range, kind, parameters. The fewest elements each kind reads.
-size_t rowLength(int kind) {
-    switch (kind) {
-        case effectKind::damage:
-        case effectKind::visual:
-        case effectKind::heal:
-        case effectKind::changeSkill:
-        case effectKind::refreshCooldown:
-        case effectKind::retaliate:
-        case effectKind::learnSkill:
-            return 6;
-        case effectKind::status:
-            return 8;
-        case effectKind::chanceCast:
-        case effectKind::summonEnemy:
-        case effectKind::summonMachine:
-            return 7;
-        case effectKind::reviveByShare:
-        case effectKind::maxHpDamage:
-        case effectKind::execute:
-        case effectKind::summonVoidGod:
-        case effectKind::reviveByAmount:
-        case effectKind::shieldFromFactor:
-        case effectKind::setHp:
-        case effectKind::potionEnergy:
-            return 5;
-        default: return 4;
-    }
 }
 
 class ContentChecks {
@@ -607,8 +577,9 @@ private:
                  "effect kinds run from 0 to " + k(effectKind::count - 1) + ", found " + k(kind));
             return;
         }
-        if (row.size() < rowLength(kind)) {
-            fail(T, K, F, "effect kind " + k(kind) + " reads " + std::to_string(rowLength(kind)) + " entries, found " +
+        const size_t length = effectInfoOf(kind)->rowLength;
+        if (row.size() < length) {
+            fail(T, K, F, "effect kind " + k(kind) + " reads " + std::to_string(length) + " entries, found " +
                               std::to_string(row.size()));
             return;
         }
@@ -626,11 +597,20 @@ private:
                 if (st < 0 || st >= statusType::count)
                     fail(T, K, F + "[4]",
                          "status types run from 0 to " + k(statusType::count - 1) + ", found " + k(st));
-                if (st == statusType::grantedPassive) needSkill(T, K, F + "[6]", static_cast<int>(e(6)), 1);
-                if (st == statusType::timedExplosion) needSkill(T, K, F + "[6]", static_cast<int>(e(6)), -1);
-                if ((st == statusType::attributeChange || st == statusType::growingAttribute) &&
-                    (e(6) < 0 || e(6) > 7))
-                    fail(T, K, F + "[6]", "attribute indices run from 0 to 7");
+                const statusInfo* info = statusInfoOf(st);
+                switch (info ? info->factor0 : statusFactor::none) {
+                    case statusFactor::passiveSkill:
+                        needSkill(T, K, F + "[6]", static_cast<int>(e(6)), 1);
+                        break;
+                    case statusFactor::anySkill:
+                        needSkill(T, K, F + "[6]", static_cast<int>(e(6)), -1);
+                        break;
+                    case statusFactor::attribute:
+                        if (e(6) < 0 || e(6) > 7) fail(T, K, F + "[6]", "attribute indices run from 0 to 7");
+                        break;
+                    case statusFactor::none:
+                        break;
+                }
                 break;
             }
             case effectKind::chanceCast: {
@@ -697,8 +677,11 @@ private:
             if (b.effectFactor.empty()) continue;
             const int typ = b.effectType;
             const int f0 = static_cast<int>(b.effectFactor[0]);
-            const bool known = (typ >= -6 && typ <= 12) || (typ >= 100 && typ <= 123 && typ != 113);
-            const bool quiet = (typ >= 13 && typ <= 99) || typ == 113;
+            const bool known = (typ >= blessType::partySkill && typ <= blessType::fetterTeamPassive) ||
+                               (typ >= blessType::nextRunCoins && typ <= blessType::machineFetterSkill &&
+                                typ != blessType::noEffect);
+            const bool quiet = (typ > blessType::fetterTeamPassive && typ < blessType::nextRunCoins) ||
+                               typ == blessType::noEffect;
             if (!known && !(quiet && b.triggerLevel < 0))
                 fail(T, K, "effectType", "effect type " + k(typ) + " does nothing" + (quiet ? " with a triggerLevel of 0 or more" : ""));
             if (typ >= 0 && typ <= 99) {
@@ -706,14 +689,14 @@ private:
                     fail(T, K, "fetter", "a negative triggerLevel counts the heroes of a fetter; name one");
                 if (b.triggerLevel < -3 && b.triggerLevel != -100)
                     fail(T, K, "triggerLevel", "at most three heroes can share a fetter");
-                if (typ == 0 && b.fetter >= 0 && b.triggerLevel >= fetterLevels(b.fetter))
+                if (typ == blessType::fetterPassive && b.fetter >= 0 && b.triggerLevel >= fetterLevels(b.fetter))
                     fail(T, K, "triggerLevel", "fetter " + k(b.fetter) + " never reaches level index " + k(b.triggerLevel));
             }
-            if (typ == 7) needRandomFetterLevel(T, K, "effectFactor[0]", f0);
-            else if (typ == 10) {
-            } else if (typ == -6) needSkill(T, K, "effectFactor[0]", f0, 0);
-            else if ((typ >= 0 && typ <= 12) || (typ <= -1 && typ >= -5)) needSkill(T, K, "effectFactor[0]", f0, 1);
-            if (typ == 110 && !t_.equipConfig.contains(f0)) fail(T, K, "effectFactor[0]", "no equipment " + k(f0));
+            if (typ == blessType::randomFetterSkill) needRandomFetterLevel(T, K, "effectFactor[0]", f0);
+            else if (typ == blessType::readyCooldowns) {
+            } else if (typ == blessType::partySkill) needSkill(T, K, "effectFactor[0]", f0, 0);
+            else if ((typ >= 0 && typ <= blessType::fetterTeamPassive) || (typ <= -1 && typ >= blessType::machinePassive)) needSkill(T, K, "effectFactor[0]", f0, 1);
+            if (typ == blessType::eliteEquipment && !t_.equipConfig.contains(f0)) fail(T, K, "effectFactor[0]", "no equipment " + k(f0));
         }
         if (offerable < 3) fail(T, "", "", "a treasure choice offers three blessings; the pool at difficulty 0 holds " +
                                                 std::to_string(offerable));
@@ -728,14 +711,15 @@ private:
             positive = positive || c.id >= 0;
             needText("evilEnergyName" + K, T, K, "id");
             needText("evilEnergyDes" + K, T, K, "id");
-            if (c.effectType < 0 || c.effectType > 7) fail(T, K, "effectType", "curse types run from 0 to 7");
+            if (c.effectType < 0 || c.effectType >= curseType::count) fail(T, K, "effectType", "curse types run from 0 to 7");
             if (c.effectFactor.empty()) continue;
             const float f = c.effectFactor[0];
-            if (c.effectType == 0 || c.effectType == 1 || c.effectType == 2)
+            if (c.effectType == curseType::heroPassive || c.effectType == curseType::partyPassive ||
+                c.effectType == curseType::enemyPassive)
                 needSkill(T, K, "effectFactor[0]", static_cast<int>(f), 1);
-            if (c.effectType == 6) needSkill(T, K, "effectFactor[0]", static_cast<int>(f), 0);
-            if (c.effectType == 3 && f <= 0) fail(T, K, "effectFactor[0]", "the number of extra enemies must be above 0");
-            if (c.effectType == 7 && (f <= 0 || f >= 1)) fail(T, K, "effectFactor[0]", "a share of the duration, above 0 and below 1");
+            if (c.effectType == curseType::partySkill) needSkill(T, K, "effectFactor[0]", static_cast<int>(f), 0);
+            if (c.effectType == curseType::extraEnemies && f <= 0) fail(T, K, "effectFactor[0]", "the number of extra enemies must be above 0");
+            if (c.effectType == curseType::shorterStatuses && (f <= 0 || f >= 1)) fail(T, K, "effectFactor[0]", "a share of the duration, above 0 and below 1");
         }
         if (!positive) fail(T, "", "", "the curse pool needs at least one curse with an id of 0 or more");
         if (negative && std::none_of(t_.achieveConfig.begin(), t_.achieveConfig.end(),
@@ -838,7 +822,8 @@ private:
                         else if (r.size() >= 3 && r[1] % 10 != r[2]) fail(T, K, f + "[2]", "the level is the last digit of the id " + k(r[1]));
                     }
                     if (kind == 15 && !t_.blessConfig.contains(r[1])) fail(T, K, f + "[1]", "no blessing " + k(r[1]));
-                    if ((kind == 17 || kind == 19) && (r[1] < -1 || r[1] > 6)) fail(T, K, f + "[1]", "professions run from -1 to 6");
+                    if ((kind == 17 || kind == 19) && (r[1] < professionId::every || r[1] >= professionId::count))
+                        fail(T, K, f + "[1]", "professions run from -1 to 6");
                     if (kind == 17 && ev.chooseTargetType == 0) fail(T, K, f + "[0]", "reward kind 17 goes to the target: the event needs a target");
                 }
             }
@@ -862,8 +847,8 @@ private:
                 if (h.effect[i].empty()) continue;
                 const int type = static_cast<int>(h.effect[i][0]);
                 const std::string f = Scope::indexed("effect", i);
-                if (type < 0 || type >= kTalentTypeCount) fail(T, K, f + "[0]", "talent types run from 0 to 28");
-                if (type == 24 && i != 0) fail(T, K, f + "[0]", "talent type 24 only works in the first row");
+                if (type < 0 || type >= talentType::count) fail(T, K, f + "[0]", "talent types run from 0 to 28");
+                if (type == talentType::copyFirstHero && i != 0) fail(T, K, f + "[0]", "talent type 24 only works in the first row");
                 if (h.effect[i].size() < maxLevel + 2)
                     fail(T, K, f, "the talent level can reach " + std::to_string(maxLevel) + ": expected " +
                                       std::to_string(maxLevel + 2) + " entries");
@@ -1043,10 +1028,11 @@ private:
             "slotsBigReward", "slotsSmallReward", "freeRoll", "noStartWheelTimes", "allPotionFull", "choosePotionFull",
             "potionFull", "choosePotionCopy", "potionCopy", "equipStack", "equipStackEx", "equipStackUp", "bless",
             "potion", "evilEnergy", "fetterSkillTips", "fetterSkillTips2", "potionEnergyRecover", "doubleEquip", "life",
-            "interestAll", "ben", "noBANK", "noBankBusiness", "up", "stun", "taunt", "burn", "freeze", "invincible",
-            "electrification", "cantControled", "silenced", "timeKillSelf", "timeSelfBoom", "timeReborn", "average",
-            "voodoo", "saveFailed", "saveRecovered"};
+            "interestAll", "ben", "noBANK", "noBankBusiness", "up"};
         for (const char* key : fixed) needRuleText(key);
+        for (const statusInfo& status : statusCatalogue)
+            if (status.textKey) needRuleText(status.textKey);
+        for (const char* key : {"saveFailed", "saveRecovered"}) needRuleText(key);
         for (int i = 0; i < 3; ++i) needRuleText("slotsTry" + k(i));
         for (int s = 0; s < 5; ++s) {
             needRuleText("slotsReward" + k(s));
@@ -1060,7 +1046,7 @@ private:
         }
         for (int i = 0; i <= 6; ++i) needRuleText("gemRewardItemDes" + k(i));
         for (int i = 0; i <= 7; ++i) needRuleText("attribute" + k(i));
-        for (int p = -2; p <= 6; ++p) {
+        for (int p = professionId::none; p < professionId::count; ++p) {
             needRuleText("professionName" + k(p));
             needRuleText("professionDes" + k(p));
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/codes.h"
 #include "data/config.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -39,28 +40,28 @@ bool hasFetter(const solider& s, int fetter) {
 int heroCount(const solider& s, int effectType) {
     const Tools& t = Tools::current();
     switch (effectType) {
-        case 0: return 1;
-        case 1:
-        case 2: {
+        case blessType::fetterPassive: return 1;
+        case blessType::openSlotPassive:
+        case blessType::fullSlotsPassive: {
             bool open = false;
             for (const auto& slot : s.equips) open = open || slot[0] == -1 || slot[0] == -2;
-            return (effectType == 1) == open ? 1 : 0;
+            return (effectType == blessType::openSlotPassive) == open ? 1 : 0;
         }
-        case 3: return s.fetter.size() >= 2 ? 1 : 0;
-        case 4: return s.fetter.size() < 2 ? 1 : 0;
-        case 5: {
+        case blessType::manyFettersPassive: return s.fetter.size() >= 2 ? 1 : 0;
+        case blessType::fewFettersPassive: return s.fetter.size() < 2 ? 1 : 0;
+        case blessType::lowQualityPassive: {
             int n = 0;
             for (const auto& slot : s.equips)
                 if (slot[0] > 0 && t.equipConfig[slot[0]].quality < 2) ++n;
             return n;
         }
-        case 6:
+        case blessType::topQualityPassive:
             for (const auto& slot : s.equips)
                 if (slot[0] > 0 && t.equipConfig[slot[0]].quality == 4) return 1;
             return 0;
-        case 8: return s.attackDistance > 3 ? 1 : 0;
-        case 9: return s.attackDistance < 3 ? 1 : 0;
-        case 11:
+        case blessType::longRangePassive: return s.attackDistance > 3 ? 1 : 0;
+        case blessType::shortRangePassive: return s.attackDistance < 3 ? 1 : 0;
+        case blessType::lowHealthPassive:
             return s.bloodMax > 0 && static_cast<float>(s.bloodNow) / static_cast<float>(s.bloodMax) < 0.3f ? 1 : 0;
         default: return 0;
     }
@@ -178,23 +179,23 @@ void ItemContext::doBless(int type) {
         layoutBlessIcons();
     };
     switch (type) {
-        case 100:
+        case blessType::nextRunCoins:
             if (t.store && chapterReached) t.store->save("startCoin", chapterReached() * 10);
             break;
-        case 101:
+        case blessType::coinsOnHeroDeath:
             useUp();
-            changeCoin(1, f0Of(meta.effectFactor, id));
+            changeCoin(coinChange::gain, f0Of(meta.effectFactor, id));
             break;
-        case 102:
+        case blessType::coinsWhenBroke:
             useUp();
-            changeCoin(1, f0Of(meta.effectFactor, id));
+            changeCoin(coinChange::gain, f0Of(meta.effectFactor, id));
             if (cancelALoan) cancelALoan();
             break;
-        case 103:
-        case 107:
-            changeCoin(1, f0Of(meta.effectFactor, id));
+        case blessType::coinsWhenWounded:
+        case blessType::coinsPerWin:
+            changeCoin(coinChange::gain, f0Of(meta.effectFactor, id));
             break;
-        case 110:
+        case blessType::eliteEquipment:
             if (gainEquip)
                 gainEquip(f0Of(meta.effectFactor, id), 0);
             else
@@ -213,7 +214,9 @@ void ItemContext::blessBattleStart() {
         const blessMeta& m = t.blessConfig[id];
         const int type = m.effectType;
         // Types 100 and above and −2, −3, −5 act elsewhere.
-        if (type >= 100 || type == -2 || type == -3 || type == -5) continue;
+        if (type >= blessType::nextRunCoins || type == blessType::enemyPassive ||
+            type == blessType::summonPassive || type == blessType::machinePassive)
+            continue;
         const int f0 = f0Of(m.effectFactor, id);
         if (type >= 0) {
             if (m.triggerLevel >= 0) {
@@ -222,7 +225,9 @@ void ItemContext::blessBattleStart() {
                     if (!s) continue;
                     if (m.fetter != -1) {
                         for (const auto& e : s->fetter)
-                            if (e[0] == m.fetter && e[1] >= m.triggerLevel && type == 0) s->passiveSkills.push_back(f0);
+                            if (e[0] == m.fetter && e[1] >= m.triggerLevel &&
+                                type == blessType::fetterPassive)
+                                s->passiveSkills.push_back(f0);
                     } else {
                         for (int n = heroCount(*s, type); n > 0; --n) s->passiveSkills.push_back(f0);
                     }
@@ -240,18 +245,18 @@ void ItemContext::blessBattleStart() {
                 for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                     if (const solider* s = heroAt(i); s && !s->isDead() && hasFetter(*s, m.fetter)) ++living;
                 if (living < -m.triggerLevel) continue;
-                if (type == 12) {
+                if (type == blessType::fetterTeamPassive) {
                     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                         if (solider* s = heroAt(i); s && !s->isDead()) s->passiveSkills.push_back(f0);
                 } else if (nonameUnit) {
                     nonameUnit->passiveSkills.push_back(f0);
                 }
             }
-        } else if (type == -1) {
+        } else if (type == blessType::partyPassive) {
             if (nonameUnit) nonameUnit->passiveSkills.push_back(f0);
-        } else if (type == -6) {
+        } else if (type == blessType::partySkill) {
             if (nonameUnit) addActive(*nonameUnit, f0);
-        } else if (type == -4) {
+        } else if (type == blessType::heroAndSummonPassive) {
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                 if (solider* s = heroAt(i); s && !s->isDead()) s->passiveSkills.push_back(f0);
         }

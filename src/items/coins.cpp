@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/codes.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "items/item_context.h"
@@ -15,7 +16,7 @@ void showCount(const engine::Weak<engine::Label>& label, int value) {
 
 }  // namespace
 
-int ItemContext::changeCoin(int type, int num, engine::Node* rePos) {
+int ItemContext::changeCoin(coinChange type, int num, engine::Node* rePos) {
     Tools& t = Tools::current();
     // Difficulty modifier 27 caps what gains and restores can reach; takings are never capped.
     auto applyCap = [this] {
@@ -23,7 +24,7 @@ int ItemContext::changeCoin(int type, int num, engine::Node* rePos) {
         if (cap > 0 && cap < static_cast<float>(coinNum)) coinNum = static_cast<int>(cap);
     };
     switch (type) {
-        case 0: {
+        case coinChange::spend: {
             if (num != 0 && coinNum < num) {
                 t.showTips(t.getLocalString("noCoin"));
                 showCount(coinText, coinNum);
@@ -33,18 +34,20 @@ int ItemContext::changeCoin(int type, int num, engine::Node* rePos) {
             battlePurchaseCount += num;
             // Drawn on every spend, refund or not, so the run's draws do not depend on the talent.
             const int roll = randomBase.Next(0, 100);
-            if (getAllTalentSkillData(22) > static_cast<float>(roll))
-                changeCoin(1, static_cast<int>(static_cast<float>(num) * 0.5f), nullptr);
-            if (coinNum <= 0) doBless(102);
+            if (getAllTalentSkillData(talentType::purchaseRefund) > static_cast<float>(roll))
+                changeCoin(coinChange::gain, static_cast<int>(static_cast<float>(num) * 0.5f), nullptr);
+            if (coinNum <= 0) doBless(blessType::coinsWhenBroke);
             stageCoinCount -= num;
             showCount(coinText, coinNum);
             return 1;
         }
-        case 1: {
+        case coinChange::gain: {
             if (num > 0) t.playAudio("gold");
             float b = 0;
-            if (const std::vector<float>* b104 = getBlessData(104); b104 && !b104->empty()) b += (*b104)[0];
-            if (const float t6 = getAllTalentSkillData(6); t6 > 0) b += t6;
+            if (const std::vector<float>* b104 = getBlessData(blessType::coinGainBonus);
+                b104 && !b104->empty())
+                b += (*b104)[0];
+            if (const float t6 = getAllTalentSkillData(talentType::coinGainBonus); t6 > 0) b += t6;
             const int extra = b > 0 ? static_cast<int>(b * static_cast<float>(num)) : 0;
             coinNum += num + extra;
             battleEarnCount += num + extra;
@@ -55,22 +58,22 @@ int ItemContext::changeCoin(int type, int num, engine::Node* rePos) {
                 0, num + extra, [this] { showCount(coinText, coinNum); }, rePos);
             return 0;
         }
-        case 2:
+        case coinChange::set:
             coinNum = num;
             applyCap();
             showCount(coinText, coinNum);
-            if (coinNum <= 0) doBless(102);
+            if (coinNum <= 0) doBless(blessType::coinsWhenBroke);
             return 0;
-        case 3:
+        case coinChange::take:
             coinNum -= num;
             showCount(coinText, coinNum);
             stageCoinCount -= num;
-            if (coinNum <= 0) doBless(102);
+            if (coinNum <= 0) doBless(blessType::coinsWhenBroke);
             return 0;
-        case 4:
+        case coinChange::takeToZero:
             coinNum = std::max(0, coinNum - num);
             showCount(coinText, coinNum);
-            if (coinNum <= 0) doBless(102);
+            if (coinNum <= 0) doBless(blessType::coinsWhenBroke);
             stageCoinCount -= num;
             return 0;
         default:
@@ -78,10 +81,10 @@ int ItemContext::changeCoin(int type, int num, engine::Node* rePos) {
     }
 }
 
-int ItemContext::changeTalent(int type, int num) {
+int ItemContext::changeTalent(talentChange type, int num) {
     Tools& t = Tools::current();
     switch (type) {
-        case 0:
+        case talentChange::spend:
             if (talentNum < num) {
                 t.showTips(t.getLocalString("noTalent"));
                 showCount(talentText, talentNum);
@@ -90,16 +93,16 @@ int ItemContext::changeTalent(int type, int num) {
             talentNum -= num;
             showCount(talentText, talentNum);
             return 1;
-        case 1:
+        case talentChange::gain:
             talentNum += num;
             if (num > 0) t.playAudio("book");
             getEffect(1, num, [this] { showCount(talentText, talentNum); });
             return 0;
-        case 2:
+        case talentChange::set:
             talentNum = num;
             showCount(talentText, talentNum);
             return 0;
-        case 3:
+        case talentChange::takeToZero:
             talentNum = std::max(0, talentNum - num);
             showCount(talentText, talentNum);
             return 0;

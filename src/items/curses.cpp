@@ -198,15 +198,17 @@ void ItemContext::evilEnergyBattleStart() {
     PlayerObj* nonameUnit = noname.get();
     for (int id : evilEnergy) {
         const evilEnergyMeta& e = t.evilEnergyConfig[id];
-        if (e.effectType != 0 && e.effectType != 1 && e.effectType != 6) continue;
+        if (e.effectType != curseType::heroPassive && e.effectType != curseType::partyPassive &&
+            e.effectType != curseType::partySkill)
+            continue;
         if (e.effectFactor.empty()) throw DataFault("curse " + std::to_string(id) + " has no effectFactor");
         const int f0 = static_cast<int>(e.effectFactor[0]);
-        if (e.effectType == 0) {
+        if (e.effectType == curseType::heroPassive) {
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                 if (solider* s = heroAt(i)) s->passiveSkills.push_back(f0);
         } else if (!nonameUnit) {
             continue;
-        } else if (e.effectType == 1) {
+        } else if (e.effectType == curseType::partyPassive) {
             nonameUnit->passiveSkills.push_back(f0);
         } else {
             const skillMeta& meta = t.skillConfig[f0];

@@ -264,7 +264,7 @@ void ItemContext::getALevelRandomEquip() {
 
 int ItemContext::equipSellPrice(int id) const {
     const equipMeta& e = meta(id);
-    const float m = getBlessData(106) && e.quality >= 2 ? 2.0f : 1.0f;
+    const float m = getBlessData(blessType::doubleSellPrice) && e.quality >= 2 ? 2.0f : 1.0f;
     return static_cast<int>(m * (1 - getHardData(14)) * static_cast<float>(e.sellPrice));
 }
 
@@ -290,7 +290,7 @@ void ItemContext::askUnlockEquipSlot(int hero, int slot) {
                              {"yes", "no"},
                              {[self, hero, slot, price](engine::Node& dialog) {
                                   ItemContext* m = self.get();
-                                  if (!m || m->changeTalent(0, price) != 1)
+                                  if (!m || m->changeTalent(talentChange::spend, price) != 1)
                                       return;  // not enough: the question stays
                                   if (solider* h = m->heroAt(static_cast<size_t>(hero)))
                                       h->equips.at(static_cast<size_t>(slot)) = {-1, 0};
@@ -392,7 +392,7 @@ void ItemContext::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
         if (target[0] == -4) {
             if (wheelTakesCost) wheelTakesCost(dragged[0], dragged[1]);
         } else {
-            changeCoin(1, equipSellPrice(dragged[0]), equipState::sellNode.get());
+            changeCoin(coinChange::gain, equipSellPrice(dragged[0]), equipState::sellNode.get());
         }
         putItem(*this, soliderIndex, equipIndex, {-1, 0});
         renewEquip(soliderIndex, equipIndex);
@@ -407,7 +407,8 @@ void ItemContext::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
     const bool samePlace = target[0] == soliderIndex && target[1] == equipIndex;
     bool canMerge = mergeable(dragged, there) && !samePlace;
     // Curse 4 forbids merging the plain qualities.
-    if (canMerge && meta(dragged[0]).quality <= 1 && getEvilEnergyData(4)) canMerge = false;
+    if (canMerge && meta(dragged[0]).quality <= 1 && getEvilEnergyData(curseType::noMergeChoice))
+        canMerge = false;
     if (!canMerge) {
         exchange(*this, soliderIndex, equipIndex, target);
         return;

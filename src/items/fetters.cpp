@@ -34,9 +34,9 @@ void solider::recheckFetter() {
         n[static_cast<size_t>(e.fetter)] += e.isDouble ? 2 : 1;
     }
     auto count = [&](int f) { return f >= 0 && f < counted ? n[static_cast<size_t>(f)] : 0; };
-    const bool b109 = m && m->getBlessData(109);
-    const bool b114 = m && m->getBlessData(114);
-    const bool b116 = m && m->getBlessData(116);
+    const bool b109 = m && m->getBlessData(blessType::fetter8Thresholds);
+    const bool b114 = m && m->getBlessData(blessType::fetter7Thresholds);
+    const bool b116 = m && m->getBlessData(blessType::fetter8ForAll);
     // Blessing 114 with a fetter-7 item lowers every threshold by one.
     const int w = b114 && count(7) > 0 ? 1 : 0;
 

@@ -14,7 +14,7 @@ void ItemContext::singleHeal(int HPNum) {
     if (weakest->bloodNow == 0)
         weakest->reborn(HPNum, false, !inBattle);
     else
-        weakest->changeBlood(hpChange::heal, HPNum, nullptr, damageType::other, false, false, false);
+        weakest->changeBlood(hpChange::heal, HPNum, nullptr, damageType::other, {});
 }
 
 void ItemContext::groupHeal(int type, float HPRatio) {
@@ -23,6 +23,6 @@ void ItemContext::groupHeal(int type, float HPRatio) {
         if (!s) continue;
         const int amount = type == 0 ? static_cast<int>(static_cast<float>(s->bloodMax - s->bloodNow) * HPRatio)
                                      : static_cast<int>(HPRatio);
-        s->changeBlood(hpChange::heal, amount, nullptr, damageType::other, false, false, false);
+        s->changeBlood(hpChange::heal, amount, nullptr, damageType::other, {});
     }
 }

@@ -36,8 +36,8 @@ class ItemContext : public BattleContext,
     // --- coins and talent points (items/coins.cpp)
     // kind 0 spend, 1 gain, 2 set, 3 take (may go below 0), 4 take (not below 0); 1 for a spend
     // that went through, else 0. A gain's icons fly from rePos when given.
-    int changeCoin(int type, int num, engine::Node* rePos = nullptr);
-    int changeTalent(int type, int num);
+    int changeCoin(coinChange type, int num, engine::Node* rePos = nullptr);
+    int changeTalent(talentChange type, int num);
     int coinCount() const override { return coinNum; }
 
     // --- blessings (items/blessings.cpp)

@@ -52,19 +52,19 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             if (mg.freeShopping) mg.freeShopping();
             return true;
         case potionKind::stepCoins:
-            mg.changeCoin(1, mg.stepNum);
+            mg.changeCoin(coinChange::gain, mg.stepNum);
             return true;
         case potionKind::sellFirstItem: {
             if (!holdsItem(mg)) return false;
             const int price = t.equipConfig[mg.equipBag[0][0]].sellPrice;
-            mg.changeCoin(1, static_cast<int>(value * static_cast<float>(price)));
+            mg.changeCoin(coinChange::gain, static_cast<int>(value * static_cast<float>(price)));
             mg.equipBag[0] = {-1, 0};
             mg.renewEquip(-1, 0);  // the bag's first place
             return true;
         }
         case potionKind::upgradeFirstItem: {
             if (!holdsItem(mg) || mg.coinNum < 1) return false;
-            mg.changeCoin(0, mg.coinNum);
+            mg.changeCoin(coinChange::spend, mg.coinNum);
             ItemPair& item = mg.equipBag[0];
             item = {item[0] - item[0] % 10 + 2, 2};
             mg.renewEquip(-1, 0);
@@ -86,7 +86,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
         case potionKind::talentGamble:
             return gambleTalent(mg);
         case potionKind::talentPoints:
-            mg.changeTalent(1, static_cast<int>(value));
+            mg.changeTalent(talentChange::gain, static_cast<int>(value));
             return true;
         case potionKind::rechargeOthers:
             for (int j = 0; j < static_cast<int>(mg.magicBag.size()); ++j)
@@ -214,22 +214,23 @@ bool ItemContext::drinkPotion(int index) {
     t.playAudio("usePotion");
     ++battleUnlockequipCount;
     changeMagicEnergy(2, index, 0);
-    if (const std::vector<float>* b117 = getBlessData(117); b117 && !b117->empty()) {
+    if (const std::vector<float>* b117 = getBlessData(blessType::potionRecharge); b117 && !b117->empty()) {
         const int r = randomBase.Next(0, 100);
         if ((*b117)[0] > static_cast<float>(r)) changeMagicEnergy(2, index, 100);
     }
     if (potion.drop) {
         bool kept = false;
-        if (const std::vector<float>* b121 = getBlessData(121); b121 && !b121->empty()) {
+        if (const std::vector<float>* b121 = getBlessData(blessType::potionKept); b121 && !b121->empty()) {
             const int r = randomBase.Next(0, 100);
             kept = static_cast<float>(r) < (*b121)[0];
         }
         if (!kept) discardPotion(index);
     }
-    if (const std::vector<float>* b120 = getBlessData(120); b120 && !b120->empty()) {
+    if (const std::vector<float>* b120 = getBlessData(blessType::potionHeals); b120 && !b120->empty()) {
         const int heal = static_cast<int>((*b120)[0]);
         for (size_t i = 0; i < 3; ++i)
-            if (solider* hero = heroAt(i)) hero->changeBlood(hpChange::heal, heal, nullptr, damageType::other, false, false, false);
+            if (solider* hero = heroAt(i))
+                hero->changeBlood(hpChange::heal, heal, nullptr, damageType::other, {});
     }
     return true;
 }

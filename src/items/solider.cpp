@@ -108,7 +108,7 @@ void solider::changeSoliderEquip(int pos, int eId, int eLevel) {
 void solider::resetEquipAttr() {
     const Tools& t = heroTools();
     ItemContext* m = itemContext();
-    const std::vector<float>* b108 = m ? m->getBlessData(108) : nullptr;
+    const std::vector<float>* b108 = m ? m->getBlessData(blessType::armourAttributes) : nullptr;
     const float boost = b108 && !b108->empty() ? (*b108)[0] : 0.0f;
     std::vector<std::vector<int>> changes;
     for (const auto& slot : equips) {
@@ -174,8 +174,8 @@ void solider::showProfession() {
     engine::Node* p = panel();
     engine::Node* icon = p ? p->find("profession") : nullptr;
     if (!icon) return;
-    icon->setActive(profession != -2);
-    if (profession == -2) return;
+    icon->setActive(profession != professionId::none);
+    if (profession == professionId::none) return;
     if (auto* img = icon->getComponent<engine::Image>())
         img->sprite = "icon/professionIcon" + std::to_string(profession);
 }
@@ -186,7 +186,7 @@ void solider::fixedUpdate() {
     for (size_t i = 0; i < cdFill_.size() && i < skillCDNow.size() && i < skillCD.size(); ++i)
         if (engine::Image* fill = cdFill_[i].get())
             fill->fillAmount = skillCD[i] != 0 ? skillCDNow[i] / skillCD[i] : 0.0f;
-    if (countsAs(3) && !isDead()) stepProfession3();
+    if (countsAs(professionId::loner) && !isDead()) stepProfession3();
 }
 
 void solider::stepProfession3() {

@@ -24,9 +24,9 @@ class solider : public PlayerObj {
     std::string hairBase;                    // the rig's own hair, back when the helmet comes off
     int talentSkillId = -1;                  // hero record of the talents; −1 until initSolider: none
     int talentSkillLevel = 0;
-    int profession = -2;
+    int profession = professionId::none;
     std::vector<engine::Weak<engine::Node>> fetterEffect;  // the aura objects of the current fetters
-    engine::Weak<buff> yong;                               // profession 3's status while standing alone
+    engine::Weak<buff> yong;                               // a loner's status while standing alone
 
     // Set-up at run start: a hero (index 0..2) or the party unit (id −1, index −1).
     void initSolider(ItemContext* _mg, int _id, int _index, bool save);
@@ -50,7 +50,7 @@ class solider : public PlayerObj {
 
   private:
     // True when profession p applies: that one, or every profession at once (−1).
-    bool countsAs(int p) const { return profession == p || profession == -1; }
+    bool countsAs(int p) const { return profession == p || profession == professionId::every; }
     engine::Node* panel() const;
     void stepProfession3();
     std::vector<engine::Weak<engine::Image>> cdFill_;  // "cd" of each shown skill icon

@@ -179,7 +179,7 @@ void roomNode::roomDoNext() {
         if (index == roomType::boss && g->missionNum < 3) {
             toNextChapter(*g);
         } else if (index == roomType::boss) {
-            if (g->getAllTalentSkillData(27) > 0 || g->getHardData(20) > 0) {
+            if (g->getAllTalentSkillData(talentType::finalBattle) > 0 || g->getHardData(20) > 0) {
                 // The chapter-3 boss room takes index 8 for the extra final battle, keeping its type
                 // name, and no snapshot is stored for it.
                 r->roomTypeIndex = roomType::finalBattle;
@@ -233,7 +233,7 @@ void roomNode::roomEvent() {
                     if (s->isDead())
                         s->reborn(half, false, true);
                     else
-                        s->changeBlood(hpChange::heal, half, nullptr, damageType::other, false, false, false);
+                        s->changeBlood(hpChange::heal, half, nullptr, damageType::other, {});
                 }
         });
         return;

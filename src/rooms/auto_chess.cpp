@@ -73,7 +73,7 @@ void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) {
     ratio = c.autoChessRatio;
     upgradeShopCost = c.upgradeShopCost;
     shelfNum = c.shelfNum;
-    if (mg->getBlessData(105)) freeBlessFlag = true;
+    if (mg->getBlessData(blessType::freeFirstItem)) freeBlessFlag = true;
     equipShopLevel = mg->equipShopLevel;
     root.rect().anchoredPosition = {0, 0};
     roomUi::setText(&root, "title", t.getLocalString("autoChessTitle"));
@@ -182,7 +182,7 @@ void autoChess::refreshShelf() {
     const std::vector<float>& odds = ratio[static_cast<size_t>(equipShopLevel - 1)];
     const bool guide = mg->guideRunning();
     const float hard15 = mg->getHardData(15);
-    const float talent3 = mg->getAllTalentSkillData(3);
+    const float talent3 = mg->getAllTalentSkillData(talentType::shopDiscount);
     for (int i = 0; i < places; ++i) {
         const size_t at = static_cast<size_t>(i);
         const int r = mg->randomBase.Next(0, 100);
@@ -226,7 +226,7 @@ void autoChess::refreshShelf() {
     closeTips();
 
     const int r = mg->randomBase.Next(0, 100);
-    if (mg->getAllTalentSkillData(25) > static_cast<float>(r)) {
+    if (mg->getAllTalentSkillData(talentType::freeShelfItem) > static_cast<float>(r)) {
         const int gift = mg->randomBase.Next(0, places);
         getEquip(gift);
     }
@@ -241,7 +241,7 @@ void autoChess::refreshShop() {
         showRefreshLabel();
         return;
     }
-    if (mg->changeCoin(0, refreshPrice()) == 1) refreshShelf();
+    if (mg->changeCoin(coinChange::spend, refreshPrice()) == 1) refreshShelf();
 }
 
 void autoChess::viewEquipTips(int j, int level) {
@@ -262,7 +262,8 @@ void autoChess::buyEquip(int i) {
     if (i < 0 || i >= 8) return;
     // A full bag: nothing happens, and nothing is said.
     if (mg->checkEquipBagPosition() == 0) return;
-    if (mg->changeCoin(0, roomUi::shownNumber(priceText[static_cast<size_t>(i)].get())) == 1) getEquip(i);
+    if (mg->changeCoin(coinChange::spend, roomUi::shownNumber(priceText[static_cast<size_t>(i)].get())) == 1)
+        getEquip(i);
 }
 
 void autoChess::getEquip(int i) {
@@ -281,7 +282,7 @@ void autoChess::getEquip(int i) {
 }
 
 void autoChess::upgradeShop() {
-    if (mg->changeCoin(0, upgradePrice()) != 1) return;
+    if (mg->changeCoin(coinChange::spend, upgradePrice()) != 1) return;
     ++equipShopLevel;
     mg->equipShopLevel = equipShopLevel;
     if (engine::Label* l = equipShopLevelText.get()) l->text = "LV." + std::to_string(equipShopLevel);

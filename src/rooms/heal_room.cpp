@@ -72,4 +72,6 @@ void healRoom::giveSingleHeal() { mg->singleHeal(singleHealAmount()); }
 // The room's group heal is a fixed amount per hero (type 1), not a share of the missing health.
 void healRoom::giveGroupHeal() { mg->groupHeal(1, static_cast<float>(groupHealAmount())); }
 
-void healRoom::giveTalent() { mg->changeTalent(1, 1); }
+void healRoom::giveTalent() {
+    mg->changeTalent(talentChange::gain, 1);
+}

@@ -114,7 +114,7 @@ void potionStore::refreshShelf() {
         if (engine::Node* icon = potionNode[k].get()) mg->showMagicIcon(*icon, {id, static_cast<int>(k) * 100});
         if (engine::Label* l = potionName[k].get()) l->text = t.getLocalString("potionName" + std::to_string(id));
     }
-    const float talent4 = mg->getAllTalentSkillData(4);
+    const float talent4 = mg->getAllTalentSkillData(talentType::potionDiscount);
     if (engine::Label* l = priceText[0].get())
         l->text = potionID[1] == -1 ? "0" : std::to_string(fullPotionPrice(t.potionConfig[potionID[1]].price, talent4));
     if (engine::Label* l = priceText[1].get())
@@ -150,7 +150,7 @@ void potionStore::buyItem(int i) {
     storeTools().playAudio("click");
     if (i < 0 || i > 1 || potionID[static_cast<size_t>(i)] == -1) return;
     if (!barHasRoom(*mg)) return;
-    if (i == 1 && mg->changeCoin(0, roomUi::shownNumber(priceText[0].get())) != 1) return;
+    if (i == 1 && mg->changeCoin(coinChange::spend, roomUi::shownNumber(priceText[0].get())) != 1) return;
     // The whole place goes, so a bought potion cannot be bought again.
     roomUi::show(potionNode[static_cast<size_t>(i)].get(), false);
     roomUi::show(buyButton[static_cast<size_t>(i)].get(), false);
@@ -168,7 +168,7 @@ void potionStore::refill() {
         t.showTips(t.getLocalString("allPotionFull"));
         return;
     }
-    if (mg->changeCoin(0, roomUi::shownNumber(priceText[1].get())) != 1) return;
+    if (mg->changeCoin(coinChange::spend, roomUi::shownNumber(priceText[1].get())) != 1) return;
 
     engine::Node* canvas = mg->canvas.get();
     if (!canvas) throw DataFault("the run controller has no canvas");

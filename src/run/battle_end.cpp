@@ -45,12 +45,14 @@ void mainGame::endStage(bool win) {
         if (win) {
             if (battleRoomTypeNow >= 0)
                 battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, battleCategory::boss))] += 1;
-            const std::vector<float>* b112 = getBlessData(112);
-            const std::vector<float>* b115 = getBlessData(115);
+            const std::vector<float>* b112 = getBlessData(blessType::shieldCoins);
+            const std::vector<float>* b115 = getBlessData(blessType::shieldsCarry);
             int shieldLeft = 0;
             bool fetter0 = false;
-            const float t9 = getAllTalentSkillData(9), t10 = getAllTalentSkillData(10),
-                        t11 = getAllTalentSkillData(11), t23 = getAllTalentSkillData(23);
+            const float t9 = getAllTalentSkillData(talentType::defenceGrowth),
+                        t10 = getAllTalentSkillData(talentType::attackGrowth),
+                        t11 = getAllTalentSkillData(talentType::skillPowerGrowth),
+                        t23 = getAllTalentSkillData(talentType::winRecovery);
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
                 solider* s = heroAt(i);
                 if (!s) continue;
@@ -82,43 +84,44 @@ void mainGame::endStage(bool win) {
                     if (s->isDead())
                         s->reborn(static_cast<int>(t23), false, true);
                     else
-                        s->changeBlood(hpChange::heal, static_cast<int>(t23), nullptr, damageType::other,
-                                       false, false, false);
+                        s->changeBlood(hpChange::heal, static_cast<int>(t23), nullptr, damageType::other, {});
                 }
                 fetter0 = fetter0 || std::any_of(s->fetter.begin(), s->fetter.end(),
                                                  [](const auto& e) { return e[0] == 0; });
                 s->recheckFetter();
             }
             // The blessing pays its own amount once, however much shield was left.
-            if (shieldLeft > 0 && b112 && !b112->empty()) changeCoin(1, static_cast<int>((*b112)[0]));
+            if (shieldLeft > 0 && b112 && !b112->empty())
+                changeCoin(coinChange::gain, static_cast<int>((*b112)[0]));
             if (BattleCompleteCall) BattleCompleteCall();
             if (battleRoomTypeNow == battleCategory::elite) {
-                changeCoin(1, missionNum * 10);
-                changeTalent(1, 1);
-                if (fetter0) doBless(110);
+                changeCoin(coinChange::gain, missionNum * 10);
+                changeTalent(talentChange::gain, 1);
+                if (fetter0) doBless(blessType::eliteEquipment);
             } else if (stepNum >= 1) {
                 // A battle outside any room entry (stepNum 0) has no reward row.
                 const auto& rows = t.constConfig[0].stepEnemyAttrRatio;
                 const size_t row = static_cast<size_t>(stepNum - 1);
                 if (row >= rows.size() || rows[row].size() < 11)
                     throw DataFault("stepEnemyAttrRatio has no reward for step " + std::to_string(stepNum));
-                changeCoin(1, static_cast<int>(rows[row][9]));
-                changeTalent(1, static_cast<int>(rows[row][10]));
+                changeCoin(coinChange::gain, static_cast<int>(rows[row][9]));
+                changeTalent(talentChange::gain, static_cast<int>(rows[row][10]));
             }
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                 if (solider* s = heroAt(i);
-                    s && !s->isDead() && (s->profession == 1 || s->profession == -1)) {
-                    changeCoin(1, missionNum, s->bloodBarNode.get());
+                    s && !s->isDead() &&
+                    (s->profession == professionId::earner || s->profession == professionId::every)) {
+                    changeCoin(coinChange::gain, missionNum, s->bloodBarNode.get());
                     doWinkEffect("professionIcon1", s->node());
                 }
-            doBless(107);
-            if (const std::vector<float>* b122 = getBlessData(122);
+            doBless(blessType::coinsPerWin);
+            if (const std::vector<float>* b122 = getBlessData(blessType::curseHeals);
                 b122 && !b122->empty() && !evilEnergy.empty())
                 for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                     if (solider* s = heroAt(i))
                         s->changeBlood(hpChange::heal,
                                        static_cast<int>((*b122)[0] * static_cast<float>(evilEnergy.size())),
-                                       nullptr, damageType::other, false, false, false);
+                                       nullptr, damageType::other, {});
         }
 
         if (engine::Node* bullets = bulletParent.get())
@@ -127,7 +130,8 @@ void mainGame::endStage(bool win) {
         battleRoomTypeNow = battleCategory::none;
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
             if (solider* s = heroAt(i);
-                s && s->isDead() && (s->profession == 2 || s->profession == -1)) {
+                s && s->isDead() &&
+                (s->profession == professionId::survivor || s->profession == professionId::every)) {
                 s->reborn(10, false, true);
                 doWinkEffect("professionIcon2", s->node());
             }

@@ -17,7 +17,7 @@
 namespace {
 
 bool countsAs(const solider& s, int p) {
-    return s.profession == p || s.profession == -1;
+    return s.profession == p || s.profession == professionId::every;
 }
 
 void appendSkill(solider& hero, const std::array<int, 2>& entry) {
@@ -84,7 +84,7 @@ void mainGame::beginBattle() {
 
     // The curse-cancelling roll: "yang" switches the curses off for this battle.
     zhuge = false;
-    if (!evilEnergy.empty() && getAllTalentSkillData(21) != 0) {
+    if (!evilEnergy.empty() && getAllTalentSkillData(talentType::curseRoll) != 0) {
         const int roll = randomBase.Next(0, 100);
         zhuge = roll < 50;
         showYinYang(*this, zhuge);
@@ -95,7 +95,8 @@ void mainGame::beginBattle() {
     if (battleRoomTypeNow == battleCategory::common && !zhuge) {
         // Drawn in every common battle, so the draws that follow do not depend on the curse.
         const int extraId = randomBase.Next(0, 5);
-        if (const evilEnergyMeta* curse = getEvilEnergyData(3); curse && !curse->effectFactor.empty())
+        if (const evilEnergyMeta* curse = getEvilEnergyData(curseType::extraEnemies);
+            curse && !curse->effectFactor.empty())
             for (int j = 0; curse->effectFactor[0] > static_cast<float>(j); ++j)
                 setAEnemy({static_cast<float>(extraId), 3.0f + 2.0f * static_cast<float>(j)}, stepNum, 1,
                           nullptr);
@@ -132,7 +133,7 @@ void mainGame::beginBattle() {
             if (solider* s = heroAt(i)) battleLog->spawn(*s);
 
     // Blessing 7: each fetter-7 entry brings the skill of a random fetter at the blessing's level.
-    if (const std::vector<float>* b7 = getBlessData(7); b7 && !b7->empty()) {
+    if (const std::vector<float>* b7 = getBlessData(blessType::randomFetterSkill); b7 && !b7->empty()) {
         const int level = static_cast<int>((*b7)[0]);
         const int records = static_cast<int>(t.fetterConfig.size());
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
@@ -151,35 +152,35 @@ void mainGame::beginBattle() {
     if (solider* p = party()) p->startBattlePlayer(true);
     inBattle = true;
 
-    // Professions, hero by hero; profession 5 trades from the skill lists as they were here.
+    // Professions, hero by hero; skill lenders trade from the skill lists as they were here.
     std::array<std::vector<std::array<int, 2>>, 3> before;
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
         if (solider* s = heroAt(i)) before[i] = s->skills;
-    const evilEnergyMeta* loseSkill = zhuge ? nullptr : getEvilEnergyData(5);
+    const evilEnergyMeta* loseSkill = zhuge ? nullptr : getEvilEnergyData(curseType::loseSkill);
     int healthCut = 0;
     for (size_t d = 0; d < 3 && d < soliderGroup.size(); ++d) {
         solider* s = heroAt(d);
         if (!s) continue;
         const bool alive = !s->isDead();
-        if (countsAs(*s, 0) && alive) {
+        if (countsAs(*s, professionId::shieldBearer) && alive) {
             s->getABuff(noname.get(), statusType::shield, {-1, 30}, -1);
             doWinkEffect("professionIcon0", s->node());
         }
-        if (countsAs(*s, 4) && alive) ++healthCut;
-        if (countsAs(*s, 5) && alive) {
+        if (countsAs(*s, professionId::slayer) && alive) ++healthCut;
+        if (countsAs(*s, professionId::skillLender) && alive) {
             // The middle hero has two neighbours, each side hero only the middle one.
             const size_t neighbours[2] = {d == 1 ? 0u : 1u, 2u};
             for (size_t k = 0; k < (d == 1 ? 2u : 1u); ++k) {
                 const size_t n = neighbours[k];
                 const solider* o = n < soliderGroup.size() ? heroAt(n) : nullptr;
-                if (!o || !countsAs(*o, 5) || o->isDead()) continue;
+                if (!o || !countsAs(*o, professionId::skillLender) || o->isDead()) continue;
                 if (const std::array<int, 2>* gift = highestSkill(before[n])) {
                     appendSkill(*s, *gift);
                     doWinkEffect("professionIcon5", s->node());
                 }
             }
         }
-        if (countsAs(*s, 6) && alive) {
+        if (countsAs(*s, professionId::berserker) && alive) {
             s->getABuff(noname.get(), statusType::frenzy, {100, 1}, -1);
             doWinkEffect("professionIcon6", s->node());
         }
@@ -192,10 +193,10 @@ void mainGame::beginBattle() {
             s->reShowSkill();
         }
     }
-    if (getBlessData(119)) ++healthCut;
+    if (getBlessData(blessType::extraSlayer)) ++healthCut;
     if (healthCut >= 2) {
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-            if (solider* s = heroAt(i); s && countsAs(*s, 4) && !s->isDead())
+            if (solider* s = heroAt(i); s && countsAs(*s, professionId::slayer) && !s->isDead())
                 doWinkEffect("professionIcon4", s->node());
         const float share = healthCut == 2 ? 0.9f : healthCut == 3 ? 0.7f : healthCut == 4 ? 0.4f : 1.0f;
         if (battleRoomTypeNow > battleCategory::common && share < 1)
@@ -203,7 +204,7 @@ void mainGame::beginBattle() {
                 if (PlayerObj* enemy = e.get())
                     enemy->changeBlood(hpChange::set,
                                        static_cast<int>(static_cast<float>(enemy->bloodMax) * share), nullptr,
-                                       damageType::other, false, false, false);
+                                       damageType::other, {});
     }
     checkMagicUse();
 }

@@ -102,9 +102,9 @@ void midpoint(mainGame& m) {
     const int roomType = m.roomEntry.roomType;
 
     // Potions regain energy for the room entered.
-    const std::vector<float>* b118 = m.getBlessData(118);
+    const std::vector<float>* b118 = m.getBlessData(blessType::potionEnergyPerRoom);
     const int b118Add = b118 && !b118->empty() ? static_cast<int>((*b118)[0]) : 0;
-    const int talentAdd = static_cast<int>(m.getAllTalentSkillData(7));
+    const int talentAdd = static_cast<int>(m.getAllTalentSkillData(talentType::potionEnergy));
     const int hardCut = static_cast<int>(m.getHardData(13));
     for (int i = 0; i < 3 && static_cast<size_t>(i) < m.magicBag.size(); ++i)
         if (const int potion = m.magicBag[static_cast<size_t>(i)][0]; potion != -1)
@@ -124,15 +124,15 @@ void midpoint(mainGame& m) {
         const std::array<int, 3> due = contract;
         m.bankBusinessList.erase(m.bankBusinessList.begin() + static_cast<long>(i));
         if (due[0] == 0)
-            m.changeCoin(1, due[1]);
+            m.changeCoin(coinChange::gain, due[1]);
         else
-            m.changeCoin(3, due[1]);
+            m.changeCoin(coinChange::take, due[1]);
     }
     m.renewBankBadge();
 
     for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
         if (const solider* s = m.heroAt(i); s && s->bloodNow > 0 && s->bloodNow <= 29) {
-            m.doBless(103);
+            m.doBless(blessType::coinsWhenWounded);
             break;
         }
 
@@ -147,7 +147,7 @@ void midpoint(mainGame& m) {
             if (living.empty()) return;
             const int pick = g->randomBase.Next(0, static_cast<int>(living.size()));
             living[static_cast<size_t>(pick)]->changeBlood(hpChange::loss, static_cast<int>(hit), nullptr,
-                                                           damageType::other, false, false, false);
+                                                           damageType::other, {});
         });
     }
 

@@ -162,7 +162,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
                 ally->inBattle = false;
                 ally->playAnimation("idle");
             }
-        doBless(100);
+        doBless(blessType::nextRunCoins);
     }
 
     // The rows, row 3 (the talent bonus on the others) last.
@@ -184,7 +184,8 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     if (rows[3] != 0) showRow(3, rows[3]);
     if (auto* layout = gemList ? gemList->getComponent<engine::VerticalLayout>() : nullptr) layout->layoutNow();
 
-    const float ratio = t.constConfig[0].hardStepGemGetRatio * static_cast<float>(hardChoose) + getAllTalentSkillData(27);
+    const float ratio = t.constConfig[0].hardStepGemGetRatio * static_cast<float>(hardChoose) +
+                        getAllTalentSkillData(talentType::finalBattle);
     const int bonus = truncated(ratio * static_cast<float>(total));
     const int paid = saturatedAdd(total, bonus);
     std::string all = std::to_string(total);

@@ -145,8 +145,8 @@ std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHero
     bossList = s.load<std::vector<int>>("bossList");
     blessPool = s.load<std::vector<int>>("blessPool");
     evilEnergyPool = s.load<std::vector<int>>("evilEnergyPool");
-    changeCoin(2, s.load<int>("coinNum"));
-    changeTalent(2, s.load<int>("talentNum"));
+    changeCoin(coinChange::set, s.load<int>("coinNum"));
+    changeTalent(talentChange::set, s.load<int>("talentNum"));
     eventPool = s.load<std::vector<int>>("eventPool");
     equipBag = placesOf<2>(s, "equipBag", equipBag.size());
     magicBag = placesOf<2>(s, "magicBag", magicBag.size());

@@ -92,10 +92,10 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
                                        : std::vector<std::vector<int>>{};
         const bool unlockEvilEnergy = store && store->loadOr<bool>("unlockEvilEnergy", false);
         initNewRunPools(unlockBless, unlockEvilEnergy);
-        changeCoin(2, 10);
-        changeTalent(2, 0);
+        changeCoin(coinChange::set, 10);
+        changeTalent(talentChange::set, 0);
         if (store && store->exists("startCoin")) {
-            changeCoin(1, store->load<int>("startCoin"));
+            changeCoin(coinChange::gain, store->load<int>("startCoin"));
             store->save("startCoin", 0);
         }
         battleTimes = {};
@@ -170,7 +170,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             }
             hero.recheckFetter();
             for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
-            hero.changeBlood(hpChange::set, r.bloodNow, nullptr, damageType::other, false, false, false);
+            hero.changeBlood(hpChange::set, r.bloodNow, nullptr, damageType::other, {});
             if (r.shield[0] > 0)
                 if (buff* b = hero.getABuff(&hero, statusType::shield, {-1, r.shield[0]}, r.shield[1])) {
                     b->memory = r.shield[0];
@@ -181,7 +181,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             hero.showProfession();
         }
     } else {
-        const bool upgraded = getAllTalentSkillData(26) > 0;
+        const bool upgraded = getAllTalentSkillData(talentType::upgradedStarter) > 0;
         for (int i = 0; i < 3; ++i) {
             solider& hero = *heroAt(static_cast<size_t>(i));
             hero.changeSoliderEquip(0, upgraded ? 902 + 10 * i : 900 + 10 * i, upgraded ? 2 : 0);
@@ -245,9 +245,9 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         // The talent-driven starting items: quality-2 equipment of one position for talents 15-17,
         // drawn from the engine source as the rules say; then coins, the full potions of talent 19
         // (from randomBase), the blessings of talent 20 and the starting curses.
-        for (int talent = 15; talent <= 17; ++talent) {
+        for (int talent = talentType::startWeapons; talent <= talentType::startArmour; ++talent) {
             const float v = getAllTalentSkillData(talent);
-            const int position = talent - 15;
+            const int position = talent - talentType::startWeapons;
             for (int g = 0; v > static_cast<float>(g); ++g) {
                 std::vector<int> fits;
                 for (int id : equipPool[2])
@@ -257,17 +257,20 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
                 getAEquip(fits[static_cast<size_t>(pick)], 0);
             }
         }
-        if (const float v = getAllTalentSkillData(18); v > 0) changeCoin(1, static_cast<int>(v));
-        for (int g = 1; getAllTalentSkillData(19) > static_cast<float>(g - 1); ++g) {
+        if (const float v = getAllTalentSkillData(talentType::startCoins); v > 0)
+            changeCoin(coinChange::gain, static_cast<int>(v));
+        for (int g = 1; getAllTalentSkillData(talentType::startPotions) > static_cast<float>(g - 1); ++g) {
             const int id = getRandomPotionId();
             getAMagic(id, 100);
         }
-        for (int g = 1; getAllTalentSkillData(20) > static_cast<float>(g - 1) && !blessPool.empty(); ++g) {
+        for (int g = 1; getAllTalentSkillData(talentType::startBlessings) > static_cast<float>(g - 1) &&
+                        !blessPool.empty();
+             ++g) {
             const int id = blessPool.front();
             blessPool.erase(blessPool.begin());
             getABless(id, true);
         }
-        int curses = static_cast<int>(getAllTalentSkillData(28));
+        int curses = static_cast<int>(getAllTalentSkillData(talentType::startCurses));
         for (int g = 1; getHardData(7) > static_cast<float>(g - 1); ++g) ++curses;
         offerStartingCurses(*this, curses);
         initMissionPointData();

@@ -27,15 +27,17 @@ std::string key(const char* prefix, int id) { return prefix + std::to_string(id)
 
 int potionEnergyPerRoom(const ItemContext& m, int potionId) {
     int energy = Tools::current().potionConfig[potionId].energyAdd;
-    if (const std::vector<float>* b118 = m.getBlessData(118); b118 && !b118->empty())
+    if (const std::vector<float>* b118 = m.getBlessData(blessType::potionEnergyPerRoom);
+        b118 && !b118->empty())
         energy += static_cast<int>((*b118)[0]);
-    if (const float talent = m.getAllTalentSkillData(7); talent > 0) energy += static_cast<int>(talent);
+    if (const float talent = m.getAllTalentSkillData(talentType::potionEnergy); talent > 0)
+        energy += static_cast<int>(talent);
     energy -= static_cast<int>(m.getHardData(13));
     return energy;
 }
 
 int equipValueShown(const ItemContext& m, int quality, int value) {
-    const std::vector<float>* b108 = m.getBlessData(108);
+    const std::vector<float>* b108 = m.getBlessData(blessType::armourAttributes);
     if (!b108 || b108->empty() || (quality != 2 && quality != 3)) return value;
     return static_cast<int>((1.0f + (*b108)[0]) * static_cast<float>(value));
 }

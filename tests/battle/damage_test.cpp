@@ -45,7 +45,7 @@ TEST(ChangeBlood, ShieldTakesTheHitFirst) {
     Hero& hero = b.hero(0);
     Enemy& attacker = b.enemy(1);
     b.status(hero, 21, 50);
-    hero.changeBlood(0, 80, &attacker, 0, true, false, false);
+    hero.changeBlood(hpChange::damage, 80, &attacker, damageType::attack, {.damageEvent = true});
     EXPECT_EQ(hero.bloodNow, 170);
     EXPECT_EQ(hero.checkBuff(21), nullptr);
     EXPECT_TRUE(hero.fired(24));
@@ -57,9 +57,9 @@ TEST(ChangeBlood, DamageCapOfAnEnemy) {
     BattleFixture b;
     Enemy& boss = b.enemy(1, {}, 1000);
     boss.damageMaxRatio = 0.05f;
-    boss.changeBlood(0, 300, nullptr, 1, false, false, false);
+    boss.changeBlood(hpChange::damage, 300, nullptr, damageType::skill, {});
     EXPECT_EQ(boss.bloodNow, 950);
-    boss.changeBlood(0, 30, nullptr, 1, false, false, false);
+    boss.changeBlood(hpChange::damage, 30, nullptr, damageType::skill, {});
     EXPECT_EQ(boss.bloodNow, 920);
 }
 
@@ -68,7 +68,8 @@ TEST(ChangeBlood, ReflectionSpendsOneChargePerHit) {
     Hero& attacker = b.hero(0);
     Enemy& e = b.enemy(1);
     b.status(e, 16, 2);
-    for (int hit = 0; hit < 3; ++hit) e.changeBlood(0, 10, &attacker, 0, true, false, false);
+    for (int hit = 0; hit < 3; ++hit)
+        e.changeBlood(hpChange::damage, 10, &attacker, damageType::attack, {.damageEvent = true});
     EXPECT_EQ(e.bloodNow, 90);
     EXPECT_EQ(e.checkBuff(16), nullptr);
     EXPECT_EQ(std::count(e.triggers.begin(), e.triggers.end(), 25), 2);
@@ -87,7 +88,7 @@ TEST(ChangeBlood, SharedDamageIsSplitAmongTheLiving) {
     dead._currentState = PlayerState::death;
     hit.average = true;
     second.average = true;  // shares are no damage events: nothing is shared twice
-    hit.changeBlood(0, 100, &attacker, 0, true, false, false);
+    hit.changeBlood(hpChange::damage, 100, &attacker, damageType::attack, {.damageEvent = true});
     for (Enemy* e : {&hit, &second, &third}) EXPECT_EQ(e->bloodNow, 67);
     EXPECT_EQ(dead.bloodNow, 100);
     EXPECT_FALSE(hit.fired(6));
@@ -106,7 +107,8 @@ TEST(ChangeBlood, DodgeShowsMissAndTriggersNoThorns) {
         e.bloodNow = 100;
         attacker.bloodNow = 200;
         e.triggers.clear();
-        e.changeBlood(0, 20, &attacker, 0, true, false, c.miss);
+        e.changeBlood(hpChange::damage, 20, &attacker, damageType::attack,
+                      {.damageEvent = true, .miss = c.miss});
         EXPECT_EQ(e.bloodNow, c.targetHp) << c.miss;
         EXPECT_EQ(attacker.bloodNow, c.attackerHp) << c.miss;
         EXPECT_EQ(e.fired(6), !c.miss);
@@ -119,19 +121,19 @@ TEST(ChangeBlood, KindsAndTheirFloatingTexts) {
     BattleFixture b;
     Hero& hero = b.hero(0);
     hero.bloodNow = 150;
-    hero.changeBlood(1, 80, nullptr, 2, false, false, false);  // heal, capped
+    hero.changeBlood(hpChange::heal, 80, nullptr, damageType::other, {});  // heal, capped
     EXPECT_EQ(hero.bloodNow, 200);
-    hero.changeBlood(3, 30, nullptr, 2, false, false, false);  // direct loss
+    hero.changeBlood(hpChange::loss, 30, nullptr, damageType::other, {});  // direct loss
     EXPECT_EQ(hero.bloodNow, 170);
-    hero.changeBlood(3, 0, nullptr, 2, false, false, false);  // below 1: nothing
+    hero.changeBlood(hpChange::loss, 0, nullptr, damageType::other, {});  // below 1: nothing
     EXPECT_EQ(hero.bloodNow, 170);
     EXPECT_EQ(b.movingTexts(), (std::vector<std::string>{"80", "30"}));
     // Set HP to 0: dead at once, without the death routine.
-    hero.changeBlood(2, 0, nullptr, 2, false, false, false);
+    hero.changeBlood(hpChange::set, 0, nullptr, damageType::other, {});
     EXPECT_TRUE(hero.isDead());
     EXPECT_EQ(b.mg.endStageCalls, 0);
     EXPECT_FALSE(hero.fired(18));
-    hero.changeBlood(1, 50, nullptr, 2, false, false, false);  // the dead take nothing
+    hero.changeBlood(hpChange::heal, 50, nullptr, damageType::other, {});  // the dead take nothing
     EXPECT_EQ(hero.bloodNow, 0);
 }
 
@@ -144,7 +146,7 @@ TEST(Death, LastEnemyEndsTheBattleButNotWhileAnotherIsDying) {
     for (PlayerObj* u : std::initializer_list<PlayerObj*>{&killer, &waiting, &last})
         u->startBattlePlayer(false);
     waiting._currentState = PlayerState::dying;
-    last.changeBlood(0, 500, &killer, 0, true, false, false);
+    last.changeBlood(hpChange::damage, 500, &killer, damageType::attack, {.damageEvent = true});
     EXPECT_TRUE(last.isDead());
     EXPECT_EQ(b.mg.endStageCalls, 0);
     EXPECT_TRUE(killer.fired(3));
@@ -152,7 +154,7 @@ TEST(Death, LastEnemyEndsTheBattleButNotWhileAnotherIsDying) {
     EXPECT_EQ(b.mg.battleKillCount[killer.id][0], 1);
 
     waiting._currentState = PlayerState::idle;
-    waiting.changeBlood(3, 500, nullptr, 2, false, false, false);
+    waiting.changeBlood(hpChange::loss, 500, nullptr, damageType::other, {});
     EXPECT_EQ(b.mg.endStageCalls, 1);
     EXPECT_TRUE(b.mg.endStageWin);
 }
@@ -176,7 +178,8 @@ TEST(Death, LastHeroLosesTheBattle) {
         for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(b.mg.endStageCalls, 0);
-            b.mg.soliderGroup[static_cast<size_t>(i)]->changeBlood(3, 999, nullptr, 2, false, false, false);
+            b.mg.soliderGroup[static_cast<size_t>(i)]->changeBlood(hpChange::loss, 999, nullptr,
+                                                                   damageType::other, {});
         }
         EXPECT_EQ(b.mg.endStageCalls, 1) << c.roomType << " " << c.hard;
         EXPECT_EQ(b.mg.endStageWin, c.win) << c.roomType << " " << c.hard;
@@ -193,7 +196,7 @@ TEST(Death, ReviveOfferStopsTimeUntilAnswered) {
         BattleFixture b;
         b.mg.inBattle = true;
         for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
-        for (auto& h : b.mg.soliderGroup) h->changeBlood(3, 999, nullptr, 2, false, false, false);
+        for (auto& h : b.mg.soliderGroup) h->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
         engine::Node* ask = b.mg.canvas->find("askNode");
         ASSERT_NE(ask, nullptr);
         EXPECT_EQ(ask->find("des")->getComponent<engine::Label>()->text, b.tools.getLocalString("adsToReborn"));
@@ -222,7 +225,8 @@ TEST(Death, AnAllyOutlivingTheHeroesLosesNothingAgain) {
     for (int i = 0; i < 4; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
     PlayerObj& ally = *b.mg.soliderGroup[3];
     ASSERT_EQ(ally.index, 3);
-    for (size_t i = 0; i < 3; ++i) b.mg.soliderGroup[i]->changeBlood(3, 999, nullptr, 2, false, false, false);
+    for (size_t i = 0; i < 3; ++i)
+        b.mg.soliderGroup[i]->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
     engine::Node* ask = b.mg.canvas->find("askNode");
     ASSERT_NE(ask, nullptr);
     ask->find("yes")->getComponent<engine::Button>()->onClick.invoke("test");
@@ -244,7 +248,7 @@ TEST(Reborn, ComesBackAfterOneSecond) {
     Hero& h = b.hero(3);
     b.hero(4).startBattlePlayer(false);  // a living hero keeps the battle going
     h.startBattlePlayer(false);
-    h.changeBlood(3, 999, nullptr, 2, false, false, false);
+    h.changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
     ASSERT_TRUE(h.isDead());
     b.advance(1.1f);
     EXPECT_EQ(h._spriteRig->color.a, 0.0f);  // faded out
@@ -288,7 +292,7 @@ TEST(ChangeBlood, HeroGuards) {
         h.invincible = c.invincible;
         b.mg.curEffect = c.curEffect;
         const size_t shown = b.movingTexts().size();
-        h.changeBlood(0, c.num, &attacker, c.damageType, true, false, false);
+        h.changeBlood(hpChange::damage, c.num, &attacker, c.damageType, {.damageEvent = true});
         EXPECT_EQ(h.bloodNow, c.hpAfter) << c.what;
         EXPECT_EQ(h.fired(6), c.hitTaken) << c.what;
         if (c.text) {

@@ -195,7 +195,7 @@ TEST(Passives, AWalkSkipsThePassiveAfterOneThatSpendsItself) {
     h.triggerPassiveSkill(27, nullptr, 0);
     EXPECT_EQ(h.bloodNow, 195);
     // A dead unit's passives stay quiet.
-    h.changeBlood(2, 0, nullptr, 2, false, false, false);
+    h.changeBlood(hpChange::set, 0, nullptr, damageType::other, {});
     h.triggerPassiveSkill(27, nullptr, 0);
     EXPECT_EQ(h.bloodNow, 0);
     EXPECT_EQ(h.passiveSkills, (std::vector<int>{9301, 9302}));

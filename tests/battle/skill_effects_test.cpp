@@ -65,7 +65,7 @@ TEST(Effects, RetaliationTakesItsShareOfTheHitPastShields) {
         Enemy& e = b.enemy(1);
         h.passiveSkills = {9520};
         if (c.shield > 0) b.status(e, 21, static_cast<float>(c.shield));
-        e.changeBlood(0, 50, &h, 0, true, false, false);
+        e.changeBlood(hpChange::damage, 50, &h, damageType::attack, {.damageEvent = true});
         EXPECT_EQ(e.bloodNow, c.hp) << c.shield;
         const buff* s = e.checkBuff(21);
         EXPECT_EQ(s ? s->memory : 0.0f, c.shieldLeft) << c.shield;

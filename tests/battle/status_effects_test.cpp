@@ -462,7 +462,7 @@ TEST(Status, RebirthWithInvincibilityGivesThreeSeconds) {
     Hero& h = b.hero(0);
     b.hero(1).startBattlePlayer(false);
     h.startBattlePlayer(false);
-    h.changeBlood(3, 999, nullptr, 2, false, false, false);
+    h.changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
     h.reborn(50, true);
     b.advance(1.1f);
     ASSERT_EQ(h._currentState, PlayerState::idle);

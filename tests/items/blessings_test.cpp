@@ -88,7 +88,7 @@ TEST(Blessings, Blessing102WithoutALoanStillPaysAndIsUsedUp) {
     RunFixture f;
     f.mg.bankBusinessList = {{0, 20, 2}};
     f.mg.getABless(record(f, 102, {5}), false);
-    f.mg.changeCoin(2, 0);  // coins at 0 fire it
+    f.mg.changeCoin(coinChange::set, 0);  // coins at 0 fire it
     EXPECT_EQ(f.mg.coinNum, 5);
     EXPECT_TRUE(f.mg.blessBag.empty());
     EXPECT_EQ(f.mg.bankBusinessList.size(), 1u);
@@ -183,7 +183,7 @@ TEST(Blessings, SkillsHandedOutAtBattleStart) {
 // is there once again, not twice.
 TEST(Blessings, BattleStartPassivesAreRebuiltEveryBattle) {
     RunFixture f(0, [](RunFixture& r) { r.markerSkills(7900, 10); });
-    f.bless(0, {7902});
+    f.bless(blessType::fetterPassive, {7902});
     for (int battle = 0; battle < 2; ++battle) {
         f.enter(0);
         f.pressNext();
@@ -308,7 +308,7 @@ TEST(Blessings, EventBlessingsFireInABattle) {
             f.enter(0);
             f.pressNext();
             f.advance(0.2f);
-            if (c.heroDies) f.hero(2).changeBlood(3, 1000000, nullptr, 2, false, false, false);
+            if (c.heroDies) f.hero(2).changeBlood(hpChange::loss, 1000000, nullptr, damageType::other, {});
             f.advance(0.2f);
             f.killEnemies();
             f.advance(0.5f);

@@ -15,18 +15,24 @@ void giveTalent(RunFixture& f, int type, float value) {
 
 TEST(Coins, KindsOfChange) {
     struct Case {
-        int start, kind, num;
-        int result, coins, stage, purchase, earn;
-        bool draws;
+        int start;
+        coinChange kind;
+        int num;
+        int result, coins, stage = 0, purchase = 0, earn = 0;
+        bool draws = false;
     } cases[] = {
-        {10, 0, 4, 1, 6, -4, 4, 0, true},   // spend
-        {3, 0, 4, 0, 3, 0, 0, 0, false},    // refused: not enough
-        {0, 0, 0, 1, 0, 0, 0, 0, true},     // a spend of 0 always succeeds and still draws
-        {10, 1, 7, 0, 17, 7, 0, 7, false},  // gain
-        {10, 2, 5, 0, 5, 0, 0, 0, false},   // set
-        {3, 3, 5, 0, -2, -5, 0, 0, false},  // take, below zero
-        {3, 4, 5, 0, 0, -5, 0, 0, false},   // take, not below zero
-        {10, 9, 5, 0, 10, 0, 0, 0, false},  // no such kind
+        {.start = 10, .kind = coinChange::spend, .num = 4, .result = 1, .coins = 6, .stage = -4, .purchase = 4,
+         .draws = true},
+        // refused: not enough
+        {.start = 3, .kind = coinChange::spend, .num = 4, .result = 0, .coins = 3},
+        // a spend of 0 always succeeds and still draws
+        {.start = 0, .kind = coinChange::spend, .num = 0, .result = 1, .coins = 0, .draws = true},
+        {.start = 10, .kind = coinChange::gain, .num = 7, .result = 0, .coins = 17, .stage = 7, .earn = 7},
+        {.start = 10, .kind = coinChange::set, .num = 5, .result = 0, .coins = 5},
+        {.start = 3, .kind = coinChange::take, .num = 5, .result = 0, .coins = -2, .stage = -5},  // below zero
+        {.start = 3, .kind = coinChange::takeToZero, .num = 5, .result = 0, .coins = 0, .stage = -5},
+        // no such kind
+        {.start = 10, .kind = static_cast<coinChange>(9), .num = 5, .result = 0, .coins = 10},
     };
     RunFixture f;
     for (const Case& c : cases) {
@@ -34,39 +40,40 @@ TEST(Coins, KindsOfChange) {
         f.mg.stageCoinCount = f.mg.battlePurchaseCount = f.mg.battleEarnCount = 0;
         engine::Random expected = f.mg.randomBase;
         if (c.draws) expected.Next(0, 100);
-        EXPECT_EQ(f.mg.changeCoin(c.kind, c.num), c.result) << c.kind << " " << c.num;
-        EXPECT_EQ(f.mg.coinNum, c.coins) << c.kind << " " << c.num;
-        EXPECT_EQ(f.mg.stageCoinCount, c.stage) << c.kind;
-        EXPECT_EQ(f.mg.battlePurchaseCount, c.purchase) << c.kind;
-        EXPECT_EQ(f.mg.battleEarnCount, c.earn) << c.kind;
-        EXPECT_EQ(f.mg.randomBase.nextU32(), expected.nextU32()) << c.kind << " " << c.num;
+        const int kind = static_cast<int>(c.kind);
+        EXPECT_EQ(f.mg.changeCoin(c.kind, c.num), c.result) << kind << " " << c.num;
+        EXPECT_EQ(f.mg.coinNum, c.coins) << kind << " " << c.num;
+        EXPECT_EQ(f.mg.stageCoinCount, c.stage) << kind;
+        EXPECT_EQ(f.mg.battlePurchaseCount, c.purchase) << kind;
+        EXPECT_EQ(f.mg.battleEarnCount, c.earn) << kind;
+        EXPECT_EQ(f.mg.randomBase.nextU32(), expected.nextU32()) << kind << " " << c.num;
     }
 }
 
 TEST(Coins, RefundOfTalent22) {
     RunFixture f;
-    giveTalent(f, 22, 100);
+    giveTalent(f, talentType::purchaseRefund, 100);
     f.mg.coinNum = 10;
     f.mg.stageCoinCount = 0;
-    EXPECT_EQ(f.mg.changeCoin(0, 7), 1);
+    EXPECT_EQ(f.mg.changeCoin(coinChange::spend, 7), 1);
     EXPECT_EQ(f.mg.coinNum, 10 - 7 + 3);  // half of 7, truncated, comes back as a gain
     EXPECT_EQ(f.mg.stageCoinCount, -7 + 3);
 }
 
 TEST(Coins, Blessing104AndTheCap) {
     RunFixture blessed;
-    blessed.bless(104, {0.5f});
+    blessed.bless(blessType::coinGainBonus, {0.5f});
     blessed.mg.coinNum = 0;
-    blessed.mg.changeCoin(1, 7);
+    blessed.mg.changeCoin(coinChange::gain, 7);
     EXPECT_EQ(blessed.mg.coinNum, 10);  // 7 + (int)(0.5 × 7)
 
     RunFixture capped(27, [](RunFixture& r) { r.hardStep(27) = 150; });  // the coin cap
     capped.mg.coinNum = 140;
-    capped.mg.changeCoin(1, 20);
+    capped.mg.changeCoin(coinChange::gain, 20);
     EXPECT_EQ(capped.mg.coinNum, 150);
-    capped.mg.changeCoin(2, 500);
+    capped.mg.changeCoin(coinChange::set, 500);
     EXPECT_EQ(capped.mg.coinNum, 150);
-    capped.mg.changeCoin(3, -100);  // takings are never capped
+    capped.mg.changeCoin(coinChange::take, -100);  // takings are never capped
     EXPECT_EQ(capped.mg.coinNum, 250);
 }
 
@@ -82,7 +89,7 @@ TEST(Coins, GainsFlyAndTheLabelFollows) {
 
     engine::Label& label = *f.mg.coinText;
     label.text = "old";
-    f.mg.changeCoin(1, 3);
+    f.mg.changeCoin(coinChange::gain, 3);
     f.frame();
     EXPECT_EQ(label.text, "old");
     f.advance(0.9f);
@@ -91,13 +98,21 @@ TEST(Coins, GainsFlyAndTheLabelFollows) {
 
 TEST(TalentPoints, KindsOfChange) {
     struct Case {
-        int start, kind, num, result, after;
-    } cases[] = {{2, 0, 3, 0, 2}, {5, 0, 3, 1, 2}, {2, 1, 3, 0, 5},
-                 {2, 2, 7, 0, 7}, {2, 3, 5, 0, 0}, {2, 4, 1, 0, 2}};
+        int start;
+        talentChange kind;
+        int num, result, after;
+    } cases[] = {
+        {.start = 2, .kind = talentChange::spend, .num = 3, .result = 0, .after = 2},  // refused
+        {.start = 5, .kind = talentChange::spend, .num = 3, .result = 1, .after = 2},
+        {.start = 2, .kind = talentChange::gain, .num = 3, .result = 0, .after = 5},
+        {.start = 2, .kind = talentChange::set, .num = 7, .result = 0, .after = 7},
+        {.start = 2, .kind = talentChange::takeToZero, .num = 5, .result = 0, .after = 0},
+        {.start = 2, .kind = static_cast<talentChange>(4), .num = 1, .result = 0, .after = 2},  // no such kind
+    };
     RunFixture f;
     for (const Case& c : cases) {
         f.mg.talentNum = c.start;
-        EXPECT_EQ(f.mg.changeTalent(c.kind, c.num), c.result) << c.kind;
-        EXPECT_EQ(f.mg.talentNum, c.after) << c.kind;
+        EXPECT_EQ(f.mg.changeTalent(c.kind, c.num), c.result) << static_cast<int>(c.kind);
+        EXPECT_EQ(f.mg.talentNum, c.after) << static_cast<int>(c.kind);
     }
 }

@@ -397,7 +397,7 @@ TEST(EquipmentInventory, SellPrice) {
     ASSERT_FLOAT_EQ(f.hardStep(14), 0.2f);
     for (const Case& c : cases) {
         f.mg.blessBag.clear();
-        if (c.blessing106) f.bless(106, {0});
+        if (c.blessing106) f.bless(blessType::doubleSellPrice, {0});
         f.mg.hardChoose = c.hard;
         EXPECT_EQ(f.mg.equipSellPrice(c.id), c.price) << c.id << " at " << c.hard;
     }
@@ -405,7 +405,7 @@ TEST(EquipmentInventory, SellPrice) {
 
 TEST(EquipmentInventory, SellingThroughTheSellArea) {
     Inventory f;
-    f.bless(106, {0});
+    f.bless(blessType::doubleSellPrice, {0});
     f.mg.hardChoose = 14;
     f.put(-1, 4, {7010, 0});
     f.put(1, 2, {7011, 1});
@@ -601,11 +601,11 @@ TEST(EquipmentInventory, UnlockingASlot) {
 
     f.world.input().click(f.centre(lock));
     f.frame();
-    f.mg.changeTalent(2, cost[1] - 1);
+    f.mg.changeTalent(talentChange::set, cost[1] - 1);
     f.answer("yes");  // not enough talent points: the question stays
     EXPECT_NE(f.node("askNode"), nullptr);
     EXPECT_EQ(h.equips[1][0], -2);
-    f.mg.changeTalent(2, cost[1] + 3);
+    f.mg.changeTalent(talentChange::set, cost[1] + 3);
     f.answer("yes");
     EXPECT_EQ(f.node("askNode"), nullptr);
     EXPECT_EQ(h.equips[1], (ItemPair{-1, 0}));

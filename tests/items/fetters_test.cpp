@@ -94,7 +94,7 @@ TEST(Fetters, AurasPanelAndName) {
               f.tools.getLocalString("heroName7101"));
 
     // A dead hero shows no aura.
-    h.changeBlood(2, 0, nullptr, 2, false, false, false);
+    h.changeBlood(hpChange::set, 0, nullptr, damageType::other, {});
     h.recheckFetter();
     f.frame();
     for (auto& c : body->children()) EXPECT_NE(c->name, "Fire_26(Clone)");

@@ -167,7 +167,7 @@ TEST(Potions, EveryEffectKind) {
          [](PotionRun& f) { f.setBlood({50, 30, 30}); }, true,
          [](PotionRun& f) { f.expectBlood({50, 110, 30}); }},
         {"single heal stands a fallen hero up", {{5, 80}},
-         [](PotionRun& f) { f.setBlood({50, 30, 30}); f.hero(2).changeBlood(3, 1000000, nullptr, 2, false, false, false); }, true,
+         [](PotionRun& f) { f.setBlood({50, 30, 30}); f.hero(2).changeBlood(hpChange::loss, 1000000, nullptr, damageType::other, {}); }, true,
          [](PotionRun& f) {
              f.advance(1.1f);  // the rebirth takes a second
              f.expectBlood({50, 30, 80});
@@ -378,7 +378,7 @@ TEST(Potions, EnergyRechargesAtRoomEntry) {
     } cases[] = {{0, 0, 50}, {5.7f, 0, 55}, {0, 3.5f, 47}, {5.7f, 3.5f, 52}};  // (int) of each part
     for (const Case& c : cases) {
         PotionRun f(13, [&](RunFixture& r) { r.hardStep(13) = c.hard13; });
-        if (c.b118 > 0) f.bless(118, {c.b118});
+        if (c.b118 > 0) f.bless(blessType::potionEnergyPerRoom, {c.b118});
         f.mg.magicBag[0] = {f.potion(potionUse::always, {{8, 1}}, false, 20), 30};
         f.mg.magicBag[2] = {f.potion(potionUse::always, {{8, 1}}, false, 90), 30};
         f.enter(roomType::event);

@@ -43,17 +43,17 @@ TEST(Solider, TalentsAndTheFirstHerosMarker) {
         {7200, 7201, RunFixture::plainHero});
     solider& mirror = f.hero(0);
     EXPECT_EQ(mirror.talentSkillId, 7200);  // standing first it keeps its own talents
-    EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(14), 0.05f);
-    EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(1), 5);
-    EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(25), 0);  // nobody has it: 0, not -3
+    EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(talentType::bossBattleDamage), 0.05f);
+    EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(talentType::defence), 5);
+    EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(talentType::freeShelfItem), 0);  // nobody has it: 0, not -3
 
     std::swap(f.mg.soliderGroup[0], f.mg.soliderGroup[1]);
     mirror.initSolider(&f.mg, mirror.id, 1, false);
     EXPECT_EQ(mirror.talentSkillId, 7201);
-    EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(1), 10);
+    EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(talentType::defence), 10);
     mirror.talentSkillLevel = 2;
-    EXPECT_FLOAT_EQ(mirror.getTalentSkillData(1), 12);
-    EXPECT_FLOAT_EQ(mirror.getTalentSkillData(14), -1);
+    EXPECT_FLOAT_EQ(mirror.getTalentSkillData(talentType::defence), 12);
+    EXPECT_FLOAT_EQ(mirror.getTalentSkillData(talentType::bossBattleDamage), -1);
 }
 
 TEST(Solider, EquipmentDressesTheRig) {
@@ -106,7 +106,7 @@ TEST(Solider, EquipmentAttributesAndBlessing108) {
     solider& h = f.hero(0);
     h.equips = {{{7000, 0}, {7001, 0}, {7002, 0}, {7003, 0}}};
     for (bool blessed : {false, true}) {
-        if (blessed) f.bless(108, {0.5f});
+        if (blessed) f.bless(blessType::armourAttributes, {0.5f});
         h.bloodNow = 123;
         h.resetEquipAttr();
         // The blessing scales what the vice weapon and the helmet give, truncated.

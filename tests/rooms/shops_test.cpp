@@ -232,7 +232,7 @@ TEST(EquipmentShop, TheLevelRaiseStaysWithTheRunAndEndsAtTheTop) {
 
 TEST(EquipmentShop, Blessing105MakesTheFirstPlaceOfAVisitFree) {
     Shop s;
-    s.f.bless(105, {1});
+    s.f.bless(blessType::freeFirstItem, {1});
     autoChess& a = s.chess();
     EXPECT_EQ(s.text(a, placePath(0, "price").c_str()), "0");
     s.press(a, "refreshButton");

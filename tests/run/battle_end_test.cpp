@@ -71,7 +71,7 @@ TEST(BattleEnd, ProfessionTwoRevivesAfterTheReward) {
     h.profession = 2;
     f.enter(0);
     f.pressNext();
-    h.changeBlood(3, 100000, nullptr, 2, false, false, false);
+    h.changeBlood(hpChange::loss, 100000, nullptr, damageType::other, {});
     ASSERT_TRUE(h.isDead());
     const int coins = f.mg.coinNum;
     f.killEnemies();
@@ -115,7 +115,8 @@ TEST(BattleEnd, LostFinalBattleCountsAsWonUnlessModifier20) {
         ASSERT_EQ(f.mg.battleRoomTypeNow, 3);
         f.mg.haveReborned = true;  // no revive offer
         const int coins = f.mg.coinNum;
-        for (size_t i = 0; i < 3; ++i) f.hero(i).changeBlood(3, 100000, nullptr, 2, false, false, false);
+        for (size_t i = 0; i < 3; ++i)
+            f.hero(i).changeBlood(hpChange::loss, 100000, nullptr, damageType::other, {});
         const bool won = hard < 20;
         EXPECT_EQ(f.mg.endStageCalls, 1);
         EXPECT_EQ(f.mg.endStageWin, won) << hard;

@@ -19,7 +19,7 @@ TEST(BattleStart, Curse3AddsEnemiesInCommonBattlesWithoutYang) {
     auto check = [&](int roomType, const char* what) -> bool {
         f.enter(roomType);
         engine::Random draws = f.mg.randomBase;
-        const bool rolled = f.mg.getAllTalentSkillData(21) != 0;
+        const bool rolled = f.mg.getAllTalentSkillData(talentType::curseRoll) != 0;
         const bool yang = rolled && draws.Next(0, 100) < 50;
         const size_t rows = f.tools.stageConfig[f.mg.roomEntry.stageId].enemy.size();
         f.pressNext();
@@ -103,7 +103,7 @@ TEST(BattleStart, Profession4CutsEliteAndBossHealth) {
     } cases[] = {{3, 4, true, 0.4f}, {3, 3, false, 0.7f}, {2, 3, false, 0.9f}, {3, 0, true, 1}};
     for (const Case& c : cases) {
         f.mg.blessBag.clear();
-        if (c.blessing) f.bless(119, {0});
+        if (c.blessing) f.bless(blessType::extraSlayer, {0});
         for (size_t i = 0; i < 3; ++i) f.hero(i).profession = static_cast<int>(i) < c.heroes ? 4 : -2;
         f.enter(c.roomType);
         f.pressNext();

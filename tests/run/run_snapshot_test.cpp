@@ -82,9 +82,9 @@ TEST(RunSnapshot, TheRunRecordGrowsAtEveryEntry) {
     SnapshotRun r;
     r.mg.initMissionPointData();
     r.enterRoom(0);  // nothing gained or spent before the first room
-    r.mg.changeCoin(1, 7);
+    r.mg.changeCoin(coinChange::gain, 7);
     r.enterRoom(2);
-    r.mg.changeCoin(0, 3);
+    r.mg.changeCoin(coinChange::spend, 3);
     r.mg.blessBag = {3, 15, 27};
     r.enterRoom(0);
     const auto rec = r.record();
@@ -102,8 +102,8 @@ TEST(RunSnapshot, TheRunRecordGrowsAtEveryEntry) {
 TEST(RunSnapshot, TheProfileCountersGrowOnlyAtRoomEntries) {
     SnapshotRun r;
     r.enterRoom();
-    r.mg.changeCoin(1, 5);
-    r.mg.changeCoin(0, 4);
+    r.mg.changeCoin(coinChange::gain, 5);
+    r.mg.changeCoin(coinChange::spend, 4);
     EXPECT_EQ(r.store.loadOr<int>("earn", 0), 0);
     r.enterRoom();
     EXPECT_EQ(r.store.load<int>("earn"), 5);

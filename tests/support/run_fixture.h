@@ -146,7 +146,7 @@ struct RunFixture : GameFixture {
         const auto enemies = mg.enemyGroup;
         for (auto& e : enemies)
             if (PlayerObj* u = e.get(); u && !u->isDead())
-                u->changeBlood(3, 1000000, nullptr, 2, false, false, false);
+                u->changeBlood(hpChange::loss, 1000000, nullptr, damageType::other, {});
     }
     // The live statuses of a type on a unit.
     static std::vector<buff*> statuses(PlayerObj& u, int type) {

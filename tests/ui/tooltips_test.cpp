@@ -46,7 +46,7 @@ TEST(Tooltips, PotionEnergyPerRoomFromBlessing118Talent7AndModifier13) {
             r.heroRecord(7210, {{7, c.talent7}});
             r.hardStep(13) = c.modifier13;
         });
-        if (c.bless118 != 0) f.bless(118, {c.bless118});
+        if (c.bless118 != 0) f.bless(blessType::potionEnergyPerRoom, {c.bless118});
         if (c.talent7 != 0) {
             f.hero(0).talentSkillId = 7210;
             f.hero(0).talentSkillLevel = 0;
@@ -75,7 +75,7 @@ TEST(Tooltips, EquipmentValuesWithBlessing108ForQualities2And3) {
             r.fetterRecord(2, {2, 4});
             r.item({7700, 2, false, 1, {{0, 12}, {3, 25}}, 0, "equip/hunterBow", c.quality});
         });
-        if (c.bless108 != 0) f.bless(108, {c.bless108});
+        if (c.bless108 != 0) f.bless(blessType::armourAttributes, {c.bless108});
         tips& t = panel(f);
         t.initTips(f.mg, 7700, "equip", 1);
         EXPECT_EQ(text(t.node(), "des"), f.tools.getLocalString("attribute0") + "+" + std::to_string(c.shown[0]) + "\n" +
