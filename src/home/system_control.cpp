@@ -326,17 +326,18 @@ mainGame& systemControl::placeRun(engine::World& w, engine::Node& home) {
     if (!mg) throw DataFault("template \"mainGame\" has no run controller on \"Canvas\"");
     // The run's way back: its resource goes, the home screen shows again with its figures.
     engine::Weak<engine::Node> homeWeak(&home);
-    mg->backHome = [this, homeWeak] {
+    // The home controller lives for the whole process; the run's signals go with the run.
+    mg->backHome.connect(*this, [this, homeWeak] {
         engine::World& world = this->world();
         if (engine::Node* r = runNode.get()) world.destroy(r);
         runNode.reset();
         if (engine::Node* h = homeWeak.get()) h->setActive(true);
         returnedHome();
-    };
-    mg->bestStepRaised = [this](int step) {
+    });
+    mg->bestStepRaised.connect(*this, [this](int step) {
         renewHardStep(step);
         hardChoose = step;
-    };
+    });
     return *mg;
 }
 

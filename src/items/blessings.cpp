@@ -92,7 +92,9 @@ int ItemContext::getABless(int id, bool showVoice) {
     auto me = [self]() { return static_cast<ItemContext*>(self.get()); };
     auto dragging = [me] {
         ItemContext* m = me();
-        return m && m->wheelAsksBlessing && m->wheelAsksBlessing();
+        if (!m) return false;
+        const prizeWheelPrice* w = m->prizeWheel.get();
+        return w && w->wheelAsksBlessing();
     };
     bindItemIcon(
         icon, 0, nullptr,
@@ -116,8 +118,8 @@ int ItemContext::getABless(int id, bool showVoice) {
             ItemContext* m = me();
             engine::Node* n = weakIcon.get();
             if (!m || !n) return;
-            if (m->wheelAsksBlessing && m->wheelAsksBlessing() && m->wheelTakesBlessing &&
-                m->wheelTakesBlessing(*n, id)) {
+            prizeWheelPrice* w = m->prizeWheel.get();
+            if (w && w->wheelAsksBlessing() && w->wheelTakesBlessing(*n, id)) {
                 for (size_t i = 0; i < m->blessBag.size(); ++i) {
                     if (m->blessBag[i] != id) continue;
                     m->blessBag.erase(m->blessBag.begin() + static_cast<long>(i));
@@ -179,7 +181,7 @@ void ItemContext::doBless(int type) {
     };
     switch (type) {
         case 100:
-            if (t.store && chapterReached) t.store->save("startCoin", chapterReached() * 10);
+            if (t.store) t.store->save("startCoin", chapterReached() * 10);
             break;
         case 101:
             useUp();
@@ -188,7 +190,7 @@ void ItemContext::doBless(int type) {
         case 102:
             useUp();
             changeCoin(1, f0Of(meta.effectFactor, id));
-            if (cancelALoan) cancelALoan();
+            cancelALoan();
             break;
         case 103:
         case 107:

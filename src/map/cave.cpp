@@ -31,13 +31,11 @@ void cave::initCave(mainGame& _mg) {
     randomRoute();
 
     Tools& t = Tools::current();
-    roadMapState& state = roadMapStateOf(_mg);
     for (auto& weak : caveNodes) {
         roomNode& room = *weak;
         room.setResponding(false);
         room.inCave = true;
         room.mg = mg;
-        room.onEnterRoom = state.enterRoom;
         room.refreshRoomType(-1);
         if (engine::Button* b = room.enterRoomButton.get()) {
             b->onClick.removeAllListeners();

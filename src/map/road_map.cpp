@@ -143,7 +143,6 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
     missionNum = _missionNum;
     Tools& t = Tools::current();
     engine::World& w = world();
-    roadMapState& state = roadMapStateOf(_mg);
     node().rect().anchoredPosition = {0, 0};
     leftPadding = 100;
     random = engine::Random(static_cast<uint64_t>(iSeed));
@@ -180,7 +179,6 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
             room.mg = mg;
             room.isUsed = false;
             room.left = room.right = nullptr;
-            room.onEnterRoom = state.enterRoom;
             room.setColour(roomWhite);
             if (!loadSave) {
                 mapSet[static_cast<size_t>(i)].push_back({0, 0, 0, 0});
@@ -212,7 +210,6 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
     boss.roomIndex = 0;
     boss.isUsed = true;
     boss.left = boss.right = nullptr;
-    boss.onEnterRoom = state.enterRoom;
     boss.setColour(roomWhite);
     if (engine::Button* b = boss.enterRoomButton.get()) {
         b->onClick.removeAllListeners();

@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/signal.h"
 
 namespace engine {
 class Button;
@@ -37,14 +38,12 @@ public:
     bool isUsed = false;
     bool inCave = false;
     mainGame* mg = nullptr;
-    // Replaces what entering the room does when set (roadMapState::enterRoom, copied onto each
-    // slot when a map or cave is built); empty, entering follows the room dispatch.
-    std::function<void(roomNode&)> onEnterRoom;
 
     // Draws the slot's type from the run's generator: level i of the map, or −1 for a cave room.
     void refreshRoomType(int i);
     void resetType(int rti);
-    // The room dispatch (map/room_dispatch.cpp): entering the room (or onEnterRoom, when set),
+    // The room dispatch (map/room_dispatch.cpp): entering the room (taken over by a listener of
+    // roadMapState::enterRoom, when there is one),
     // the end of the room (its panel and the next button's binding) and opening its panel.
     void enterRoom();
     void roomDoNext();
@@ -128,7 +127,8 @@ private:
 class roadMapState : public engine::Component {
 public:
     engine::Weak<engine::Node> roadMapNode, caveNode, openRoadMapButton;
-    std::function<void(roomNode&)> enterRoom;
+    // Entering a room of the map or cave: a listener takes the entry over from the room dispatch.
+    engine::Signal<roomNode&> enterRoom;
     bool wantsUpdate() const override { return false; }
     const char* typeName() const override { return "roadMapState"; }
 };

@@ -135,12 +135,9 @@ void toNextChapter(mainGame& m) {
 // ---------------------------------------------------------------- entering and leaving a room
 
 void roomNode::enterRoom() {
-    // A copy: what it calls may rebuild the map this slot belongs to.
-    if (const auto fn = onEnterRoom) {
-        fn(*this);
-        return;
-    }
     mainGame& m = runOf(*this);
+    // A listener of the map's enterRoom (a tool or test watching the map) takes the entry over.
+    if (roadMapStateOf(m).enterRoom.emit(*this) > 0) return;
     setColour(roomYellow);
     setResponding(false);
     for (roomNode* next : {left.get(), right.get()})
@@ -319,19 +316,31 @@ void resumeRoom(mainGame& m) {
 
 }  // namespace
 
-void installRunHooks(mainGame& mg) {
-    mg.hooks.placeRoadMap = [](mainGame& m, bool loadSave) {
-        placeRoadMap(m, loadSave);
-        if (!loadSave) showOpenRoadMapButton(m, true);
-    };
-    mg.hooks.openRoadMap = [](mainGame& m) {
-        ::openRoadMap(m);
-        if (roadMap* map = roadMapOf(m)) scrollToReachable(*map);
-    };
-    mg.hooks.closeRoadMap = [](mainGame& m) { ::closeRoadMap(m); };
-    mg.hooks.chooseTreasure = placeChooseTreasure;
-    mg.hooks.startWheel = placeStartWheel;
-    mg.hooks.resumeRoom = resumeRoom;
+void roomDispatch::placeRoadMap(mainGame& m, bool loadSave) {
+    ::placeRoadMap(m, loadSave);
+    if (!loadSave) showOpenRoadMapButton(m, true);
+}
+
+void roomDispatch::openRoadMap(mainGame& m) {
+    ::openRoadMap(m);
+    if (roadMap* map = roadMapOf(m)) scrollToReachable(*map);
+}
+
+void roomDispatch::closeRoadMap(mainGame& m) { ::closeRoadMap(m); }
+void roomDispatch::chooseTreasure(mainGame& m, bool inCave, int quality) { placeChooseTreasure(m, inCave, quality); }
+void roomDispatch::startWheel(mainGame& m) {
+    engine::Weak<mainGame> self(&m);
+    m.world().after(&m, 1, [self] {
+        mainGame* g = self.get();
+        if (!g) return;
+        if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
+        placeStartWheel(*g);
+    });
+}
+void roomDispatch::resumeRoom(mainGame& m) { ::resumeRoom(m); }
+
+void roomDispatch::connectRun(mainGame& mg) {
+    mg.rooms.provide(*this, *this);
     // The chapter's map goes into every room entry's snapshot, in its batch.
     engine::Weak<mainGame> run(&mg);
     mg.snapshotWriters["roadMap"] = [run](engine::SaveStore& store) {
@@ -349,7 +358,7 @@ void roomDispatch::awake() {
     engine::Node* canvas = runRoot ? runRoot->find("Canvas") : nullptr;
     mainGame* mg = canvas ? canvas->getComponent<mainGame>() : nullptr;
     if (!mg) throw DataFault("the roomDispatch node needs a sibling \"Canvas\" with the run controller");
-    installRunHooks(*mg);
+    connectRun(*mg);
     engine::Node* open = canvas->find("openRoadMapButton");
     roadMapStateOf(*mg).openRoadMapButton = open;
     if (engine::Button* b = buttonOf(open)) {

@@ -54,7 +54,7 @@ int potionStore::shelfPotion(int other) const {
 void potionStore::onDestroy() {
     if (!mg) return;
     if (mg->openShopRoom == roomType::potionShop) mg->openShopRoom = -1;
-    mg->freeShopping = nullptr;
+    freeShoppingLink_.disconnect();
     // The world going away takes its service object first: nothing is left to redraw.
     if (!Tools::tools) return;
     mg->checkMagicUse();
@@ -94,11 +94,11 @@ void potionStore::initPotionStore(mainGame& _mg, int /*iC*/) {
     // Shop potions may be drunk now, and free shopping writes "0" on both prices.
     mg->openShopRoom = roomType::potionShop;
     engine::Weak<potionStore> self(this);
-    mg->freeShopping = [self] {
+    freeShoppingLink_ = mg->freeShopping.connect([self] {
         if (potionStore* s = self.get())
             for (auto& l : s->priceText)
                 if (engine::Label* label = l.get()) label->text = "0";
-    };
+    });
     mg->checkMagicUse();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/signal.h"
 #include "items/item_context.h"
 #include "run/run_hooks.h"
 
@@ -70,8 +71,8 @@ public:
     //     current room (a panel or a chest) under roomNode
     engine::Weak<engine::Node> selfPosParent, roomNode, roomEventNode, nextButtonNode, pauseButton;
 
-    // --- what the run calls in map/ and rooms/, installed by them (run/run_hooks.h)
-    runHooks hooks;
+    // --- what the run asks of map/ and rooms/, registered by the room dispatch (run/run_hooks.h)
+    engine::Provider<runRooms> rooms;
     std::array<engine::Weak<engine::Node>, 3> showHeadModel;  // frozen copies of the heroes in their panels
     engine::Weak<engine::Label> waveText, gameSpeedButtonText;
 
@@ -83,6 +84,9 @@ public:
     void drawSeeds();
     void reseedRandomBase() { randomBase.reseed(static_cast<uint64_t>(seed[0])); }
     float getHardData(int targetHard) const override;
+    // What event blessings ask of the run: the chapter (missionNum) and one random loan dropped.
+    int chapterReached() const override { return missionNum; }
+    void cancelALoan() override;
     // RandomSortList lives on ItemContext: the curse offer's re-draw shuffles too.
 
     // --- game speed and overtime, every frame
@@ -110,8 +114,8 @@ public:
     bool endStageWin = false;  // outcome of the last one
 
     // --- rewarded videos (the revive offer, the chapter chest): shown by the rewarded-ads service
-    // the home screen installs; without one the player is told "noAdv" and nothing is granted.
-    std::function<void(std::function<void()>)> rewardedVideo;
+    // registered on the run; without one the player is told "noAdv" and nothing is granted.
+    engine::Provider<rewardedVideos> rewardedVideo;
     bool showRewardedVideo(std::function<void()> reward) override;
 
     // --- run start, room entry, battle start and end, coins and talent points, feedback effects
@@ -161,11 +165,11 @@ public:
     // The pause and game-speed buttons of the run screen.
     void bindRunButtons();
     // Destroys the run and shows the home screen again, through backHome when the home screen
-    // installed it; without one the run's resource just goes.
+    // listens; without a listener (the headless commands) the run's resource just goes.
     void returnHome();
-    std::function<void()> backHome;
+    engine::Signal<> backHome;
     // The home screen's difficulty display follows a raised best step.
-    std::function<void(int)> bestStepRaised;
+    engine::Signal<int> bestStepRaised;
     // The snapshot of a room entry, the flush of the per-room counters and the run record.
     void saveRunData();
     void flushRoomCounters();

@@ -250,13 +250,21 @@ TEST(Blessings, DraggedOntoAWheelThatAsksForABlessing) {
         f.mg.getABless(a, false);
         f.mg.getABless(b, false);
         f.mg.getABless(a, false);
-        int paid = -1;
-        f.mg.wheelAsksBlessing = [] { return true; };
-        f.mg.wheelTakesBlessing = [&](engine::Node& icon, int id) {
-            if (!overWheel || icon.position().y > 300) return false;
-            paid = id;
-            return true;
-        };
+        struct Wheel : prizeWheelPrice {
+            bool overWheel = false;
+            int paid = -1;
+            bool wheelAsksBlessing() const override { return true; }
+            bool wheelTakesBlessing(engine::Node& icon, int id) override {
+                if (!overWheel || icon.position().y > 300) return false;
+                paid = id;
+                return true;
+            }
+            bool wheelDropArea(engine::Node&) const override { return false; }
+            void wheelTakesCost(int, int) override {}
+        } wheel;
+        wheel.overWheel = overWheel;
+        f.mg.prizeWheel.provide(f.mg, wheel);
+        const int& paid = wheel.paid;
         engine::Node* third = f.world.find(bar + "blessIconParent/blessIcon2");
         ASSERT_NE(third, nullptr);
         const engine::Vec2 from = TestWorld::centreOf(*third);
