@@ -4,7 +4,6 @@
 #include <string>
 
 #include "data/config.h"
-#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
 #include "engine/ui.h"
@@ -197,11 +196,8 @@ void ItemContext::doBless(int type) {
             changeCoin(1, f0Of(meta.effectFactor, id));
             break;
         case 110:
-            if (gainEquip)
-                gainEquip(f0Of(meta.effectFactor, id), 0);
-            else
-                engine::logWarning("blessing " + std::to_string(id) + ": no equipment bag to put equipment " +
-                                   std::to_string(f0Of(meta.effectFactor, id)) + " in");
+            // The equipment of its factor, at level 0, into the bag (lost when the bag is full).
+            getAEquip(f0Of(meta.effectFactor, id), 0);
             break;
         default:
             break;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "engine/object.h"
@@ -20,5 +19,4 @@ struct blessState {
     engine::Weak<engine::Node> blessTips;
     // What event blessings need of the run (the chapter reached, the bank's loans) the run answers
     // through ItemContext; the bag's drag onto a prize wheel asks ItemContext::prizeWheel.
-    std::function<void(int id, int level)> gainEquip;  // 110: into the equipment bag
 };
