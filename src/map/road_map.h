@@ -18,7 +18,7 @@ class SaveStore;
 class Image;
 class Node;
 }  // namespace engine
-class mainGame;
+class RunContext;
 
 // Slot colours: a chosen room, and a closed level.
 inline constexpr engine::Color roomYellow{1, 0.92f, 0.016f, 1};
@@ -37,7 +37,7 @@ public:
     int level = 0, roomIndex = 0;
     bool isUsed = false;
     bool inCave = false;
-    mainGame* mg = nullptr;
+    engine::Weak<RunContext> mg;
 
     // Draws the slot's type from the run's generator: level i of the map, or −1 for a cave room.
     void refreshRoomType(int i);
@@ -72,7 +72,7 @@ public:
 
 class roadMap : public engine::Component {
 public:
-    mainGame* mg = nullptr;
+    engine::Weak<RunContext> mg;
     engine::Weak<engine::Button> closeRoadMap;
     engine::Weak<engine::Node> lines;  // parent of the link images
     int maxLevel = 13;
@@ -94,7 +94,7 @@ public:
 
     // Builds the chapter's map (loadSave false) or rebuilds the stored one (true): no draw of
     // either generator is taken then.
-    void initRoadMap(mainGame& _mg, int missionNum, bool loadSave);
+    void initRoadMap(RunContext& _mg, int missionNum, bool loadSave);
     void clickRoomNode(int i, int j);
     void closeThisLevel(int i, int j);
     void clickCave(int i, int j);
@@ -132,15 +132,15 @@ public:
     bool wantsUpdate() const override { return false; }
     const char* typeName() const override { return "roadMapState"; }
 };
-roadMapState& roadMapStateOf(mainGame& mg);
-roadMap* roadMapOf(mainGame& mg);
+roadMapState& roadMapStateOf(RunContext& mg);
+roadMap* roadMapOf(RunContext& mg);
 
 // Step five of opening a chapter: the old map goes, the template "roadMap" is placed under the
 // run canvas, built for the chapter, and hidden until openRoadMap.
-roadMap& placeRoadMap(mainGame& mg, bool loadSave);
-void openRoadMap(mainGame& mg);
+roadMap& placeRoadMap(RunContext& mg, bool loadSave);
+void openRoadMap(RunContext& mg);
 // Plays "click" and hides the map.
-void closeRoadMap(mainGame& mg);
+void closeRoadMap(RunContext& mg);
 
 // The map as text for logs, one line per slot row, the top slot first, one letter per room
 // (see roomLetter), "." for a slot that is not a room; the boss room ends the middle row.

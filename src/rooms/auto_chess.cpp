@@ -11,7 +11,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "items/equipment_inventory.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -64,7 +64,7 @@ int autoChess::placesAtLevel() const {
     return n;
 }
 
-void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) {
+void autoChess::initAutoChess(RunContext& _mg, bool /*iC*/) {
     mg = &_mg;
     Tools& t = shopTools();
     engine::Node& root = node();

@@ -17,7 +17,7 @@ public:
     const char* typeName() const override { return "autoChess"; }
     void onDestroy() override;
 
-    void initAutoChess(mainGame& _mg, bool iC);
+    void initAutoChess(RunContext& _mg, bool iC);
     void refreshShelf();
     void refreshShop();
     void upgradeShop();

@@ -12,18 +12,18 @@
 #include "engine/templates.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 namespace {
 
 Tools& storeTools() { return Tools::current(); }
 
-bool held(const mainGame& m, int id) {
+bool held(const RunContext& m, int id) {
     return std::any_of(m.magicBag.begin(), m.magicBag.end(), [id](const ItemPair& p) { return p[0] == id; });
 }
 
-bool barHasRoom(const mainGame& m) {
+bool barHasRoom(const RunContext& m) {
     return std::any_of(m.magicBag.begin(), m.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
 }
 
@@ -62,7 +62,7 @@ void potionStore::onDestroy() {
     if (tips) mg->hideItemTips();
 }
 
-void potionStore::initPotionStore(mainGame& _mg, int /*iC*/) {
+void potionStore::initPotionStore(RunContext& _mg, int /*iC*/) {
     mg = &_mg;
     Tools& t = storeTools();
     engine::Node& root = node();

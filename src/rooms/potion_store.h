@@ -16,7 +16,7 @@ public:
     const char* typeName() const override { return "potionStore"; }
     void onDestroy() override;
 
-    void initPotionStore(mainGame& _mg, int iC);
+    void initPotionStore(RunContext& _mg, int iC);
     void refreshShelf();
     void clickItem(int j);
     void buyItem(int i);

@@ -239,12 +239,12 @@ class BattleScene : public engine::Scene {
   private:
     // Each step of the map and the rooms has nothing to show in a one-room run.
     struct NoRooms : runRooms {
-        void placeRoadMap(mainGame&, bool) override {}
-        void openRoadMap(mainGame&) override {}
-        void closeRoadMap(mainGame&) override {}
-        void chooseTreasure(mainGame&, bool, int) override {}
-        void startWheel(mainGame&) override {}
-        void resumeRoom(mainGame&) override {}
+        void placeRoadMap(RunContext&, bool) override {}
+        void openRoadMap(RunContext&) override {}
+        void closeRoadMap(RunContext&) override {}
+        void chooseTreasure(RunContext&, bool, int) override {}
+        void startWheel(RunContext&) override {}
+        void resumeRoom(RunContext&) override {}
     } noRooms_;
     enum class Phase { entering, fighting, done };
     const BattleCommandOptions& o_;

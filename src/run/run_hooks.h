@@ -6,25 +6,25 @@
 // fault (engine::reportUnwired), and the run goes on as if the step had nothing to show.
 #include <functional>
 
-class mainGame;
+class RunContext;
 
 struct runRooms {
     virtual ~runRooms() = default;
     // Step five of opening a chapter: the chapter's road map, built (or rebuilt from the store
     // when loadSave) and hidden.
-    virtual void placeRoadMap(mainGame& mg, bool loadSave) = 0;
-    virtual void openRoadMap(mainGame& mg) = 0;
-    virtual void closeRoadMap(mainGame& mg) = 0;
+    virtual void placeRoadMap(RunContext& mg, bool loadSave) = 0;
+    virtual void openRoadMap(RunContext& mg) = 0;
+    virtual void closeRoadMap(RunContext& mg) = 0;
     // Places "chooseTreasure" under the room area as the current room object and starts the
     // treasure choice of that quality flag.
-    virtual void chooseTreasure(mainGame& mg, bool inCave, int quality) = 0;
+    virtual void chooseTreasure(RunContext& mg, bool inCave, int quality) = 0;
     // A second after chapter 1's banner starts to fade: shows the next button, places
     // "startWheel" under the room area as the current room object and starts the start-of-run
     // wheel.
-    virtual void startWheel(mainGame& mg) = 0;
+    virtual void startWheel(RunContext& mg) = 0;
     // A resumed run enters the room of the last route entry again, without a new snapshot, and
     // what follows it replays as after any room.
-    virtual void resumeRoom(mainGame& mg) = 0;
+    virtual void resumeRoom(RunContext& mg) = 0;
 };
 
 // The rewarded videos of the revive offer and the chapter chest, shown by a rewarded-ads service

@@ -13,7 +13,7 @@ TEST(RunConnections, ARunFromTheHomeScreenHasEveryConnectionItNeeds) {
     ProfileFolder folder;
     HomeLaunch l(folder.profile());
     l.play({HomeLaunch::click("home/Canvas/startButton", 0.3f), HomeLaunch::wait(4)});
-    mainGame* mg = l.sc().run();
+    RunContext* mg = l.sc().run();
     ASSERT_TRUE(mg);
     engine::Node* dispatchNode = l.node("mainGame/roomDispatch");
     ASSERT_TRUE(dispatchNode);
