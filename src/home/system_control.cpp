@@ -16,7 +16,7 @@
 #include "engine/world.h"
 #include "home/profile.h"
 #include "home/talent_tree.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "run/snapshot_check.h"
 #include "services/tools.h"
 
@@ -83,10 +83,10 @@ int systemControl::packageType() const {
 
 int systemControl::hardHigh() const { return store().load<int>("hardHigh"); }
 
-mainGame* systemControl::run() const {
+RunContext* systemControl::run() const {
     engine::Node* n = runNode.get();
     engine::Node* c = n ? n->find("Canvas") : nullptr;
-    return c ? c->getComponent<mainGame>() : nullptr;
+    return c ? c->getComponent<RunContext>() : nullptr;
 }
 
 void systemControl::create() {
@@ -311,32 +311,33 @@ void systemControl::resumeRun() {
     t.loadBlack(0, 1, [this, &w, home] {
         engine::Node* self = home.get();
         if (!self) return;
-        mainGame& mg = placeRun(w, *self);
+        RunContext& mg = placeRun(w, *self);
         mg.initGame(this, {}, 0, true);
         self->setActive(false);
     });
 }
 
-mainGame& systemControl::placeRun(engine::World& w, engine::Node& home) {
+RunContext& systemControl::placeRun(engine::World& w, engine::Node& home) {
     Tools& t = *tools;
     engine::Node* beside = home.parent() ? home.parent() : &w.root();
     engine::Node& runRoot = w.templates().instantiate(*t.loadTemplate("mainGame"), *beside);
     runNode = &runRoot;
-    mainGame* mg = run();
+    RunContext* mg = run();
     if (!mg) throw DataFault("template \"mainGame\" has no run controller on \"Canvas\"");
     // The run's way back: its resource goes, the home screen shows again with its figures.
     engine::Weak<engine::Node> homeWeak(&home);
-    mg->backHome = [this, homeWeak] {
+    // The home controller lives for the whole process; the run's signals go with the run.
+    mg->backHome.connect(*this, [this, homeWeak] {
         engine::World& world = this->world();
         if (engine::Node* r = runNode.get()) world.destroy(r);
         runNode.reset();
         if (engine::Node* h = homeWeak.get()) h->setActive(true);
         returnedHome();
-    };
-    mg->bestStepRaised = [this](int step) {
+    });
+    mg->bestStepRaised.connect(*this, [this](int step) {
         renewHardStep(step);
         hardChoose = step;
-    };
+    });
     return *mg;
 }
 
@@ -355,7 +356,7 @@ void systemControl::newRun() {
     t.loadBlack(0, 1, [this, &t, &w, home] {
         engine::Node* self = home.get();
         if (!self) return;
-        mainGame* mg = &placeRun(w, *self);
+        RunContext* mg = &placeRun(w, *self);
         const std::vector<int> heroes{team[2], team[1], team[0]};
         // The run's modifiers and the new run's first writes: one commit.
         store().batch([&] {

@@ -23,7 +23,7 @@ class Settings;
 }  // namespace engine
 struct ConfigTables;
 class Tools;
-class mainGame;
+class RunContext;
 
 class systemControl : public engine::Component {
 public:
@@ -81,14 +81,14 @@ public:
     bool startedUp = false;
     bool quitRequested = false;  // the player declined the consent dialog
     engine::Weak<engine::Node> runNode;  // the "mainGame" object of the run in progress
-    mainGame* run() const;
+    RunContext* run() const;
 
 private:
     void newRun();
     // The resume offer's yes: the stored run, rebuilt at the room whose entry saved it.
     void resumeRun();
     // The run controller placed beside the home screen, with its way back home.
-    mainGame& placeRun(engine::World& world, engine::Node& home);
+    RunContext& placeRun(engine::World& world, engine::Node& home);
     // Back from a run: music, achievements, camera, the team figures at their places.
     void returnedHome();
     void showConsent();

@@ -5,7 +5,6 @@
 
 #include "data/codes.h"
 #include "data/config.h"
-#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
 #include "engine/ui.h"
@@ -93,7 +92,9 @@ int ItemContext::getABless(int id, bool showVoice) {
     auto me = [self]() { return static_cast<ItemContext*>(self.get()); };
     auto dragging = [me] {
         ItemContext* m = me();
-        return m && m->wheelAsksBlessing && m->wheelAsksBlessing();
+        if (!m) return false;
+        const prizeWheelPrice* w = m->prizeWheel.get();
+        return w && w->wheelAsksBlessing();
     };
     bindItemIcon(
         icon, 0, nullptr,
@@ -117,8 +118,8 @@ int ItemContext::getABless(int id, bool showVoice) {
             ItemContext* m = me();
             engine::Node* n = weakIcon.get();
             if (!m || !n) return;
-            if (m->wheelAsksBlessing && m->wheelAsksBlessing() && m->wheelTakesBlessing &&
-                m->wheelTakesBlessing(*n, id)) {
+            prizeWheelPrice* w = m->prizeWheel.get();
+            if (w && w->wheelAsksBlessing() && w->wheelTakesBlessing(*n, id)) {
                 for (size_t i = 0; i < m->blessBag.size(); ++i) {
                     if (m->blessBag[i] != id) continue;
                     m->blessBag.erase(m->blessBag.begin() + static_cast<long>(i));
@@ -180,7 +181,7 @@ void ItemContext::doBless(int type) {
     };
     switch (type) {
         case blessType::nextRunCoins:
-            if (t.store && chapterReached) t.store->save("startCoin", chapterReached() * 10);
+            if (t.store) t.store->save("startCoin", chapterReached() * 10);
             break;
         case blessType::coinsOnHeroDeath:
             useUp();
@@ -189,18 +190,15 @@ void ItemContext::doBless(int type) {
         case blessType::coinsWhenBroke:
             useUp();
             changeCoin(coinChange::gain, f0Of(meta.effectFactor, id));
-            if (cancelALoan) cancelALoan();
+            cancelALoan();
             break;
         case blessType::coinsWhenWounded:
         case blessType::coinsPerWin:
             changeCoin(coinChange::gain, f0Of(meta.effectFactor, id));
             break;
         case blessType::eliteEquipment:
-            if (gainEquip)
-                gainEquip(f0Of(meta.effectFactor, id), 0);
-            else
-                engine::logWarning("blessing " + std::to_string(id) + ": no equipment bag to put equipment " +
-                                   std::to_string(f0Of(meta.effectFactor, id)) + " in");
+            // The equipment of its factor, at level 0, into the bag (lost when the bag is full).
+            getAEquip(f0Of(meta.effectFactor, id), 0);
             break;
         default:
             break;

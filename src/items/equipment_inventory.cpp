@@ -168,7 +168,7 @@ void ItemContext::renewEquip(int soliderIndex, int equipIndex) {
     if (soliderIndex >= 0) changeHeadShow(soliderIndex);
     for (size_t i = 0; i < 3; ++i)
         if (solider* h = heroAt(i)) h->resetEquipAttr();
-    if (shopUpEffect) shopUpEffect();
+    shopUpEffect.emit();
 }
 
 void ItemContext::renewEquipIconShow(engine::Node& icon, int id, int level) {
@@ -329,7 +329,7 @@ ItemPair ItemContext::equipDropTarget(engine::Node& icon) const {
         const engine::Vec2 c = engine::screenRect(*sell).centre();
         if (contains(c, sell->rectSize(), at)) target = {-3, 0};
     }
-    if (wheelDropArea && wheelDropArea(icon)) target = {-4, 0};
+    if (const prizeWheelPrice* w = prizeWheel.get(); w && w->wheelDropArea(icon)) target = {-4, 0};
     return target;
 }
 
@@ -390,7 +390,7 @@ void ItemContext::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
     if (dragged[0] < 0) return;
     if (target[0] == -4 || target[0] == -3) {
         if (target[0] == -4) {
-            if (wheelTakesCost) wheelTakesCost(dragged[0], dragged[1]);
+            if (prizeWheelPrice* w = prizeWheel.get()) w->wheelTakesCost(dragged[0], dragged[1]);
         } else {
             changeCoin(coinChange::gain, equipSellPrice(dragged[0]), equipState::sellNode.get());
         }

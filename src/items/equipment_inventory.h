@@ -1,10 +1,10 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "items/item_pair.h"
 
 namespace engine {
@@ -25,12 +25,9 @@ struct equipState {
     std::array<std::array<engine::Weak<engine::Node>, 4>, 3> soliderEquipNode;
     engine::Weak<engine::Node> sellNode;
 
-    // The prize wheel's drop area, set while a wheel is open (rooms sit above the items): whether
-    // a dragged icon lies in it, and what the wheel does with the item as its price.
-    std::function<bool(engine::Node& icon)> wheelDropArea;
-    std::function<void(int id, int level)> wheelTakesCost;
-    // The open equipment shop redraws its merge markers after a place changes.
-    std::function<void()> shopUpEffect;
+    // A place changed: the open equipment shop redraws its merge markers (the prize wheel's drop
+    // area and price are asked of ItemContext::prizeWheel).
+    engine::Signal<> shopUpEffect;
 };
 
 // The place an equipment icon stands for: bag place equipIndex (soliderIndex −1) or hero panel

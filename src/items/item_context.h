@@ -14,6 +14,7 @@
 #include "items/curses.h"
 #include "items/equipment_inventory.h"
 #include "items/potions.h"
+#include "items/prize_wheel.h"
 
 namespace engine {
 class Node;
@@ -154,6 +155,14 @@ class ItemContext : public BattleContext,
     // item's family below level 2 pulses; true for each shelf place that found one.
     std::vector<bool> checkUpEffect(const std::vector<int>& shelf);
     void hideUpEffect();
+
+    // --- what the rules ask of the run, answered by the run controller
+    // 100: the chapter the run reached.
+    virtual int chapterReached() const = 0;
+    // 102: drops one random loan of the bank.
+    virtual void cancelALoan() = 0;
+    // The prize wheel of the current room, registered by the wheel while it is open; empty: none.
+    engine::Provider<prizeWheelPrice> prizeWheel;
 
     // --- what the run shows (run/feedback_effects.cpp)
     // Flying icons: type 0 coins, 1 talent points; callBack runs as each one arrives.

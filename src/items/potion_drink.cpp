@@ -49,7 +49,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
         case potionKind::freeShopping:
             if (mg.openShopRoom != roomType::equipmentShop && mg.openShopRoom != roomType::potionShop) return false;
             // The shops charge the number shown, so "0" on every label makes the shelf free.
-            if (mg.freeShopping) mg.freeShopping();
+            if (mg.freeShopping.emit() == 0) engine::reportUnwired("freeShopping");
             return true;
         case potionKind::stepCoins:
             mg.changeCoin(coinChange::gain, mg.stepNum);

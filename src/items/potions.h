@@ -1,9 +1,9 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "items/item_pair.h"
 
 namespace engine {
@@ -21,6 +21,7 @@ struct potionState {
     // The room type of the shop whose panel is open (roomType::equipmentShop or potionShop), else
     // −1: the shop rooms set it while their panel shows, and shop-only potions read it.
     int openShopRoom = -1;
-    // The open shop's price labels all show "0" (free shopping); set by the shop while it is open.
-    std::function<void()> freeShopping;
+    // The open shop's price labels all show "0" (free shopping): the open shop listens while its
+    // panel shows; a free-shopping potion drunk in a shop that does not listen is a fault.
+    engine::Signal<> freeShopping;
 };

@@ -10,7 +10,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "map/road_map.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 void cave::awake() {
@@ -22,7 +22,7 @@ void cave::awake() {
     if (engine::Node* n = node().find("checkOut")) checkOutButton = n->getComponent<engine::Button>();
 }
 
-void cave::initCave(mainGame& _mg) {
+void cave::initCave(RunContext& _mg) {
     mg = &_mg;
     node().rect().anchoredPosition = {0, 0};
     for (auto& slot : caveNodes)
@@ -31,21 +31,19 @@ void cave::initCave(mainGame& _mg) {
     randomRoute();
 
     Tools& t = Tools::current();
-    roadMapState& state = roadMapStateOf(_mg);
     for (auto& weak : caveNodes) {
         roomNode& room = *weak;
         room.setResponding(false);
         room.inCave = true;
         room.mg = mg;
-        room.onEnterRoom = state.enterRoom;
         room.refreshRoomType(-1);
         if (engine::Button* b = room.enterRoomButton.get()) {
             b->onClick.removeAllListeners();
             engine::Weak<roomNode> self(&room);
-            mainGame* run = mg;
+            engine::Weak<RunContext> run = mg;
             b->onClick.addListener([self, run] {
                 if (roomNode* r = self.get()) r->enterRoom();
-                closeCave(*run);
+                if (RunContext* g = run.get()) closeCave(*g);
             });
         }
         // Slots off the chain are not rooms of this cave.
@@ -94,7 +92,7 @@ void cave::randomRoute() {
 }
 
 void cave::checkOut() {
-    mainGame& m = *mg;
+    RunContext& m = *mg;
     roadMapState& state = roadMapStateOf(m);
     world().destroy(&node());
     state.caveNode = nullptr;
@@ -102,10 +100,10 @@ void cave::checkOut() {
     if (engine::Node* open = state.openRoadMapButton.get()) open->setActive(true);
 }
 
-void openCave(mainGame& mg) {
+void openCave(RunContext& mg) {
     if (engine::Node* n = roadMapStateOf(mg).caveNode.get()) n->setActive(true);
 }
 
-void closeCave(mainGame& mg) {
+void closeCave(RunContext& mg) {
     if (engine::Node* n = roadMapStateOf(mg).caveNode.get()) n->setActive(false);
 }

@@ -10,7 +10,7 @@ namespace engine {
 class Button;
 class Node;
 }  // namespace engine
-class mainGame;
+class RunContext;
 class roomNode;
 
 class cave : public engine::Component {
@@ -18,13 +18,13 @@ public:
     static constexpr int exitIndex = 6;
     std::array<engine::Weak<roomNode>, 7> caveNodes;  // six room slots, then the exit
     engine::Weak<engine::Node> lines;
-    mainGame* mg = nullptr;
+    engine::Weak<RunContext> mg;
     engine::Weak<engine::Button> checkOutButton;
 
     // The slots of the chain in order, the exit last.
     std::vector<int> chain;
 
-    void initCave(mainGame& _mg);
+    void initCave(RunContext& _mg);
     // The chain: a start slot, at most five links, never between two slots three apart, then
     // the exit.
     void randomRoute();
@@ -35,5 +35,5 @@ public:
     const char* typeName() const override { return "cave"; }
 };
 
-void openCave(mainGame& mg);
-void closeCave(mainGame& mg);
+void openCave(RunContext& mg);
+void closeCave(RunContext& mg);

@@ -17,7 +17,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "map/cave.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 // The names of data/codes.h, as the strings a room's type is compared with.
@@ -60,7 +60,8 @@ const std::vector<int>& candidates(int level, int chapter, bool guide) {
     }
 }
 
-mainGame& runOf(mainGame* mg, const char* what) {
+RunContext& runOf(const engine::Weak<RunContext>& handle, const char* what) {
+    RunContext* mg = handle.get();
     if (!mg) throw std::logic_error(std::string(what) + " needs the run controller");
     return *mg;
 }
@@ -75,7 +76,7 @@ void roomNode::awake() {
 }
 
 void roomNode::refreshRoomType(int i) {
-    mainGame& m = runOf(mg, "refreshRoomType");
+    RunContext& m = runOf(mg, "refreshRoomType");
     // The tutorial's second room is a potion shop, whatever the chapter's second level holds.
     const bool guide = i == 1 && m.guideRunning();
     const std::vector<int>& list = candidates(i, m.missionNum, guide);
@@ -138,12 +139,11 @@ roomNode* roadMap::slot(int i, int j) const {
     return j < static_cast<int>(row.size()) ? row[static_cast<size_t>(j)].get() : nullptr;
 }
 
-void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
+void roadMap::initRoadMap(RunContext& _mg, int _missionNum, bool loadSave) {
     mg = &_mg;
     missionNum = _missionNum;
     Tools& t = Tools::current();
     engine::World& w = world();
-    roadMapState& state = roadMapStateOf(_mg);
     node().rect().anchoredPosition = {0, 0};
     leftPadding = 100;
     random = engine::Random(static_cast<uint64_t>(iSeed));
@@ -180,7 +180,6 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
             room.mg = mg;
             room.isUsed = false;
             room.left = room.right = nullptr;
-            room.onEnterRoom = state.enterRoom;
             room.setColour(roomWhite);
             if (!loadSave) {
                 mapSet[static_cast<size_t>(i)].push_back({0, 0, 0, 0});
@@ -212,15 +211,14 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
     boss.roomIndex = 0;
     boss.isUsed = true;
     boss.left = boss.right = nullptr;
-    boss.onEnterRoom = state.enterRoom;
     boss.setColour(roomWhite);
     if (engine::Button* b = boss.enterRoomButton.get()) {
         b->onClick.removeAllListeners();
         engine::Weak<roomNode> weakBoss(&boss);
-        mainGame* run = mg;
+        engine::Weak<RunContext> run = mg;
         b->onClick.addListener([weakBoss, run] {
             if (roomNode* r = weakBoss.get()) r->enterRoom();
-            ::closeRoadMap(*run);
+            if (RunContext* g = run.get()) ::closeRoadMap(*g);
         });
     }
     boss.setResponding(false);
@@ -250,8 +248,10 @@ void roadMap::initRoadMap(mainGame& _mg, int _missionNum, bool loadSave) {
         restoreColours();
     if (engine::Button* close = closeRoadMap.get()) {
         close->onClick.removeAllListeners();
-        mainGame* run = mg;
-        close->onClick.addListener([run] { ::closeRoadMap(*run); });
+        engine::Weak<RunContext> run = mg;
+        close->onClick.addListener([run] {
+            if (RunContext* g = run.get()) ::closeRoadMap(*g);
+        });
     }
 }
 
@@ -433,7 +433,7 @@ void roadMap::clickRoomNode(int i, int j) {
 }
 
 void roadMap::clickCave(int i, int j) {
-    mainGame& m = runOf(mg, "clickCave");
+    RunContext& m = runOf(mg, "clickCave");
     closeThisLevel(i, j);
     node().setActive(false);
     roadMapState& state = roadMapStateOf(m);
@@ -451,17 +451,17 @@ void roadMap::clickCave(int i, int j) {
 
 // ---------------------------------------------------------------- the run's side
 
-roadMapState& roadMapStateOf(mainGame& mg) {
+roadMapState& roadMapStateOf(RunContext& mg) {
     if (auto* s = mg.node().getComponent<roadMapState>()) return *s;
     return mg.node().addComponent<roadMapState>();
 }
 
-roadMap* roadMapOf(mainGame& mg) {
+roadMap* roadMapOf(RunContext& mg) {
     engine::Node* n = roadMapStateOf(mg).roadMapNode.get();
     return n ? n->getComponent<roadMap>() : nullptr;
 }
 
-roadMap& placeRoadMap(mainGame& mg, bool loadSave) {
+roadMap& placeRoadMap(RunContext& mg, bool loadSave) {
     roadMapState& state = roadMapStateOf(mg);
     engine::World& w = mg.world();
     if (engine::Node* old = state.roadMapNode.get()) w.destroy(old);
@@ -477,11 +477,11 @@ roadMap& placeRoadMap(mainGame& mg, bool loadSave) {
     return *map;
 }
 
-void openRoadMap(mainGame& mg) {
+void openRoadMap(RunContext& mg) {
     if (engine::Node* n = roadMapStateOf(mg).roadMapNode.get()) n->setActive(true);
 }
 
-void closeRoadMap(mainGame& mg) {
+void closeRoadMap(RunContext& mg) {
     Tools::current().playAudio("click");
     if (engine::Node* n = roadMapStateOf(mg).roadMapNode.get()) n->setActive(false);
 }

@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/signal.h"
 
 namespace engine {
 class Button;
@@ -17,7 +18,7 @@ class SaveStore;
 class Image;
 class Node;
 }  // namespace engine
-class mainGame;
+class RunContext;
 
 // Slot colours: a chosen room, and a closed level.
 inline constexpr engine::Color roomYellow{1, 0.92f, 0.016f, 1};
@@ -36,15 +37,13 @@ public:
     int level = 0, roomIndex = 0;
     bool isUsed = false;
     bool inCave = false;
-    mainGame* mg = nullptr;
-    // Replaces what entering the room does when set (roadMapState::enterRoom, copied onto each
-    // slot when a map or cave is built); empty, entering follows the room dispatch.
-    std::function<void(roomNode&)> onEnterRoom;
+    engine::Weak<RunContext> mg;
 
     // Draws the slot's type from the run's generator: level i of the map, or −1 for a cave room.
     void refreshRoomType(int i);
     void resetType(int rti);
-    // The room dispatch (map/room_dispatch.cpp): entering the room (or onEnterRoom, when set),
+    // The room dispatch (map/room_dispatch.cpp): entering the room (taken over by a listener of
+    // roadMapState::enterRoom, when there is one),
     // the end of the room (its panel and the next button's binding) and opening its panel.
     void enterRoom();
     void roomDoNext();
@@ -73,7 +72,7 @@ public:
 
 class roadMap : public engine::Component {
 public:
-    mainGame* mg = nullptr;
+    engine::Weak<RunContext> mg;
     engine::Weak<engine::Button> closeRoadMap;
     engine::Weak<engine::Node> lines;  // parent of the link images
     int maxLevel = 13;
@@ -95,7 +94,7 @@ public:
 
     // Builds the chapter's map (loadSave false) or rebuilds the stored one (true): no draw of
     // either generator is taken then.
-    void initRoadMap(mainGame& _mg, int missionNum, bool loadSave);
+    void initRoadMap(RunContext& _mg, int missionNum, bool loadSave);
     void clickRoomNode(int i, int j);
     void closeThisLevel(int i, int j);
     void clickCave(int i, int j);
@@ -128,19 +127,20 @@ private:
 class roadMapState : public engine::Component {
 public:
     engine::Weak<engine::Node> roadMapNode, caveNode, openRoadMapButton;
-    std::function<void(roomNode&)> enterRoom;
+    // Entering a room of the map or cave: a listener takes the entry over from the room dispatch.
+    engine::Signal<roomNode&> enterRoom;
     bool wantsUpdate() const override { return false; }
     const char* typeName() const override { return "roadMapState"; }
 };
-roadMapState& roadMapStateOf(mainGame& mg);
-roadMap* roadMapOf(mainGame& mg);
+roadMapState& roadMapStateOf(RunContext& mg);
+roadMap* roadMapOf(RunContext& mg);
 
 // Step five of opening a chapter: the old map goes, the template "roadMap" is placed under the
 // run canvas, built for the chapter, and hidden until openRoadMap.
-roadMap& placeRoadMap(mainGame& mg, bool loadSave);
-void openRoadMap(mainGame& mg);
+roadMap& placeRoadMap(RunContext& mg, bool loadSave);
+void openRoadMap(RunContext& mg);
 // Plays "click" and hides the map.
-void closeRoadMap(mainGame& mg);
+void closeRoadMap(RunContext& mg);
 
 // The map as text for logs, one line per slot row, the top slot first, one letter per room
 // (see roomLetter), "." for a slot that is not a room; the boss room ends the middle row.

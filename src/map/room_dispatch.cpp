@@ -28,18 +28,18 @@
 #include "rooms/start_wheel.h"
 #include "rooms/treasure_room.h"
 #include "rooms/wheel_room.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 namespace {
 
-mainGame& runOf(roomNode& r) {
+RunContext& runOf(roomNode& r) {
     if (!r.mg) throw std::logic_error("room " + r.type + " has no run controller");
     return *r.mg;
 }
 
 // A template placed under the run's room area at (0, 0) as the current room object.
-engine::Node& placeRoomObject(mainGame& m, const std::string& resource) {
+engine::Node& placeRoomObject(RunContext& m, const std::string& resource) {
     engine::Node* area = m.roomNode.get();
     if (!area) throw DataFault("the run controller has no roomNode");
     Tools& t = Tools::current();
@@ -56,12 +56,12 @@ T& panelOf(engine::Node& n, const char* resource) {
     return *c;
 }
 
-void placeChooseTreasure(mainGame& m, bool inCave, int quality) {
+void placeChooseTreasure(RunContext& m, bool inCave, int quality) {
     engine::Node& panel = placeRoomObject(m, "chooseTreasure");
     panelOf<treasureRoom>(panel, "chooseTreasure").initTreasureRoom(m, inCave, quality);
 }
 
-void placeStartWheel(mainGame& m) {
+void placeStartWheel(RunContext& m) {
     engine::Node& panel = placeRoomObject(m, "startWheel");
     panelOf<startWheel>(panel, "startWheel").initWheelRoom(m);
 }
@@ -69,14 +69,14 @@ void placeStartWheel(mainGame& m) {
 engine::Button* buttonOf(engine::Node* n) { return n ? n->getComponent<engine::Button>() : nullptr; }
 
 // The next button loses every action and gets this one.
-void bindNext(mainGame& m, std::function<void()> action) {
+void bindNext(RunContext& m, std::function<void()> action) {
     if (engine::Button* b = buttonOf(m.nextButtonNode.get())) {
         b->onClick.removeAllListeners();
         b->onClick.addListener(std::move(action));
     }
 }
 
-void setNextShown(mainGame& m, bool on) {
+void setNextShown(RunContext& m, bool on) {
     if (engine::Node* next = m.nextButtonNode.get()) next->setActive(on);
 }
 
@@ -97,7 +97,7 @@ void scrollToReachable(roadMap& map) {
 
 // The boss of chapters 1 and 2 is beaten: the heroes walk off, and at full black the next chapter
 // opens and they walk in again under its banner.
-void toNextChapter(mainGame& m) {
+void toNextChapter(RunContext& m) {
     engine::World& w = m.world();
     if (engine::Node* area = m.roomNode.get())
         for (auto& c : area->children()) w.destroy(c.get());
@@ -107,9 +107,9 @@ void toNextChapter(mainGame& m) {
             const engine::Vec3 at = s->node().position();
             s->SetMovePos({100, at.y, 0});
         }
-    engine::Weak<mainGame> self(&m);
+    engine::Weak<RunContext> self(&m);
     auto atBlack = [self] {
-        mainGame* g = self.get();
+        RunContext* g = self.get();
         if (!g) return;
         g->setANewMission(false);
         const engine::Node* parent = g->soliderParent.get();
@@ -125,7 +125,7 @@ void toNextChapter(mainGame& m) {
         g->loadNewChapter(g->missionNum, nullptr);
     };
     auto atEnd = [self] {
-        if (mainGame* g = self.get()) setNextShown(*g, true);
+        if (RunContext* g = self.get()) setNextShown(*g, true);
     };
     Tools::current().loadBlack(1, 1, atBlack, atEnd);
 }
@@ -135,12 +135,9 @@ void toNextChapter(mainGame& m) {
 // ---------------------------------------------------------------- entering and leaving a room
 
 void roomNode::enterRoom() {
-    // A copy: what it calls may rebuild the map this slot belongs to.
-    if (const auto fn = onEnterRoom) {
-        fn(*this);
-        return;
-    }
-    mainGame& m = runOf(*this);
+    RunContext& m = runOf(*this);
+    // A listener of the map's enterRoom (a tool or test watching the map) takes the entry over.
+    if (roadMapStateOf(m).enterRoom.emit(*this) > 0) return;
     setColour(roomYellow);
     setResponding(false);
     for (roomNode* next : {left.get(), right.get()})
@@ -154,7 +151,7 @@ void roomNode::enterRoom() {
 }
 
 void roomNode::roomDoNext() {
-    mainGame& m = runOf(*this);
+    RunContext& m = runOf(*this);
     roomEvent();
     const bool lastRoom = (roomTypeIndex == roomType::boss && m.missionNum == 3) || roomTypeIndex == roomType::finalBattle;
     if (lastRoom) {
@@ -162,16 +159,16 @@ void roomNode::roomDoNext() {
         m.gameEndState = true;
     }
     engine::Weak<roomNode> self(this);
-    engine::Weak<mainGame> run(&m);
+    engine::Weak<RunContext> run(&m);
     if (inCave) {
         bindNext(m, [run] {
-            if (mainGame* g = run.get()) openCave(*g);
+            if (RunContext* g = run.get()) openCave(*g);
         });
         return;
     }
     if (roomTypeIndex != roomType::boss && roomTypeIndex != roomType::finalBattle) showOpenRoadMapButton(m, true);
     bindNext(m, [self, run] {
-        mainGame* g = run.get();
+        RunContext* g = run.get();
         if (!g) return;
         Tools::current().playAudio("click");
         roomNode* r = self.get();
@@ -198,7 +195,7 @@ void roomNode::roomDoNext() {
 }
 
 void roomNode::roomEvent() {
-    mainGame& m = runOf(*this);
+    RunContext& m = runOf(*this);
     Tools& t = Tools::current();
     // The boss room's music ("mainBgm") comes with the home module: it plays on the home
     // controller's music player.
@@ -212,10 +209,10 @@ void roomNode::roomEvent() {
         engine::Button* button = buttonOf(&chest);
         if (!button) throw DataFault("prefab/chest has no button");
         engine::Weak<engine::Node> weakChest(&chest);
-        engine::Weak<mainGame> run(&m);
+        engine::Weak<RunContext> run(&m);
         const bool cave = inCave;
         button->onClick.addListener([weakChest, run, elite, cave] {
-            mainGame* g = run.get();
+            RunContext* g = run.get();
             engine::Node* c = weakChest.get();
             if (!g || !c) return;
             // One chest, one reward: the first click spends it.
@@ -292,7 +289,7 @@ namespace {
 
 // The interrupted room of a resumed run: its slot from the route, the boss of a chapter's last
 // room and the final battle after the 42nd, entered with the snapshot as it is.
-void resumeRoom(mainGame& m) {
+void resumeRoom(RunContext& m) {
     roadMap* map = roadMapOf(m);
     if (!map || m.route.empty()) throw DataFault("a resumed run needs its road map and its route");
     const auto [level, index] = m.route.back();
@@ -319,44 +316,56 @@ void resumeRoom(mainGame& m) {
 
 }  // namespace
 
-void installRunHooks(mainGame& mg) {
-    mg.hooks.placeRoadMap = [](mainGame& m, bool loadSave) {
-        placeRoadMap(m, loadSave);
-        if (!loadSave) showOpenRoadMapButton(m, true);
-    };
-    mg.hooks.openRoadMap = [](mainGame& m) {
-        ::openRoadMap(m);
-        if (roadMap* map = roadMapOf(m)) scrollToReachable(*map);
-    };
-    mg.hooks.closeRoadMap = [](mainGame& m) { ::closeRoadMap(m); };
-    mg.hooks.chooseTreasure = placeChooseTreasure;
-    mg.hooks.startWheel = placeStartWheel;
-    mg.hooks.resumeRoom = resumeRoom;
+void roomDispatch::placeRoadMap(RunContext& m, bool loadSave) {
+    ::placeRoadMap(m, loadSave);
+    if (!loadSave) showOpenRoadMapButton(m, true);
+}
+
+void roomDispatch::openRoadMap(RunContext& m) {
+    ::openRoadMap(m);
+    if (roadMap* map = roadMapOf(m)) scrollToReachable(*map);
+}
+
+void roomDispatch::closeRoadMap(RunContext& m) { ::closeRoadMap(m); }
+void roomDispatch::chooseTreasure(RunContext& m, bool inCave, int quality) { placeChooseTreasure(m, inCave, quality); }
+void roomDispatch::startWheel(RunContext& m) {
+    engine::Weak<RunContext> self(&m);
+    m.world().after(&m, 1, [self] {
+        RunContext* g = self.get();
+        if (!g) return;
+        if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
+        placeStartWheel(*g);
+    });
+}
+void roomDispatch::resumeRoom(RunContext& m) { ::resumeRoom(m); }
+
+void roomDispatch::connectRun(RunContext& mg) {
+    mg.rooms.provide(*this, *this);
     // The chapter's map goes into every room entry's snapshot, in its batch.
-    engine::Weak<mainGame> run(&mg);
+    engine::Weak<RunContext> run(&mg);
     mg.snapshotWriters["roadMap"] = [run](engine::SaveStore& store) {
-        if (mainGame* m = run.get())
+        if (RunContext* m = run.get())
             if (roadMap* map = roadMapOf(*m)) map->saveMap(store);
     };
 }
 
-void showOpenRoadMapButton(mainGame& mg, bool on) {
+void showOpenRoadMapButton(RunContext& mg, bool on) {
     if (engine::Node* b = roadMapStateOf(mg).openRoadMapButton.get()) b->setActive(on);
 }
 
 void roomDispatch::awake() {
     engine::Node* runRoot = node().parent();
     engine::Node* canvas = runRoot ? runRoot->find("Canvas") : nullptr;
-    mainGame* mg = canvas ? canvas->getComponent<mainGame>() : nullptr;
+    RunContext* mg = canvas ? canvas->getComponent<RunContext>() : nullptr;
     if (!mg) throw DataFault("the roomDispatch node needs a sibling \"Canvas\" with the run controller");
-    installRunHooks(*mg);
+    connectRun(*mg);
     engine::Node* open = canvas->find("openRoadMapButton");
     roadMapStateOf(*mg).openRoadMapButton = open;
     if (engine::Button* b = buttonOf(open)) {
-        engine::Weak<mainGame> run(mg);
+        engine::Weak<RunContext> run(mg);
         b->onClick.removeAllListeners();
         b->onClick.addListener([run] {
-            mainGame* g = run.get();
+            RunContext* g = run.get();
             if (!g) return;
             Tools::current().playAudio("click");
             g->openRoadMap();

@@ -11,7 +11,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "items/equipment_inventory.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -64,7 +64,7 @@ int autoChess::placesAtLevel() const {
     return n;
 }
 
-void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) {
+void autoChess::initAutoChess(RunContext& _mg, bool /*iC*/) {
     mg = &_mg;
     Tools& t = shopTools();
     engine::Node& root = node();
@@ -127,25 +127,25 @@ void autoChess::initAutoChess(mainGame& _mg, bool /*iC*/) {
 
     // Moving items between the bag and the slots changes which shelf items would merge.
     engine::Weak<autoChess> self(this);
-    mg->shopUpEffect = [self] {
+    shopUpLink_ = mg->shopUpEffect.connect([self] {
         if (autoChess* s = self.get()) s->showUpEffect();
-    };
+    });
     // Shop potions may be drunk now, and free shopping writes "0" on every shelf price.
     mg->openShopRoom = roomType::equipmentShop;
-    mg->freeShopping = [self] {
+    freeShoppingLink_ = mg->freeShopping.connect([self] {
         if (autoChess* s = self.get())
             for (auto& l : s->priceText)
                 if (engine::Label* label = l.get()) label->text = "0";
-    };
+    });
     mg->checkMagicUse();
 }
 
 void autoChess::onDestroy() {
     if (mg) {
-        mg->shopUpEffect = nullptr;
+        shopUpLink_.disconnect();
         if (Tools::tools) mg->hideUpEffect();
         if (mg->openShopRoom == roomType::equipmentShop) mg->openShopRoom = -1;
-        mg->freeShopping = nullptr;
+        freeShoppingLink_.disconnect();
         // The world going away takes its service object first: nothing is left to redraw.
         if (!Tools::tools) return;
         mg->checkMagicUse();

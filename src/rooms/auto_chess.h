@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "rooms/room_panel.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ public:
     const char* typeName() const override { return "autoChess"; }
     void onDestroy() override;
 
-    void initAutoChess(mainGame& _mg, bool iC);
+    void initAutoChess(RunContext& _mg, bool iC);
     void refreshShelf();
     void refreshShop();
     void upgradeShop();
@@ -47,6 +48,9 @@ public:
     int guideRefresh = 0;
 
 private:
+    // While the panel shows: free shopping (and, in this shop, the merge markers) listen here.
+    engine::Connection freeShoppingLink_;
+    engine::Connection shopUpLink_;
     int placesAtLevel() const;
     void showRefreshLabel();
     void closeTips();

@@ -4,6 +4,6 @@
 // The bank.
 class BANK : public roomPanel {
 public:
-    void initBANK(mainGame& _mg, bool iC);
+    void initBANK(RunContext& _mg, bool iC);
     const char* typeName() const override { return "BANK"; }
 };

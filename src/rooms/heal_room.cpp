@@ -6,7 +6,7 @@
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -27,7 +27,7 @@ void healRoom::awake() {
         throw DataFault("prefab/healRoom needs singleHealButton, groupHealButton and talentButton");
 }
 
-void healRoom::initHealRoom(mainGame& _mg, bool /*iC*/) {
+void healRoom::initHealRoom(RunContext& _mg, bool /*iC*/) {
     openPanel(_mg, "healRoomTitle");
     refreshShelf();
     bindGift(singleHealButton.get(), &healRoom::giveSingleHeal);

@@ -14,7 +14,7 @@ public:
     engine::Weak<engine::Node> singleHealButton, groupHealButton, talentButton;
 
     void awake() override;
-    void initHealRoom(mainGame& _mg, bool iC);
+    void initHealRoom(RunContext& _mg, bool iC);
     void refreshShelf();
     // What each heal gives at the run's difficulty (modifier 2 takes a share off both).
     int singleHealAmount() const;

@@ -12,18 +12,18 @@
 #include "engine/templates.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 namespace {
 
 Tools& storeTools() { return Tools::current(); }
 
-bool held(const mainGame& m, int id) {
+bool held(const RunContext& m, int id) {
     return std::any_of(m.magicBag.begin(), m.magicBag.end(), [id](const ItemPair& p) { return p[0] == id; });
 }
 
-bool barHasRoom(const mainGame& m) {
+bool barHasRoom(const RunContext& m) {
     return std::any_of(m.magicBag.begin(), m.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
 }
 
@@ -54,7 +54,7 @@ int potionStore::shelfPotion(int other) const {
 void potionStore::onDestroy() {
     if (!mg) return;
     if (mg->openShopRoom == roomType::potionShop) mg->openShopRoom = -1;
-    mg->freeShopping = nullptr;
+    freeShoppingLink_.disconnect();
     // The world going away takes its service object first: nothing is left to redraw.
     if (!Tools::tools) return;
     mg->checkMagicUse();
@@ -62,7 +62,7 @@ void potionStore::onDestroy() {
     if (tips) mg->hideItemTips();
 }
 
-void potionStore::initPotionStore(mainGame& _mg, int /*iC*/) {
+void potionStore::initPotionStore(RunContext& _mg, int /*iC*/) {
     mg = &_mg;
     Tools& t = storeTools();
     engine::Node& root = node();
@@ -94,11 +94,11 @@ void potionStore::initPotionStore(mainGame& _mg, int /*iC*/) {
     // Shop potions may be drunk now, and free shopping writes "0" on both prices.
     mg->openShopRoom = roomType::potionShop;
     engine::Weak<potionStore> self(this);
-    mg->freeShopping = [self] {
+    freeShoppingLink_ = mg->freeShopping.connect([self] {
         if (potionStore* s = self.get())
             for (auto& l : s->priceText)
                 if (engine::Label* label = l.get()) label->text = "0";
-    };
+    });
     mg->checkMagicUse();
 }
 

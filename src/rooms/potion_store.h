@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "rooms/room_panel.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ public:
     const char* typeName() const override { return "potionStore"; }
     void onDestroy() override;
 
-    void initPotionStore(mainGame& _mg, int iC);
+    void initPotionStore(RunContext& _mg, int iC);
     void refreshShelf();
     void clickItem(int j);
     void buyItem(int i);
@@ -37,6 +38,8 @@ public:
     engine::Weak<engine::Node> purchaseButton, tips;
 
 private:
+    // While the panel shows: free shopping (and, in this shop, the merge markers) listen here.
+    engine::Connection freeShoppingLink_;
     // A potion of the pool not in the bar (and not `other`), by getRandomPotionId; −1 when none is left.
     int shelfPotion(int other) const;
     void showTips(int j);

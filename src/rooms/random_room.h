@@ -4,6 +4,6 @@
 // An event room: the event of an event-pool entry.
 class randomRoom : public roomPanel {
 public:
-    void initRandomRoom(mainGame& _mg, int _id);
+    void initRandomRoom(RunContext& _mg, int _id);
     const char* typeName() const override { return "randomRoom"; }
 };

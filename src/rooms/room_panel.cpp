@@ -4,10 +4,10 @@
 
 #include "engine/node.h"
 #include "engine/ui.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
-void roomPanel::openPanel(mainGame& run, const std::string& titleKey) {
+void roomPanel::openPanel(RunContext& run, const std::string& titleKey) {
     mg = &run;
     node().rect().anchoredPosition = {0, 0};
     roomUi::setText(&node(), "title", Tools::current().getLocalString(titleKey));

@@ -10,19 +10,19 @@ namespace engine {
 class Node;
 class Label;
 }  // namespace engine
-class mainGame;
+class RunContext;
 
 class roomPanel : public engine::Component {
 public:
-    mainGame* mg = nullptr;
+    engine::Weak<RunContext> mg;
     bool wantsUpdate() const override { return false; }
 
 protected:
     // Moves the panel to (0, 0), shows the localised title in its "title" label and the run's
     // next button, so the room can be left.
-    void openPanel(mainGame& run, const std::string& titleKey);
+    void openPanel(RunContext& run, const std::string& titleKey);
     // A room not built yet: its panel opened with nothing else in it.
-    void openStandIn(mainGame& run, const std::string& titleKey) { openPanel(run, titleKey); }
+    void openStandIn(RunContext& run, const std::string& titleKey) { openPanel(run, titleKey); }
 };
 
 // Small helpers of the room panels, by child path from a node.

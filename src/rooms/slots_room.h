@@ -4,6 +4,6 @@
 // The slot machine, an event room of the pool's marker −1.
 class slotsRoom : public roomPanel {
 public:
-    void initSlotsRoom(mainGame& _mg);
+    void initSlotsRoom(RunContext& _mg);
     const char* typeName() const override { return "slotsRoom"; }
 };

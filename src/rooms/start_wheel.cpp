@@ -1,7 +1,7 @@
 #include "rooms/start_wheel.h"
 
-#include "run/main_game.h"
+#include "run/run_context.h"
 
 // Rolling (and spending the free rolls of "startWheelTimes", left untouched until then) comes with
 // the profession roll and start wheel; until then the panel shows its title and the next button.
-void startWheel::initWheelRoom(mainGame& _mg) { openStandIn(_mg, "startWheelTitle"); }
+void startWheel::initWheelRoom(RunContext& _mg) { openStandIn(_mg, "startWheelTitle"); }

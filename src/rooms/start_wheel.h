@@ -4,6 +4,6 @@
 // The start-of-run wheel of the first chapter.
 class startWheel : public roomPanel {
 public:
-    void initWheelRoom(mainGame& _mg);
+    void initWheelRoom(RunContext& _mg);
     const char* typeName() const override { return "startWheel"; }
 };

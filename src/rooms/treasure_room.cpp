@@ -6,7 +6,7 @@
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 
 namespace {
@@ -34,10 +34,10 @@ void treasureRoom::awake() {
 
 void treasureRoom::onDestroy() {
     // The tooltip belongs to the run's canvas: it must not outlive the offer it describes.
-    if (mainGame* m = run.get(); m && choiceIndex >= 0) m->hideItemTips();
+    if (RunContext* m = run.get(); m && choiceIndex >= 0) m->hideItemTips();
 }
 
-void treasureRoom::initTreasureRoom(mainGame& _mg, bool /*iC*/, int tQ) {
+void treasureRoom::initTreasureRoom(RunContext& _mg, bool /*iC*/, int tQ) {
     openPanel(_mg, tQ > 0 ? "chooseTreasureTitle" : "treasureRoomTitle");
     run = &_mg;
     choiceIndex = -1;

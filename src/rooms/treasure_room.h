@@ -26,7 +26,7 @@ public:
 
     void awake() override;
     void onDestroy() override;
-    void initTreasureRoom(mainGame& _mg, bool iC, int tQ);
+    void initTreasureRoom(RunContext& _mg, bool iC, int tQ);
     void refreshShelf();
     // Fills the three offers from the pool; `total` is not read.
     void chooseT(int total);
@@ -35,5 +35,5 @@ public:
 private:
     void select(int j);
     void take();
-    engine::Weak<mainGame> run;
+    engine::Weak<RunContext> run;
 };

@@ -4,6 +4,6 @@
 // The prize wheel, an event room of the pool's marker −2.
 class wheelRoom : public roomPanel {
 public:
-    void initWheelRoom(mainGame& _mg);
+    void initWheelRoom(RunContext& _mg);
     const char* typeName() const override { return "wheelRoom"; }
 };

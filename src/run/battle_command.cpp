@@ -111,8 +111,8 @@ class BattleScene : public engine::Scene {
         if (o_.log) log_ = std::make_unique<BattleLog>(out_);
         mg_ = &placeRunController(world, log_.get());
         mainGame& mg = *mg_;
-        // One room and no road map: the map's and the rooms' hooks stay out of this run.
-        mg.hooks = {};
+        // One room and no road map: the run's rooms are the ones that show nothing.
+        mg.rooms.provide(mg, noRooms_);
         mg.initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
         dress(mg);
         if (o_.setUp) o_.setUp(mg);
@@ -237,6 +237,15 @@ class BattleScene : public engine::Scene {
     }
 
   private:
+    // Each step of the map and the rooms has nothing to show in a one-room run.
+    struct NoRooms : runRooms {
+        void placeRoadMap(RunContext&, bool) override {}
+        void openRoadMap(RunContext&) override {}
+        void closeRoadMap(RunContext&) override {}
+        void chooseTreasure(RunContext&, bool, int) override {}
+        void startWheel(RunContext&) override {}
+        void resumeRoom(RunContext&) override {}
+    } noRooms_;
     enum class Phase { entering, fighting, done };
     const BattleCommandOptions& o_;
     std::ostream& out_;

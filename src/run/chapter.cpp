@@ -96,7 +96,10 @@ void mainGame::setANewMission(bool loadSave) {
             }
         }
 
-    if (hooks.placeRoadMap) hooks.placeRoadMap(*this, loadSave);
+    if (runRooms* r = rooms.get())
+        r->placeRoadMap(*this, loadSave);
+    else
+        engine::reportUnwired("placeRoadMap");
 
     if (!loadSave)
         if (engine::Button* next = buttonOf(nextButtonNode.get())) {
@@ -153,7 +156,10 @@ void mainGame::openChapterChest() {
     t.playAudio("chest");
     if (chest)
         if (auto* img = chest->getComponent<engine::Image>()) img->sprite = "icon/chest31";
-    if (hooks.chooseTreasure) hooks.chooseTreasure(*this, false, 1);
+    if (runRooms* r = rooms.get())
+        r->chooseTreasure(*this, false, 1);
+    else
+        engine::reportUnwired("chooseTreasure");
 }
 
 void mainGame::loadNewChapter(int num, noFactorCall callBack) {
@@ -174,9 +180,15 @@ void mainGame::loadNewChapter(int num, noFactorCall callBack) {
 }
 
 void mainGame::openRoadMap() {
-    if (hooks.openRoadMap) hooks.openRoadMap(*this);
+    if (runRooms* r = rooms.get())
+        r->openRoadMap(*this);
+    else
+        engine::reportUnwired("openRoadMap");
 }
 
 void mainGame::closeRoadMap() {
-    if (hooks.closeRoadMap) hooks.closeRoadMap(*this);
+    if (runRooms* r = rooms.get())
+        r->closeRoadMap(*this);
+    else
+        engine::reportUnwired("closeRoadMap");
 }

@@ -8,8 +8,8 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
-#include "items/item_context.h"
-#include "run/run_hooks.h"
+#include "engine/signal.h"
+#include "run/run_context.h"
 
 namespace engine {
 class Node;
@@ -25,26 +25,15 @@ class SaveStore;
 }
 class systemControl;
 
-using BattleComplete = std::function<void()>;
-
 // The run controller: owns one run, from the first room to the return home. It is a component on
 // the "Canvas" child of the "mainGame" template. What the battle and the item rules share with it
 // is declared in their folders (BattleContext, ItemContext and the item states); this header holds
 // the run's own state and operations, defined in the files of run/.
-class mainGame : public ItemContext {
+class mainGame : public RunContext {
 public:
     const char* typeName() const override { return "mainGame"; }
     void awake() override;
     void update() override;
-
-    // --- pools (consumed from the front); the item pools live with their item states
-    std::vector<int> commonList, eliteList, bossList;
-    std::vector<int> eventPool;
-
-    // --- progress
-    int missionNum = 0;  // the chapter: 0 until the first opens, then 1..3
-    std::vector<std::array<int, 2>> route;             // {level, slot} of the rooms entered this chapter
-    std::vector<std::array<int, 3>> bankBusinessList;  // {kind, amount, battles left}
 
     // --- battle state of the run (the battle's own is in BattleContext)
     float battleCount = 0;
@@ -63,15 +52,9 @@ public:
     // run's seeds exist it is seeded from the engine source (which the client seeds from the
     // clock, tests and the headless driver from a fixed seed), then re-created from seed[0].
 
-    // --- links
-    systemControl* sc = nullptr;  // the home controller lives for the whole process
+    // --- interface nodes used by the rules of this folder (the room area's are in RunContext)
+    engine::Weak<engine::Node> selfPosParent, pauseButton;
 
-    // --- interface nodes used by the rules of this folder; roomEventNode is the object of the
-    //     current room (a panel or a chest) under roomNode
-    engine::Weak<engine::Node> selfPosParent, roomNode, roomEventNode, nextButtonNode, pauseButton;
-
-    // --- what the run calls in map/ and rooms/, installed by them (run/run_hooks.h)
-    runHooks hooks;
     std::array<engine::Weak<engine::Node>, 3> showHeadModel;  // frozen copies of the heroes in their panels
     engine::Weak<engine::Label> waveText, gameSpeedButtonText;
 
@@ -83,6 +66,9 @@ public:
     void drawSeeds();
     void reseedRandomBase() { randomBase.reseed(static_cast<uint64_t>(seed[0])); }
     float getHardData(int targetHard) const override;
+    // What event blessings ask of the run: the chapter (missionNum) and one random loan dropped.
+    int chapterReached() const override { return missionNum; }
+    void cancelALoan() override;
     // RandomSortList lives on ItemContext: the curse offer's re-draw shuffles too.
 
     // --- game speed and overtime, every frame
@@ -109,9 +95,6 @@ public:
     int endStageCalls = 0;     // endStage calls of this run
     bool endStageWin = false;  // outcome of the last one
 
-    // --- rewarded videos (the revive offer, the chapter chest): shown by the rewarded-ads service
-    // the home screen installs; without one the player is told "noAdv" and nothing is granted.
-    std::function<void(std::function<void()>)> rewardedVideo;
     bool showRewardedVideo(std::function<void()> reward) override;
 
     // --- run start, room entry, battle start and end, coins and talent points, feedback effects
@@ -119,7 +102,7 @@ public:
     //     items/coins.cpp, run/feedback_effects.cpp, run/run_snapshot.cpp)
     // A new run of the three hero ids at the difficulty, or (loadSave) the stored run resumed at the
     // room whose entry wrote its snapshot.
-    void initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose, bool loadSave);
+    void initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose, bool loadSave) override;
     // What a resumed run keeps of each hero until the heroes stand.
     struct ResumedHero {
         std::array<std::array<int, 2>, 4> equips{};
@@ -132,7 +115,7 @@ public:
     std::vector<int> resumeRunKeys(const engine::SaveStore& store, ResumedHeroes& heroes);
     // Enters a room of the road map's type list (a roomType code); callBack runs after a won battle,
     // or at once for a room without one.
-    void setANewBattle(int roomType, BattleComplete callBack, bool loadSave);
+    void setANewBattle(int roomType, BattleComplete callBack, bool loadSave) override;
     // The next button's action in a battle room: enemies, start-of-battle effects, units started.
     void beginBattle();
     // The entry record of the room being played; callBack becomes BattleCompleteCall at full black.
@@ -147,7 +130,7 @@ public:
     // --- run end, pause panel and game speed (run/run_end.cpp)
     // Ends the run once: a later call (the pause panel's give-up after the last hero's death has
     // already ended it) does nothing.
-    void missionComplete(bool win, bool hades);
+    void missionComplete(bool win, bool hades) override;
     bool runEnded = false;
     // The gem rows 0..7 of the end screen before row 3 (the talent bonus on the others).
     std::array<int, 8> gemRows(bool win) const;
@@ -161,41 +144,35 @@ public:
     // The pause and game-speed buttons of the run screen.
     void bindRunButtons();
     // Destroys the run and shows the home screen again, through backHome when the home screen
-    // installed it; without one the run's resource just goes.
-    void returnHome();
-    std::function<void()> backHome;
-    // The home screen's difficulty display follows a raised best step.
-    std::function<void(int)> bestStepRaised;
+    // listens; without a listener (the headless commands) the run's resource just goes.
+    void returnHome() override;
     // The snapshot of a room entry, the flush of the per-room counters and the run record.
     void saveRunData();
     void flushRoomCounters();
     // Starts the run record of a new run.
     void initMissionPointData();
-    // What the folders above the run add to the snapshot (the road map's arrays): each writer
-    // runs inside the snapshot's store batch.
-    std::map<std::string, std::function<void(engine::SaveStore&)>> snapshotWriters;
     void renewMissionPointData(const std::string& coinData, const std::string& gemData, const std::string& passCoin,
                                const std::string& roadMap);
     // While the tutorial runs the battles are the fixed tutorial stages.
-    bool guideRunning() const;
+    bool guideRunning() const override;
     engine::Weak<engine::Node> warningParent, sceneParent, battleScene, enemyTips, coinImage, talentImage;
     // Opens the next chapter (or rebuilds the current one for a resumed run): its count, the
     // chapter-start curses, the music, the chapter chest, the background and the road map.
-    void setANewMission(bool loadSave);
+    void setANewMission(bool loadSave) override;
     // The chapter banner; callBack runs when the banner starts to fade.
-    void loadNewChapter(int num, noFactorCall callBack);
+    void loadNewChapter(int num, noFactorCall callBack) override;
     // The chapter chest of chapters 2 and 3, when clicked: opened at once in flavour 3, else
     // after a rewarded video.
     void clickChapterChest();
     void openChapterChest();
     // Show and hide the road map (through the map's hooks); closing plays "click".
-    void openRoadMap();
-    void closeRoadMap();
+    void openRoadMap() override;
+    void closeRoadMap() override;
     // The event pool by the run-start rule: every event up to id 999, the slot machine (−1) and
     // prize wheel (−2) markers and event 1000 by their shares, shuffled with randomBase.
-    void fillEventPool();
+    void fillEventPool() override;
 
-    Tools& tools() const;
+    Tools& tools() const override;
 
 private:
     std::vector<engine::Weak<engine::Node>> selfPosMarkers_;
@@ -204,6 +181,3 @@ private:
 // A run controller from the template "mainGame" under the world's root, as the start button makes
 // it; `log`, when given, is installed as its battle log.
 mainGame& placeRunController(engine::World& world, BattleLog* log = nullptr);
-
-// Screen ratio constant: (width ÷ 1280) ÷ (height ÷ 720); 1 on the reference screen.
-float screenConstOf(float width, float height);

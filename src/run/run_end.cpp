@@ -215,7 +215,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
         store->batch(writeEnd);
     else
         writeEnd();
-    if (raisedStep && bestStepRaised) bestStepRaised(hardChoose);
+    if (raisedStep) bestStepRaised.emit(hardChoose);
     // Posting the score to the leaderboard and sending the run record come with the online
     // services; what they would send is logged.
     if (win && paid <= 1999) engine::logInfo(fmt::format("leaderboard: would post {} gems", paid));
@@ -259,10 +259,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
 void mainGame::returnHome() {
     engine::World& w = world();
     w.time.timeScale = 1;
-    if (backHome) {
-        backHome();
-        return;
-    }
+    if (backHome.emit() > 0) return;
     // No home screen to go back to (the headless commands): the run's resource goes.
     engine::Node* runRoot = canvas.get() ? canvas->parent() : nullptr;
     if (runRoot) w.destroy(runRoot);

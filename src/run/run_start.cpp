@@ -227,20 +227,21 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (loadSave) {
         // Back into the room whose entry wrote the snapshot, with its seeds: nothing is written
         // until the next room.
-        if (hooks.resumeRoom) hooks.resumeRoom(*this);
+        if (runRooms* r = rooms.get())
+            r->resumeRoom(*this);
+        else
+            engine::reportUnwired("resumeRoom");
     } else {
         // Chapter 1's banner; a second after it starts to fade the start-of-run wheel opens under
         // the room area (and, while the tutorial runs, its step 200, which comes with the guide).
         engine::Weak<mainGame> self(this);
         loadNewChapter(1, [self] {
             mainGame* m = self.get();
-            if (!m || !m->hooks.startWheel) return;
-            m->world().after(m, 1, [self] {
-                mainGame* g = self.get();
-                if (!g) return;
-                if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
-                g->hooks.startWheel(*g);
-            });
+            if (!m) return;
+            if (runRooms* r = m->rooms.get())
+                r->startWheel(*m);
+            else
+                engine::reportUnwired("startWheel");
         });
         // The talent-driven starting items: quality-2 equipment of one position for talents 15-17,
         // drawn from the engine source as the rules say; then coins, the full potions of talent 19

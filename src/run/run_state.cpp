@@ -46,18 +46,16 @@ void mainGame::awake() {
     if (auto* n = root.find("top/waveText")) waveText = n->getComponent<engine::Label>();
     if (auto* n = root.find("top/coinText")) coinText = n->getComponent<engine::Label>();
     if (auto* n = root.find("top/talentText")) talentText = n->getComponent<engine::Label>();
+}
 
-    // What the event blessings need of the run's own state.
-    chapterReached = [this] { return missionNum; };
-    cancelALoan = [this] {
-        std::vector<int> loans;
-        for (size_t i = 0; i < bankBusinessList.size(); ++i)
-            if (bankBusinessList[i][0] == 1) loans.push_back(static_cast<int>(i));
-        if (loans.empty()) return;
-        RandomSortList(loans);
-        bankBusinessList.erase(bankBusinessList.begin() + loans[0]);
-        renewBankBadge();
-    };
+void mainGame::cancelALoan() {
+    std::vector<int> loans;
+    for (size_t i = 0; i < bankBusinessList.size(); ++i)
+        if (bankBusinessList[i][0] == 1) loans.push_back(static_cast<int>(i));
+    if (loans.empty()) return;
+    RandomSortList(loans);
+    bankBusinessList.erase(bankBusinessList.begin() + loans[0]);
+    renewBankBadge();
 }
 
 void mainGame::update() { updateGameSpeed(); }
@@ -191,8 +189,8 @@ void mainGame::updateGameSpeed() {
 }
 
 bool mainGame::showRewardedVideo(std::function<void()> reward) {
-    if (rewardedVideo) {
-        rewardedVideo(std::move(reward));
+    if (rewardedVideos* ads = rewardedVideo.get()) {
+        ads->rewardedVideo(std::move(reward));
         return true;
     }
     // No rewarded-ads service: as with no video loaded, the player is told, nothing is granted

@@ -48,7 +48,7 @@ void Tools::initData(const ConfigTables* parsed) {
     w.camera.orthographicSize = 3.0f / screenConst;
     loadAllAudio();
     watchSaving();
-    if (settings && settings->packageType() <= 2 && startOnlineServices) startOnlineServices(*this);
+    if (settings && settings->packageType() <= 2) startOnlineServices.emit(*this);
 }
 
 // A full disk does not stop the game: the store keeps what it cannot write and tries again. The

@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "engine/templates.h"
 
 namespace engine {
@@ -98,9 +99,9 @@ public:
     // The profile store and build settings, owned by the application (absent in bare tests).
     engine::SaveStore* store = nullptr;
     const engine::Settings* settings = nullptr;
-    // Start of the online services in the online build flavours (0, 1, 2); wired by the online-services
-    // module when it exists, empty until then.
-    std::function<void(Tools&)> startOnlineServices;
+    // Start of the online services in the online build flavours (0, 1, 2): the online-services
+    // module listens when it exists; nobody does until then.
+    engine::Signal<Tools&> startOnlineServices;
 
     // Profile "sfxVolume" (1 when there is no store or no value yet).
     float sfxVolume() const;

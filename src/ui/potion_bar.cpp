@@ -6,7 +6,7 @@
 
 #include "engine/node.h"
 #include "engine/world.h"
-#include "run/main_game.h"
+#include "run/run_context.h"
 #include "services/tools.h"
 #include "ui/button_event.h"
 
@@ -14,7 +14,7 @@ void potionEffect::awake() {
     sellNode = node().find("sellNode");
     if (engine::Node* s = sellNode.get()) s->setActive(false);
     for (engine::Node* p = node().parent(); p; p = p->parent())
-        if (auto* run = p->getComponent<mainGame>()) {
+        if (auto* run = p->getComponent<RunContext>()) {
             initPotion(run);
             return;
         }
@@ -25,7 +25,7 @@ engine::Node* potionEffect::buttonNode(int i) const {
     return b ? &b->node() : nullptr;
 }
 
-void potionEffect::initPotion(mainGame* _mg) {
+void potionEffect::initPotion(RunContext* _mg) {
     mg = _mg;
     engine::Weak<potionEffect> self(this);
     for (int i = 0; i < 3; ++i) {
@@ -51,23 +51,23 @@ void potionEffect::initPotion(mainGame* _mg) {
 }
 
 void potionEffect::clickMagicButton(int i) {
-    if (mainGame* m = mg.get()) m->drinkPotion(i);
+    if (RunContext* m = mg.get()) m->drinkPotion(i);
 }
 
 void potionEffect::longTouchMagicButton(int i) {
-    mainGame* m = mg.get();
+    RunContext* m = mg.get();
     if (!m || !m->hasPotionIn(i)) return;
     m->showItemTips(m->magicBag[static_cast<size_t>(i)][0], "potion", 0, buttonNode(i));
 }
 
 void potionEffect::longTouchMagicButtonEnd(int i) {
-    mainGame* m = mg.get();
+    RunContext* m = mg.get();
     if (!m || !m->hasPotionIn(i)) return;
     m->hideItemTips();
 }
 
 void potionEffect::beginDragMagic(int i) {
-    mainGame* m = mg.get();
+    RunContext* m = mg.get();
     dragging_[static_cast<size_t>(i)] = false;
     if (!m || m->inBattle || m->gameEndState) return;
     dragging_[static_cast<size_t>(i)] = true;
@@ -76,14 +76,14 @@ void potionEffect::beginDragMagic(int i) {
 }
 
 void potionEffect::dragMagic(int i, const engine::PointerEvent* e) {
-    mainGame* m = mg.get();
+    RunContext* m = mg.get();
     engine::Node* button = buttonNode(i);
     if (!m || !button || !e || m->inBattle || !dragging_[static_cast<size_t>(i)]) return;
     button->setPosition({e->position.x, e->position.y, 0});
 }
 
 void potionEffect::endDragMagic(int i) {
-    mainGame* m = mg.get();
+    RunContext* m = mg.get();
     engine::Node* button = buttonNode(i);
     if (!m || !button || !std::exchange(dragging_[static_cast<size_t>(i)], false)) return;
     engine::Node* area = sellNode.get();

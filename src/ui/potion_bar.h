@@ -11,18 +11,18 @@ namespace engine {
 class Node;
 struct PointerEvent;
 }  // namespace engine
-class mainGame;
+class RunContext;
 class buttonEvent;
 
 class potionEffect : public engine::Component {
 public:
-    engine::Weak<mainGame> mg;
+    engine::Weak<RunContext> mg;
     engine::Weak<engine::Node> sellNode;  // the discard area, shown while a potion is dragged
     std::array<engine::Weak<buttonEvent>, 3> magicButton;
 
     // Wires itself to the run controller it is placed under (the bar is made at run start).
     void awake() override;
-    void initPotion(mainGame* _mg);
+    void initPotion(RunContext* _mg);
     void clickMagicButton(int i);
     void longTouchMagicButton(int i);
     void longTouchMagicButtonEnd(int i);

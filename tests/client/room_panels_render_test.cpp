@@ -40,8 +40,8 @@ TEST(RoomPanels, HealRoomAndTreasureChoiceDrawn) {
         d.expectDrawn((std::string("mainGame/Canvas/roomNode/healRoom/") + gift).c_str());
 
     f.world.destroy(&heal);
-    ASSERT_TRUE(f.mg.hooks.chooseTreasure);
-    f.mg.hooks.chooseTreasure(f.mg, false, 1);
+    ASSERT_TRUE(f.mg.rooms);
+    f.mg.rooms->chooseTreasure(f.mg, false, 1);
     engine::Node* offer = f.world.find("mainGame/Canvas/roomNode/chooseTreasure/choiceButton2");
     ASSERT_NE(offer, nullptr);
     f.world.input().click(TestWorld::centreOf(*offer));

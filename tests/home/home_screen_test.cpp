@@ -224,7 +224,7 @@ TEST(HomeScreen, TheStepListShowsThirtyStepsTheChosenOnesWhite) {
 void expectNewRun(HomeLaunch& l, const std::vector<int>& heroes, int hard) {
     EXPECT_EQ(l.scenes.currentName(), runSceneName);
     systemControl& sc = l.sc();
-    mainGame* mg = sc.run();
+    RunContext* mg = sc.run();
     ASSERT_TRUE(mg);
     EXPECT_EQ(mg->sc, &sc);
     EXPECT_EQ(mg->hardChoose, hard);

@@ -41,7 +41,7 @@ TEST(Blessings, EveryEventKindOfDoBless) {
         size_t bagAfter;     // blessings left
         int startCoin;       // the profile key afterwards (−1: never written)
         size_t contractsAfter;  // of two loans and a deposit
-        int equipGiven;      // the id handed to the equipment bag, −1 none
+        int equipGiven;      // the id put into the equipment bag, −1 none
     };
     const Case cases[] = {
         {"100 stores ten coins per chapter for the next run", 100, 100, 0, 2, 20, 3, -1},
@@ -61,8 +61,7 @@ TEST(Blessings, EveryEventKindOfDoBless) {
         f.tools.store = &*disk.store;
         f.mg.missionNum = 2;
         f.mg.bankBusinessList = {{1, 50, 3}, {0, 20, 2}, {1, 30, 1}};
-        int given = -1;
-        f.mg.gainEquip = [&given](int id, int) { given = id; };
+        f.item({7});  // the equipment blessing 110's factor names
         const int first = record(f, c.type, {7});
         const int second = record(f, c.type, {9});
         f.mg.getABless(first, false);
@@ -79,7 +78,9 @@ TEST(Blessings, EveryEventKindOfDoBless) {
         EXPECT_EQ(disk.store->exists("startCoin") ? disk.store->load<int>("startCoin") : -1, c.startCoin);
         EXPECT_EQ(f.mg.bankBusinessList.size(), c.contractsAfter);
         EXPECT_EQ(f.mg.bankBusinessList[1][0] == 0 || f.mg.bankBusinessList[0][0] == 0, true) << "the deposit stays";
-        EXPECT_EQ(given, c.equipGiven);
+        // 110 puts its equipment into the first bag place, at level 0, with its icon.
+        EXPECT_EQ(f.mg.equipBag[0], (ItemPair{c.equipGiven, 0}));
+        EXPECT_EQ(f.mg.equipBagNode[0].alive(), c.equipGiven >= 0);
         f.tools.store = nullptr;
     }
 }
@@ -250,13 +251,21 @@ TEST(Blessings, DraggedOntoAWheelThatAsksForABlessing) {
         f.mg.getABless(a, false);
         f.mg.getABless(b, false);
         f.mg.getABless(a, false);
-        int paid = -1;
-        f.mg.wheelAsksBlessing = [] { return true; };
-        f.mg.wheelTakesBlessing = [&](engine::Node& icon, int id) {
-            if (!overWheel || icon.position().y > 300) return false;
-            paid = id;
-            return true;
-        };
+        struct Wheel : prizeWheelPrice {
+            bool overWheel = false;
+            int paid = -1;
+            bool wheelAsksBlessing() const override { return true; }
+            bool wheelTakesBlessing(engine::Node& icon, int id) override {
+                if (!overWheel || icon.position().y > 300) return false;
+                paid = id;
+                return true;
+            }
+            bool wheelDropArea(engine::Node&) const override { return false; }
+            void wheelTakesCost(int, int) override {}
+        } wheel;
+        wheel.overWheel = overWheel;
+        f.mg.prizeWheel.provide(f.mg, wheel);
+        const int& paid = wheel.paid;
         engine::Node* third = f.world.find(bar + "blessIconParent/blessIcon2");
         ASSERT_NE(third, nullptr);
         const engine::Vec2 from = TestWorld::centreOf(*third);

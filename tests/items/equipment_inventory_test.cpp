@@ -517,12 +517,17 @@ TEST(EquipmentInventory, DropTargets) {
         icon.setPosition({c.at.x, c.at.y, 0});
         EXPECT_EQ(f.mg.equipDropTarget(icon), c.target) << c.what;
     }
-    f.mg.wheelDropArea = [](engine::Node&) { return true; };
+    struct Wheel : prizeWheelPrice {
+        std::vector<ItemPair> paid;
+        bool wheelAsksBlessing() const override { return false; }
+        bool wheelTakesBlessing(engine::Node&, int) override { return false; }
+        bool wheelDropArea(engine::Node&) const override { return true; }
+        void wheelTakesCost(int id, int level) override { paid.push_back({id, level}); }
+    } wheel;
+    f.mg.prizeWheel.provide(f.mg, wheel);
     EXPECT_EQ(f.mg.equipDropTarget(icon), (ItemPair{-4, 0}));
-    std::vector<ItemPair> paid;
-    f.mg.wheelTakesCost = [&](int id, int level) { paid.push_back({id, level}); };
     f.mg.dropEquip(-1, 0, {-4, 0});
-    EXPECT_EQ(paid, (std::vector<ItemPair>{{7010, 0}}));
+    EXPECT_EQ(wheel.paid, (std::vector<ItemPair>{{7010, 0}}));
     EXPECT_EQ(f.at(-1, 0), (ItemPair{-1, 0}));
 }
 

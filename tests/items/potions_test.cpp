@@ -116,7 +116,7 @@ TEST(Potions, EveryEffectKind) {
         {"free shopping asks the open shop for its zeros", {{0, 0}},
          [](PotionRun& f) {
              f.mg.openShopRoom = roomType::equipmentShop;
-             f.mg.freeShopping = [&f] { ++f.mg.talentNum; };
+             f.mg.freeShopping.connect(f.mg, [&f] { ++f.mg.talentNum; });
          },
          true, [](PotionRun& f) { EXPECT_EQ(f.mg.talentNum, 1); }},
         {"stepNum coins", {{1, 0}}, [](PotionRun& f) { f.mg.stepNum = 7; }, true,

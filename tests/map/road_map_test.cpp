@@ -272,7 +272,7 @@ TEST(RoadMap, ARestoredRouteSetsColoursAndButtons) {
 TEST(RoadMap, ClickingARoomEntersItAndClosesItsLevel) {
     MapRun run;
     std::vector<roomNode*> entered;
-    roadMapStateOf(run.mg).enterRoom = [&](roomNode& r) { entered.push_back(&r); };
+    const engine::Connection watching = roadMapStateOf(run.mg).enterRoom.connect([&](roomNode& r) { entered.push_back(&r); });
     roadMap& map = run.place();
     EXPECT_FALSE(map.node().activeSelf());
     openRoadMap(run.mg);

@@ -311,7 +311,10 @@ TEST(Chapter, TheChapterChestAsksForAVideo) {
     EXPECT_EQ(treasures(), 0);
 
     // Watched: the chest opens once, and its own button stops responding.
-    p.mg.rewardedVideo = [](std::function<void()> reward) { reward(); };
+    struct Watched : rewardedVideos {
+        void rewardedVideo(std::function<void()> reward) override { reward(); }
+    } watched;
+    p.mg.rewardedVideo.provide(p.mg, watched);
     p.press(chest);
     p.press(*ask()->find("yes"));
     p.f.frame();

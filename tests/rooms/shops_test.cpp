@@ -328,8 +328,13 @@ TEST(Shops, FreeShoppingWhileAShopIsOpen) {
         EXPECT_TRUE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
         roomPanel& panel = type == roomType::equipmentShop ? static_cast<roomPanel&>(s.chess()) : s.store();
         EXPECT_EQ(s.mg.openShopRoom, type);
+        // The open shop listens for free shopping (and the equipment shop for changed places).
+        EXPECT_EQ(s.mg.freeShopping.size(), 1);
+        EXPECT_EQ(s.mg.shopUpEffect.size(), type == roomType::equipmentShop ? 1 : 0);
         EXPECT_FALSE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        const int faults = s.f.world.faultCount();
         ASSERT_TRUE(s.mg.drinkPotion(0));
+        EXPECT_EQ(s.f.world.faultCount(), faults);
         const std::vector<std::string> prices =
             type == roomType::equipmentShop ? std::vector<std::string>{placePath(0, "price"), placePath(1, "price"), placePath(2, "price")}
                                             : std::vector<std::string>{"shelf/place1/price", "shelf/refill/price"};
@@ -342,7 +347,7 @@ TEST(Shops, FreeShoppingWhileAShopIsOpen) {
         s.f.world.destroy(&panel.node());
         s.f.frame();
         EXPECT_EQ(s.mg.openShopRoom, -1);
-        EXPECT_FALSE(s.mg.freeShopping);
+        EXPECT_TRUE(s.mg.freeShopping.empty());
         EXPECT_TRUE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -89,4 +90,27 @@ TEST(BattleCommand, AFaultCaughtDuringTheBattleFailsTheCommand) {
     const std::string s = runCommand(o, code);
     EXPECT_EQ(code, 3);
     EXPECT_NE(s.find("\nfaults: 1 caught during the battle"), std::string::npos) << s;
+}
+
+// Blessing 46 (type 110) after a won elite battle with a fetter-0 piece worn: its equipment
+// (the factor, 200) goes into the run's bag, at level 0, beside what the battle gave.
+TEST(BattleCommand, Blessing46PutsItsEquipmentIntoTheBag) {
+    BattleCommandOptions o;
+    o.seed = 7;
+    o.stage = 201;
+    o.bless = {46};
+    o.equips = {{0, 100, 0}, {1, 142, 2}, {2, 142, 2}};
+    mainGame* run = nullptr;
+    std::vector<ItemPair> bag;
+    o.setUp = [&](mainGame& mg) { run = &mg; };
+    o.frame = [&](engine::World& w) {
+        w.step(1.0f / 60.0f);
+        if (run) bag = run->equipBag;
+        return true;
+    };
+    int code = -1;
+    const std::string s = runCommand(o, code);
+    EXPECT_EQ(code, 0) << s;
+    EXPECT_NE(s.find("\nwinner: heroes\n"), std::string::npos) << s;
+    EXPECT_EQ(std::count(bag.begin(), bag.end(), ItemPair{200, 0}), 1) << "in the bag after the battle";
 }
