@@ -146,8 +146,8 @@ void buff::begin(PlayerObj& unit, PlayerObj* caster) {
             makeVisual("otherGfx/disarm");
             break;
         case statusType::grow: {
-            engine::Vec3& s = unit.node().localScale;
-            s = {s.x + f(0), s.y + f(0), 0};
+            const engine::Vec3 s = unit.node().localScale();
+            unit.node().setLocalScale({s.x + f(0), s.y + f(0), 0});
             break;
         }
         case statusType::burn:
@@ -328,8 +328,8 @@ void buff::endAction(PlayerObj& unit) {
             if (!held) unit.taunted = false;
             break;
         case statusType::grow: {
-            engine::Vec3& s = unit.node().localScale;
-            s = {s.x - f(0), s.y - f(0), 0};
+            const engine::Vec3 s = unit.node().localScale();
+            unit.node().setLocalScale({s.x - f(0), s.y - f(0), 0});
             break;
         }
         case statusType::freeze:
