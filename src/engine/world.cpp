@@ -97,8 +97,9 @@ void World::awakeComponent(Component& c) {
 
 void World::destroy(Node* node) {
     if (!node || node->destroyPending() || node == root_.get()) return;
-    // Mark the whole subtree so nothing in it runs again this frame.
-    std::vector<Node*> stack{node};
+    // Mark the whole subtree so nothing in it runs again this frame (a kept stack: no allocation).
+    std::vector<Node*>& stack = destroyStack_;
+    stack.assign(1, node);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();

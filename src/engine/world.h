@@ -148,6 +148,7 @@ private:
     size_t updating_ = 0;  // index of the behaviour the update pass is running
     bool inUpdatePass_ = false;
     std::vector<Weak<Node>> destroyNodes_;
+    std::vector<Node*> destroyStack_;
     std::vector<Weak<Component>> destroyComponents_;
 
     std::mutex postedMutex_;
