@@ -194,6 +194,45 @@ void BM_UnitStep(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitStep)->Unit(benchmark::kMillisecond);
 
+// The whole battle frame (World::step: input, fixed steps with trigger contacts, every behaviour,
+// waits, tweens) in the same steady state as above: the sides walk towards each other and nothing
+// spawns. Reports heap allocations per frame, which must stay at 0.
+void BM_SteadyBattleFrame(benchmark::State& state) {
+    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+    constexpr int frames = 40;
+    long counted = 0, stepped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<BossBattle>(0, true);
+        b->begin();
+        std::vector<PlayerObj*> units;
+        for (auto& e : b->mg->enemyGroup) units.push_back(e.get());
+        for (auto& h : b->mg->soliderGroup) units.push_back(h.get());
+        units.push_back(b->mg->noname.get());
+        for (PlayerObj* u : units) {
+            u->attackDistance = 1;
+            for (float& cd : u->skillCDNow) cd = 1000;
+        }
+        for (auto& e : b->mg->enemyGroup) {
+            const engine::Vec3 at = e->node().position();
+            e->node().setPosition({at.x + 8, at.y, at.z});
+        }
+        for (int i = 0; i < 30; ++i) b->world.step(frameSeconds);
+        state.ResumeTiming();
+        const long before = allocations;
+        for (int i = 0; i < frames; ++i) b->world.step(frameSeconds);
+        counted += allocations - before;
+        stepped += frames;
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(stepped);
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -53,7 +53,7 @@ struct Scene {
             rig.parts["body"] = {bodies[i % 3][0], bodies[i % 3][1]};
             rig.play(i % 2 ? "run" : "idle");
             n.setPosition({-7.5f + 1.3f * static_cast<float>(i), 1.0f, 0});
-            n.localScale = {1.6f, 1.6f, 1};
+            n.setLocalScale({1.6f, 1.6f, 1});
         }
         engine::Node& canvas = world.createNode("benchCanvas");
         canvas.addComponent<engine::Canvas>().sortingOrder = 20;

@@ -49,7 +49,9 @@ void BM_RestoreRoadMap(benchmark::State& state) {
     {
         auto opened = engine::SaveStore::open(dir / "profile.db", "bench-password");
         w.tools.store = &opened.store;
-        w.map->initRoadMap(*w.mg, 1, false);  // writes "mapSet" and "connectSet"
+        // A fresh map, stored as the room dispatcher stores it on room entry ("mapSet", "connectSet").
+        w.map->initRoadMap(*w.mg, 1, false);
+        w.map->saveMap(opened.store);
         w.world.flushDestroyed();
         for (auto _ : state) {
             w.map->initRoadMap(*w.mg, 1, true);

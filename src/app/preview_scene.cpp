@@ -34,7 +34,7 @@ engine::Node& makeUnit(engine::World& world, Tools& tools, engine::Node& parent,
         rig.play("idle");
     }
     made->setLocalPosition({u.x, 0, 0});
-    made->localScale = {u.scale, std::abs(u.scale), 1};
+    made->setLocalScale({u.scale, std::abs(u.scale), 1});
     if (auto* rig = made->getComponentInChildren<engine::SpriteRig>()) {
         for (auto& [slot, parts] : u.gear) rig->setParts(slot, parts);
         rig->rebuild();

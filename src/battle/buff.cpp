@@ -134,7 +134,7 @@ void buff::makeVisual(const std::string& resource) {
     if (!unit || !Tools::tools) return;
     engine::Node& v = world().templates().instantiate(*Tools::tools->loadTemplate(resource), unit->node());
     v.setPosition(unit->node().position());
-    v.localScale = {unit->scaleBase, unit->scaleBase, 0};
+    v.setLocalScale({unit->scaleBase, unit->scaleBase, 0});
     gfx = &v;
 }
 

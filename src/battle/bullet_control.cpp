@@ -33,18 +33,18 @@ void bulletControl::initBullet(BattleContext* _gc, const std::string& _tag, int 
     angle = std::atan2(targetPos.y - startPos.y, targetPos.x - startPos.x);
 
     if (type == bulletType::timedFlight || type == bulletType::bouncing || type == bulletType::beam) {
-        self.localRotation = quaternionZ(self.rotation()) + angle * kDegrees - 90.0f;
+        self.setLocalRotation(quaternionZ(self.rotation()) + angle * kDegrees - 90.0f);
     } else if (type == bulletType::straight) {
         float q = quaternionZ(self.rotation());
         bool right = targetPos.x > startPos.x;
-        self.localRotation = right ? q - 90.0f : q + 90.0f;
+        self.setLocalRotation(right ? q - 90.0f : q + 90.0f);
         PlayerObj* unit = caster ? caster->getComponent<PlayerObj>() : nullptr;
         if (unit && unit->bulletSkyRatio > 0) {
             int roll = world().random().range(0, 100);
             if (static_cast<float>(roll) < unit->bulletSkyRatio) {
                 bs = true;
                 float q2 = quaternionZ(self.rotation());
-                self.localRotation = right ? q2 - 45.0f : q2 + 45.0f;
+                self.setLocalRotation(right ? q2 - 45.0f : q2 + 45.0f);
                 float base = std::atan2(targetPos.y - startPos.y, targetPos.x - startPos.x);
                 angle = right ? base + kPi / 4 : base - kPi / 4;
             }
@@ -58,7 +58,7 @@ void bulletControl::initBullet(BattleContext* _gc, const std::string& _tag, int 
         moveSpeed = _moveSpeed == 0 || lifeTime <= 0 ? 0 : engine::distance(startPos, targetPos) / lifeTime;
     if (type == bulletType::beam) {
         float d = engine::distance(targetPos, self.position().xy());
-        self.localScale = {d / 3, d, 0};
+        self.setLocalScale({d / 3, d, 0});
     }
     tick = _tick;
     touchCall = std::move(_touchCall);
@@ -82,7 +82,7 @@ void bulletControl::orbit(float dt) {
     engine::Vec2 turned{r.x * c - r.y * s, r.x * s + r.y * c};
     float z = self.position().z;
     self.setPosition({targetPos.x + turned.x, targetPos.y + turned.y, z});
-    self.localRotation += moveSpeed * dt;
+    self.setLocalRotation(self.localRotation() + moveSpeed * dt);
 }
 
 void bulletControl::update() {

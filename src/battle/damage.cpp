@@ -399,7 +399,7 @@ void PlayerObj::showMoveText(int type, const std::string& text) {
             }
         }
     if (type == 3) {
-        moving.localScale = {1.2f, 1.2f, 1.2f};
+        moving.setLocalScale({1.2f, 1.2f, 1.2f});
         if (engine::Node* icon = moving.find("icon")) icon->setActive(true);
     }
     w.tweens().move(moving, {screen.x, screen.y + 50, 0}, 0.5f);

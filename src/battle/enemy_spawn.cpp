@@ -47,7 +47,7 @@ PlayerObj& BattleContext::setAEnemy(const std::vector<float>& enemyM, int step, 
         if (const float v = getHardData(modifier); v != 0 && (meta.type == type || finalExtras))
             enemy->passiveSkills.push_back(static_cast<int>(v));
     enemy->attackId = meta.attack;
-    unitNode.localScale = {meta.scale, meta.scale, 0};
+    unitNode.setLocalScale({meta.scale, meta.scale, 0});
 
     const float d =
         battleRoomTypeNow == battleCategory::common  ? getHardData(16)
@@ -63,7 +63,7 @@ PlayerObj& BattleContext::setAEnemy(const std::vector<float>& enemyM, int step, 
     for (size_t k = 0; k < 8; ++k)
         enemy->attribute[k] = static_cast<int>(row[k + 1] * static_cast<float>(enemy->attribute[k]));
     enemy->attackDistance = meta.atkDistance + world().random().value();
-    if (engine::SpriteRig* rig = enemy->_spriteRig.get()) enemy->scaleBase = rig->node().localScale.y;
+    if (engine::SpriteRig* rig = enemy->_spriteRig.get()) enemy->scaleBase = rig->node().localScale().y;
 
     for (int id : ownedBlessings())
         if (const blessMeta& b = t.blessConfig[id];

@@ -13,8 +13,8 @@ void mainPlayer::awake() {
     _spriteRig = rig;
     if (rig) {
         rig->speed = 2;
-        rig->node().localScale = {2, 2, 0};
-        scaleBase = rig->node().localScale.y;
+        rig->node().setLocalScale({2, 2, 0});
+        scaleBase = rig->node().localScale().y;
     }
     drawWaitTime();
 }
@@ -48,9 +48,9 @@ void mainPlayer::update() {
             self.setPosition(pos + dir * speed * dt);
             if (rig) {
                 if (dir.x > 0)
-                    rig->node().localScale = {-scaleBase, scaleBase, 1};
+                    rig->node().setLocalScale({-scaleBase, scaleBase, 1});
                 else if (dir.x < 0)
-                    rig->node().localScale = {scaleBase, scaleBase, 1};
+                    rig->node().setLocalScale({scaleBase, scaleBase, 1});
             }
         }
     } else if (state == 0) {

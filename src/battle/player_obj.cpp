@@ -91,7 +91,7 @@ void PlayerObj::faceTo(float x) {
     engine::SpriteRig* rig = _spriteRig.get();
     if (!rig) return;
     // The rig looks left; mirrored it looks right.
-    rig->node().localScale = {x > node().position().x ? -scaleBase : scaleBase, scaleBase, 1};
+    rig->node().setLocalScale({x > node().position().x ? -scaleBase : scaleBase, scaleBase, 1});
 }
 
 void PlayerObj::playAnimation(std::string_view name) {
@@ -165,12 +165,12 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
         // A little narrower than tall scaling would make it, so that the bars of units standing
         // side by side keep a gap; a boss's reads as one from across the screen: half as wide
         // again, with its name.
-        const float s = node().localScale.x * 0.33f * (bossBar_ ? 1.5f : 1.0f);
-        bar->localScale = {s * 0.85f, s, 0};
+        const float s = node().localScale().x * 0.33f * (bossBar_ ? 1.5f : 1.0f);
+        bar->setLocalScale({s * 0.85f, s, 0});
         if (engine::Node* p = bar->find("progress"); p && bloodMax > 0)
             setRectWidth(*p, bar->rectSize().x * static_cast<float>(bloodNow) / static_cast<float>(bloodMax));
     }
-    if (engine::SpriteRig* rig = _spriteRig.get()) scaleBase = rig->node().localScale.y;
+    if (engine::SpriteRig* rig = _spriteRig.get()) scaleBase = rig->node().localScale().y;
 }
 
 void PlayerObj::startBattlePlayer(bool triggerPassive) {

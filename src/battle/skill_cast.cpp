@@ -25,7 +25,7 @@ bool skillOfFetter(int skillId, int fetter) {
 
 bool facesRight(const PlayerObj& unit) {
     const engine::SpriteRig* rig = unit._spriteRig.get();
-    return rig && rig->node().localScale.x < 0;
+    return rig && rig->node().localScale().x < 0;
 }
 
 int randomFetterKey(engine::World& w) {

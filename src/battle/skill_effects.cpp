@@ -103,7 +103,11 @@ void visual(const castContext& cast, PlayerObj& caster, PlayerObj& target, float
     const engine::Vec3 at = target.node().position();
     engine::Node& gfx = t.setAObject(*t.loadTemplate(meta.effectGfx), *parent, at.x + side * e4, at.y + side * e5);
     const engine::SpriteRig* rig = caster._spriteRig.get();
-    if (rig && rig->node().localScale.x < 0) gfx.localScale.x = -gfx.localScale.x;
+    if (rig && rig->node().localScale().x < 0) {
+        engine::Vec3 s = gfx.localScale();
+        s.x = -s.x;
+        gfx.setLocalScale(s);
+    }
     // Owned by the visual itself: it goes on its own even when the caster falls meanwhile.
     engine::World& w = caster.world();
     engine::Node* g = &gfx;

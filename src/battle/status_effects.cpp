@@ -114,12 +114,12 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
          }},
         {.type = statusType::grow,
          .begin = [](B& b, U& u, U*) {
-             engine::Vec3& s = u.node().localScale;
-             s = {s.x + b.f(0), s.y + b.f(0), 0};
+             const engine::Vec3 s = u.node().localScale();
+             u.node().setLocalScale({s.x + b.f(0), s.y + b.f(0), 0});
          },
          .end = [](B& b, U& u, bool, bool) {
-             engine::Vec3& s = u.node().localScale;
-             s = {s.x - b.f(0), s.y - b.f(0), 0};
+             const engine::Vec3 s = u.node().localScale();
+             u.node().setLocalScale({s.x - b.f(0), s.y - b.f(0), 0});
          }},
         {.type = statusType::burn,
          .factorLength = 2,

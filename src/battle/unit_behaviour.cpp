@@ -185,9 +185,9 @@ void PlayerObj::DoMove() {
     self.setPosition(pos + dir * _charMS * world().time.deltaTime);
     if (engine::SpriteRig* rig = _spriteRig.get()) {
         if (dir.x > 0)
-            rig->node().localScale = {-scaleBase, scaleBase, 1};
+            rig->node().setLocalScale({-scaleBase, scaleBase, 1});
         else if (dir.x < 0)
-            rig->node().localScale = {scaleBase, scaleBase, 1};
+            rig->node().setLocalScale({scaleBase, scaleBase, 1});
     }
 }
 

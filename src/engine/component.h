@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/object.h"
 
 namespace engine {
@@ -18,6 +20,13 @@ public:
     bool enabled = true;
     // False for passive data holders (images, labels): they are never put on the update list.
     virtual bool wantsUpdate() const { return true; }
+    // True only for types that override fixedUpdate: the others stay off the fixed-step list.
+    virtual bool wantsFixedUpdate() const { return false; }
+    // Joins or leaves the frame's update list at run time. A behaviour with nothing to do (an idle
+    // timer) leaves it and joins again when work arrives; it comes back at its old place in
+    // creation order, so the order of updates never depends on who slept.
+    void setProcessing(bool on);
+    bool processing() const { return processing_; }
     // Name for fault messages.
     virtual const char* typeName() const { return "Component"; }
 
@@ -35,8 +44,11 @@ private:
     friend class Node;
     friend class World;
     Node* node_ = nullptr;
+    uint64_t sequence_ = 0;  // creation order, the update list's order
     bool awoken_ = false;
     bool started_ = false;
+    bool processing_ = true;
+    bool listed_ = false;  // on the update list or joining it
 };
 
 }  // namespace engine

@@ -23,6 +23,20 @@ bool guarded(std::string_view what, F&& fn) {
     return false;
 }
 
+// As guarded, for a hot path: name() (a virtual type name, say) is read only when a fault is caught.
+template <class Name, class F>
+bool guardedNamed(Name&& name, F&& fn) {
+    try {
+        std::forward<F>(fn)();
+        return true;
+    } catch (const std::exception& e) {
+        reportFault(name(), &e);
+    } catch (...) {
+        reportFault(name(), nullptr);
+    }
+    return false;
+}
+
 // Faults caught on this thread since start; World::faultCount counts those of one world.
 int faultCount();
 

@@ -1,6 +1,8 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -48,6 +50,7 @@ std::unique_ptr<Node> Node::detach() {
     std::unique_ptr<Node> self = std::move(*it);
     sib.erase(it);
     parent_ = nullptr;
+    movedInTree();
     return self;
 }
 
@@ -60,10 +63,11 @@ void Node::setParent(Node* newParent, bool keepWorld) {
     auto self = detach();
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    movedInTree();
     if (keepWorld) {
         Vec3 ps = newParent->lossyScale();
-        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
-        localRotation = wr - newParent->rotation();
+        setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
+        setLocalRotation(wr - newParent->rotation());
         setPosition(wp);
     }
 }
@@ -93,10 +97,57 @@ bool Node::isDescendantOf(const Node& other) const {
     return false;
 }
 
+namespace {
+// Bit equality: a write of the same value leaves the caches alone (and -0 is not 0 here).
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+}  // namespace
+
 bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
+    if (!activeValid_) {
+        activeCached_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeValid_ = true;
+    }
+    return activeCached_;
+}
+
+void Node::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    invalidateActive();
+}
+
+void Node::invalidateActive() {
+    if (!activeValid_) return;
+    activeValid_ = false;
+    for (auto& ch : children_) ch->invalidateActive();
+}
+
+void Node::invalidateTransform() {
+    if (!transformValid_) return;
+    transformValid_ = worldValid_ = false;
+    for (auto& ch : children_) ch->invalidateTransform();
+}
+
+void Node::movedInTree() {
+    invalidateActive();
+    invalidateTransform();
+}
+
+void Node::ensureTransform() const {
+    if (transformValid_) return;
+    if (parent_) parent_->ensureTransform();
+    if (rect_) {
+        Vec2 parentSize = parent_ ? parent_->rectSize() : Vec2{};
+        rectSizeCached_ = {parentSize.x * (rect_->anchorMax.x - rect_->anchorMin.x) + rect_->sizeDelta.x,
+                           parentSize.y * (rect_->anchorMax.y - rect_->anchorMin.y) + rect_->sizeDelta.y};
+        Vec2 ref = anchorReference();
+        localPositionCached_ = {ref.x + rect_->anchoredPosition.x, ref.y + rect_->anchoredPosition.y, localPosition_.z};
+    } else {
+        rectSizeCached_ = {};
+        localPositionCached_ = localPosition_;
+    }
+    transformValid_ = true;
 }
 
 RectData& Node::rect() {
@@ -106,14 +157,14 @@ RectData& Node::rect() {
         rect_ = std::make_unique<RectData>();
         setLocalPosition(lp);
     }
+    invalidateTransform();
     return *rect_;
 }
 
 Vec2 Node::rectSize() const {
     if (!rect_) return {};
-    Vec2 parentSize = parent_ ? parent_->rectSize() : Vec2{};
-    return {parentSize.x * (rect_->anchorMax.x - rect_->anchorMin.x) + rect_->sizeDelta.x,
-            parentSize.y * (rect_->anchorMax.y - rect_->anchorMin.y) + rect_->sizeDelta.y};
+    ensureTransform();
+    return rectSizeCached_;
 }
 
 Vec2 Node::anchorReference() const {
@@ -128,16 +179,32 @@ Vec2 Node::anchorReference() const {
 
 Vec3 Node::localPosition() const {
     if (!rect_) return localPosition_;
-    Vec2 ref = anchorReference();
-    return {ref.x + rect_->anchoredPosition.x, ref.y + rect_->anchoredPosition.y, localPosition_.z};
+    ensureTransform();
+    return localPositionCached_;
 }
 
 void Node::setLocalPosition(Vec3 p) {
+    bool same = sameBits(localPosition_, p);
     localPosition_ = p;
     if (rect_) {
         Vec2 ref = anchorReference();
-        rect_->anchoredPosition = {p.x - ref.x, p.y - ref.y};
+        Vec2 a{p.x - ref.x, p.y - ref.y};
+        same = same && sameBits(rect_->anchoredPosition.x, a.x) && sameBits(rect_->anchoredPosition.y, a.y);
+        rect_->anchoredPosition = a;
     }
+    if (!same) invalidateTransform();
+}
+
+void Node::setLocalScale(Vec3 s) {
+    if (sameBits(localScale_, s)) return;
+    localScale_ = s;
+    invalidateTransform();
+}
+
+void Node::setLocalRotation(float degrees) {
+    if (sameBits(localRotation_, degrees)) return;
+    localRotation_ = degrees;
+    invalidateTransform();
 }
 
 namespace {
@@ -150,33 +217,41 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 }  // namespace
 
 Vec3 Node::lossyScale() const {
-    Vec3 s = localScale;
-    for (const Node* p = parent_; p; p = p->parent_) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    Vec3 s = localScale_;
+    for (const Node* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
     return s;
 }
 
 float Node::rotation() const {
-    float r = localRotation;
-    for (const Node* p = parent_; p; p = p->parent_) r += p->localRotation;
+    float r = localRotation_;
+    for (const Node* p = parent_; p; p = p->parent_) r += p->localRotation_;
     return r;
 }
 
 Vec3 Node::localToWorld(Vec3 p) const {
     for (const Node* n = this; n; n = n->parent_) {
-        p = {p.x * n->localScale.x, p.y * n->localScale.y, p.z * n->localScale.z};
-        p = rotateZ(p, n->localRotation) + n->localPosition();
+        p = {p.x * n->localScale_.x, p.y * n->localScale_.y, p.z * n->localScale_.z};
+        p = rotateZ(p, n->localRotation_) + n->localPosition();
     }
     return p;
 }
 
 Vec3 Node::worldToLocal(Vec3 p) const {
     if (parent_) p = parent_->worldToLocal(p);
-    p = rotateZ(p - localPosition(), -localRotation);
-    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
-            localScale.z != 0 ? p.z / localScale.z : 0};
+    p = rotateZ(p - localPosition(), -localRotation_);
+    return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0,
+            localScale_.z != 0 ? p.z / localScale_.z : 0};
 }
 
-Vec3 Node::position() const { return parent_ ? parent_->localToWorld(localPosition()) : localPosition(); }
+Vec3 Node::position() const {
+    if (!worldValid_) {
+        ensureTransform();
+        Vec3 lp = localPosition();
+        worldPositionCached_ = parent_ ? parent_->localToWorld(lp) : lp;
+        worldValid_ = true;
+    }
+    return worldPositionCached_;
+}
 
 void Node::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->worldToLocal(p) : p); }
 

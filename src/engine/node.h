@@ -48,21 +48,26 @@ public:
 
     // --- activity
     bool activeSelf() const { return active_; }
+    // Cached: a change of this node's flag or of its place in the tree clears it for the subtree.
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active);
 
     // --- transform. Interface nodes (with a rectangle) derive their local position from it.
     bool isRect() const { return rect_ != nullptr; }
-    RectData& rect();  // makes the node an interface node on first use
+    // Makes the node an interface node on first use. The caller may write through the reference,
+    // so every call clears the cached transforms of the subtree; read through rectData().
+    RectData& rect();
     const RectData* rectData() const { return rect_.get(); }
     Vec2 rectSize() const;  // size of the rectangle (0 for a non-interface node)
 
     Vec3 localPosition() const;
     void setLocalPosition(Vec3 p);
-    Vec3 localScale = {1, 1, 1};
-    float localRotation = 0;  // degrees about z
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+    float localRotation() const { return localRotation_; }  // degrees about z
+    void setLocalRotation(float degrees);
 
-    Vec3 position() const;  // world position
+    Vec3 position() const;  // world position (cached until this node or an ancestor moves)
     void setPosition(Vec3 p);
     Vec3 lossyScale() const;
     float rotation() const;  // world z rotation in degrees
@@ -109,7 +114,23 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::unique_ptr<RectData> rect_;
     Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    float localRotation_ = 0;
     bool active_ = true;
+
+    // Caches of what the parent chain gives. A valid cache implies a valid cache in the parent
+    // (a cache is filled parent first), so clearing stops at the first node already cleared.
+    mutable bool activeValid_ = false;
+    mutable bool activeCached_ = true;
+    mutable bool transformValid_ = false;  // rectSize and the rectangle's localPosition
+    mutable bool worldValid_ = false;      // position(); implies transformValid_
+    mutable Vec2 rectSizeCached_{};
+    mutable Vec3 localPositionCached_{};
+    mutable Vec3 worldPositionCached_{};
+    void ensureTransform() const;
+    void invalidateActive();
+    void invalidateTransform();
+    void movedInTree();  // new parent: both caches go
 
     Vec2 anchorReference() const;  // where anchoredPosition (0, 0) sits in the parent's local space
     std::unique_ptr<Node> detach();

@@ -202,8 +202,8 @@ Node& Templates::build(const TemplateNode& t, Node& parent, std::vector<Componen
     n.tag = t.tag;
     n.layer = t.layer;
     n.setActive(t.active);
-    n.localScale = t.scale;
-    n.localRotation = t.rotation;
+    n.setLocalScale(t.scale);
+    n.setLocalRotation(t.rotation);
     if (t.hasRect) {
         n.rect() = t.rect;
     } else {

@@ -75,8 +75,8 @@ void Tweens::startValue(Tween& t) {
             t.from = {a.x, a.y, 0};
             break;
         }
-        case TweenKind::Scale: t.from = static_cast<Node*>(o)->localScale; break;
-        case TweenKind::Rotate: t.from = {0, 0, static_cast<Node*>(o)->localRotation}; break;
+        case TweenKind::Scale: t.from = static_cast<Node*>(o)->localScale(); break;
+        case TweenKind::Rotate: t.from = {0, 0, static_cast<Node*>(o)->localRotation()}; break;
         case TweenKind::FadeImage: t.from = {static_cast<Image*>(o)->color.a, 0, 0}; break;
         case TweenKind::FadeLabel: t.from = {static_cast<Label*>(o)->color.a, 0, 0}; break;
         case TweenKind::FadeGroup: t.from = {static_cast<CanvasGroup*>(o)->alpha, 0, 0}; break;
@@ -89,8 +89,8 @@ void Tweens::apply(Tween& t, Vec3 v) {
         case TweenKind::Move: static_cast<Node*>(o)->setPosition(v); break;
         case TweenKind::MoveLocal: static_cast<Node*>(o)->setLocalPosition(v); break;
         case TweenKind::MoveAnchored: static_cast<Node*>(o)->rect().anchoredPosition = {v.x, v.y}; break;
-        case TweenKind::Scale: static_cast<Node*>(o)->localScale = v; break;
-        case TweenKind::Rotate: static_cast<Node*>(o)->localRotation = v.z; break;
+        case TweenKind::Scale: static_cast<Node*>(o)->setLocalScale(v); break;
+        case TweenKind::Rotate: static_cast<Node*>(o)->setLocalRotation(v.z); break;
         case TweenKind::FadeImage: static_cast<Image*>(o)->color.a = v.x; break;
         case TweenKind::FadeLabel: static_cast<Label*>(o)->color.a = v.x; break;
         case TweenKind::FadeGroup: static_cast<CanvasGroup*>(o)->alpha = v.x; break;

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 
@@ -49,8 +51,15 @@ size_t prefixBytes(std::string_view s, size_t limit) {
 
 // Sets a rectangle's size whatever its anchors: size = parent size × anchor span + sizeDelta.
 void setRectSize(Node& n, int axis, float size) {
-    RectData& r = n.rect();
+    // Layouts set sizes every frame: an unchanged size leaves the cached transforms alone.
     Vec2 parentSize = n.parent() ? n.parent()->rectSize() : Vec2{};
+    if (const RectData* now = n.rectData()) {
+        float want = axis == 0 ? size - parentSize.x * (now->anchorMax.x - now->anchorMin.x)
+                               : size - parentSize.y * (now->anchorMax.y - now->anchorMin.y);
+        float have = axis == 0 ? now->sizeDelta.x : now->sizeDelta.y;
+        if (std::bit_cast<uint32_t>(want) == std::bit_cast<uint32_t>(have)) return;
+    }
+    RectData& r = n.rect();
     if (axis == 0)
         r.sizeDelta.x = size - parentSize.x * (r.anchorMax.x - r.anchorMin.x);
     else
@@ -266,7 +275,7 @@ bool ScrollView::axis(int i, Axis& out) {
     if (!view || !view->isRect()) return false;
     float viewSize = axisOf(view->rectSize(), i);
     float viewMin = -axisOf(view->rectData()->pivot, i) * viewSize;
-    float contentSize = axisOf(c->rectSize(), i) * std::fabs(axisOf(c->localScale, i));
+    float contentSize = axisOf(c->rectSize(), i) * std::fabs(axisOf(c->localScale(), i));
     float contentMin = axisOf(c->localPosition(), i) - axisOf(c->rectData()->pivot, i) * contentSize;
     out = {viewMin, contentMin, contentSize - viewSize};
     return true;
@@ -327,11 +336,12 @@ bool ScrollView::onDrag(PointerEvent& e) {
 
 // ---------------------------------------------------------------- layout groups
 
-std::vector<Node*> LayoutGroup::layoutChildren() const {
-    std::vector<Node*> out;
+const std::vector<Node*>& LayoutGroup::layoutChildren() {
+    // Laid out every frame: the list keeps its storage, so a frame allocates nothing here.
+    kids_.clear();
     for (auto& ch : node().children())
-        if (ch->activeSelf() && ch->isRect() && !ch->destroyPending()) out.push_back(ch.get());
-    return out;
+        if (ch->activeSelf() && ch->isRect() && !ch->destroyPending()) kids_.push_back(ch.get());
+    return kids_;
 }
 
 LayoutGroup::Area LayoutGroup::area() const {
@@ -352,7 +362,7 @@ Vec2 LayoutGroup::alignment() const {
 }
 
 void VerticalLayout::layoutNow() {
-    auto kids = layoutChildren();
+    const auto& kids = layoutChildren();
     float total = 0;
     for (Node* ch : kids) total += ch->rectSize().y;
     if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
@@ -370,7 +380,7 @@ void VerticalLayout::layoutNow() {
 }
 
 void HorizontalLayout::layoutNow() {
-    auto kids = layoutChildren();
+    const auto& kids = layoutChildren();
     float total = 0;
     for (Node* ch : kids) total += ch->rectSize().x;
     if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
@@ -388,7 +398,7 @@ void HorizontalLayout::layoutNow() {
 }
 
 void GridLayout::layoutNow() {
-    auto kids = layoutChildren();
+    const auto& kids = layoutChildren();
     Area a = area();
     float cw = cellSize.x, chh = cellSize.y;
     int cols = columns;

@@ -227,7 +227,7 @@ public:
     void update() override { layoutNow(); }
 
 protected:
-    std::vector<Node*> layoutChildren() const;
+    const std::vector<Node*>& layoutChildren();
     // The inner area of the node's rectangle in its own local space.
     struct Area {
         float left, right, top, bottom;
@@ -235,6 +235,9 @@ protected:
     Area area() const;
     void fit(bool width, float size);
     Vec2 alignment() const;  // x 0 left .. 1 right, y 0 top .. 1 bottom
+
+private:
+    std::vector<Node*> kids_;
 };
 
 // A row (HorizontalLayout) or a column (VerticalLayout) of children at their own sizes.

@@ -51,11 +51,40 @@ Node& World::createNode(std::string name, Node* parent) {
     return ref;
 }
 
+void Component::setProcessing(bool on) {
+    if (node_) node_->world().setProcessing(*this, on);
+}
+
+void World::setProcessing(Component& c, bool on) {
+    if (c.processing_ == on) return;
+    c.processing_ = on;
+    // Off: the update pass skips it and drops it from the list at its end. On: back at its place
+    // by creation order; a place the running pass has already gone by waits for the next frame,
+    // as it would have when it never left.
+    if (!on || c.listed_ || !c.wantsUpdate() || !c.registry()) return;
+    auto at = std::lower_bound(behaviours_.begin(), behaviours_.end(), c.sequence_,
+                               [](const Listed& l, uint64_t s) { return l.sequence < s; });
+    const auto index = static_cast<size_t>(at - behaviours_.begin());
+    behaviours_.insert(at, Listed{Weak<Component>(&c), c.sequence_});
+    if (inUpdatePass_ && index <= updating_) ++updating_;
+    c.listed_ = true;
+}
+
+namespace {
+auto nameOf(const Component& c) {
+    return [&c] { return c.typeName(); };
+}
+}  // namespace
+
 void World::componentAttached(Component& c) {
     registry_.add(c);
+    c.sequence_ = ++nextSequence_;
     // Added to a node on its way out: it goes with the node and never runs.
     if (c.node().destroyPending()) c.destroyPending_ = true;
-    if (c.wantsUpdate()) joining_.push_back(Weak<Component>(&c));
+    if (c.wantsUpdate()) {
+        joining_.push_back(Weak<Component>(&c));
+        c.listed_ = true;
+    }
     if (auto* col = dynamic_cast<Collider*>(&c)) triggers_.add(*col);
     if (deferAwake == 0) awakeComponent(c);
 }
@@ -63,13 +92,14 @@ void World::componentAttached(Component& c) {
 void World::awakeComponent(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
-    guarded(c.typeName(), [&] { c.awake(); });
+    guardedNamed(nameOf(c), [&] { c.awake(); });
 }
 
 void World::destroy(Node* node) {
     if (!node || node->destroyPending() || node == root_.get()) return;
-    // Mark the whole subtree so nothing in it runs again this frame.
-    std::vector<Node*> stack{node};
+    // Mark the whole subtree so nothing in it runs again this frame (a kept stack: no allocation).
+    std::vector<Node*>& stack = destroyStack_;
+    stack.assign(1, node);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -88,7 +118,7 @@ void World::destroy(Component* component) {
 
 void World::releaseComponent(Component& c) {
     // A component that never woke (a half-built template) has nothing to tear down.
-    if (c.awoken_) guarded(c.typeName(), [&] { c.onDestroy(); });
+    if (c.awoken_) guardedNamed(nameOf(c), [&] { c.onDestroy(); });
     tweens_.kill(&c);
     registry_.remove(c);
 }
@@ -164,10 +194,10 @@ void World::runFixedSteps() {
     // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
     while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime) {
         fixedAccumulator_ -= time.fixedDeltaTime;
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            Component* c = behaviours_[i].get();
+        for (size_t i = 0; i < fixedBehaviours_.size(); ++i) {
+            Component* c = fixedBehaviours_[i].get();
             if (!c || c->destroyPending() || !c->enabled || !c->started_ || !c->node().activeInHierarchy()) continue;
-            guarded(c->typeName(), [&] { c->fixedUpdate(); });
+            guardedNamed(nameOf(*c), [&] { c->fixedUpdate(); });
         }
         triggers_.step();
     }
@@ -175,25 +205,42 @@ void World::runFixedSteps() {
 
 void World::runUpdates() {
     // Behaviours made during the previous frame join now; those made during this pass join after it.
-    for (auto& w : joining_) behaviours_.push_back(w);
+    for (auto& w : joining_) {
+        Component* c = w.get();
+        if (!c) continue;
+        if (c->wantsFixedUpdate()) fixedBehaviours_.push_back(w);
+        // Sequences grow with creation, so the newcomers go at the end.
+        if (c->processing_)
+            behaviours_.push_back(Listed{w, c->sequence_});
+        else
+            c->listed_ = false;
+    }
     joining_.clear();
-    bool dead = false;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i].get();
-        if (!c) {
-            dead = true;
+    bool dropped = false;
+    inUpdatePass_ = true;
+    for (updating_ = 0; updating_ < behaviours_.size(); ++updating_) {
+        Component* c = behaviours_[updating_].component.get();
+        if (!c || !c->processing_) {
+            dropped = true;
             continue;
         }
         if (c->destroyPending() || !c->enabled || !c->node().activeInHierarchy()) continue;
         if (!c->awoken_) continue;
         if (!c->started_) {
             c->started_ = true;
-            guarded(c->typeName(), [&] { c->start(); });
+            guardedNamed(nameOf(*c), [&] { c->start(); });
             if (c->destroyPending()) continue;
         }
-        guarded(c->typeName(), [&] { c->update(); });
+        guardedNamed(nameOf(*c), [&] { c->update(); });
     }
-    if (dead) std::erase_if(behaviours_, [](const Weak<Component>& w) { return !w; });
+    inUpdatePass_ = false;
+    if (dropped)
+        std::erase_if(behaviours_, [](const Listed& l) {
+            Component* c = l.component.get();
+            if (c && !c->processing_) c->listed_ = false;
+            return !c || !c->processing_;
+        });
+    std::erase_if(fixedBehaviours_, [](const Weak<Component>& w) { return !w; });
 }
 
 void World::step(float dt) {

@@ -109,6 +109,8 @@ public:
 
     // Called by Node when a component is attached.
     void componentAttached(Component& c);
+    // Component::setProcessing's work: off leaves the update list, on rejoins it at its place.
+    void setProcessing(Component& c, bool on);
     void nodeCreated(Node& n);
     // While > 0, new components wait for awake (template instantiation runs awake at the end).
     int deferAwake = 0;
@@ -135,9 +137,18 @@ private:
     std::unique_ptr<Node> root_;
     double fixedAccumulator_ = 0;
 
-    std::vector<Weak<Component>> behaviours_;  // creation order
-    std::vector<Weak<Component>> joining_;     // made during this frame, join after the update pass
+    struct Listed {
+        Weak<Component> component;
+        uint64_t sequence;
+    };
+    std::vector<Listed> behaviours_;                // creation order (by sequence)
+    std::vector<Weak<Component>> fixedBehaviours_;  // those that override fixedUpdate, same order
+    std::vector<Weak<Component>> joining_;          // made during this frame, join after the update pass
+    uint64_t nextSequence_ = 0;
+    size_t updating_ = 0;  // index of the behaviour the update pass is running
+    bool inUpdatePass_ = false;
     std::vector<Weak<Node>> destroyNodes_;
+    std::vector<Node*> destroyStack_;
     std::vector<Weak<Component>> destroyComponents_;
 
     std::mutex postedMutex_;

@@ -156,7 +156,7 @@ void ItemContext::renewEquip(int soliderIndex, int equipIndex) {
             icon->setParent(anchor, false);
         }
         icon->rect().anchoredPosition = {0, 0};
-        icon->localScale = {1.1f, 1.1f, 1};
+        icon->setLocalScale({1.1f, 1.1f, 1});
         renewEquipIconShow(*icon, item[0], item[1]);
         if (auto* e = icon->getComponent<equipIcon>()) {
             e->mg = this;
@@ -203,7 +203,7 @@ void ItemContext::renewEquipIconShow(engine::Node& icon, int id, int level) {
         }
         if (auto* img = n->getComponent<engine::Image>()) img->sprite = name;
         n->rect().sizeDelta = {width, height};
-        n->localRotation = e.weaponType != 0 ? -45.0f : 0.0f;
+        n->setLocalRotation(e.weaponType != 0 ? -45.0f : 0.0f);
     }
 
     static constexpr engine::Color borders[5] = {

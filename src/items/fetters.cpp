@@ -93,8 +93,8 @@ void solider::recheckFetter() {
             const float s = f == 7             ? 1 + 0.5f * static_cast<float>(a)
                             : f == 8 && a == 1 ? 3.0f
                                                : 1.5f + 0.5f * static_cast<float>(a);
-            aura.localScale = {s, s, s};
-            aura.localRotation = -45 - 30 * static_cast<float>(e);
+            aura.setLocalScale({s, s, s});
+            aura.setLocalRotation(-45 - 30 * static_cast<float>(e));
             if (engine::Node* flame = aura.find("Fire_26"))
                 if (auto* sprite = flame->getComponent<engine::SpriteRenderer>())
                     sprite->color = {colour[0] / 255, colour[1] / 255, colour[2] / 255, sprite->color.a};

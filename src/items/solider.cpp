@@ -36,7 +36,7 @@ void setPart(engine::SpriteRig& rig, const char* slot, size_t k, const std::stri
 }  // namespace
 
 void solider::initSolider(ItemContext* _mg, int _id, int _index, bool /*save*/) {
-    node().localScale = {2, 2, 1};
+    node().setLocalScale({2, 2, 1});
     if (_index >= 0 && _index <= 2) {
         talentSkillId = _id;
         // A hero whose first talent row is the marker 24 takes the talents of the first hero.

@@ -47,6 +47,7 @@ class solider : public PlayerObj {
     void showProfession();
 
     void fixedUpdate() override;
+    bool wantsFixedUpdate() const override { return true; }
 
   private:
     // True when profession p applies: that one, or every profession at once (−1).

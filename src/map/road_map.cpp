@@ -494,7 +494,7 @@ engine::Node& placeLink(engine::Node& lines, engine::Vec3 from, engine::Vec3 to,
     const float dx = to.x - from.x, dy = to.y - from.y;
     const float d = std::sqrt(dx * dx + dy * dy);
     link.setPosition({(from.x + to.x) / 2, (from.y + to.y) / 2, 0});
-    link.localRotation = std::atan2(dy, dx) * (180 / std::numbers::pi_v<float>) - lines.rotation();
+    link.setLocalRotation(std::atan2(dy, dx) * (180 / std::numbers::pi_v<float>) - lines.rotation());
     link.rect().sizeDelta = {d - shorten, 5};
     return link;
 }

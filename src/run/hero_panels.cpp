@@ -12,8 +12,8 @@ void copyLook(const engine::Node& from, engine::Node& to) {
     to.tag = from.tag;
     to.setActive(from.activeSelf());
     to.setLocalPosition(from.localPosition());
-    to.localScale = from.localScale;
-    to.localRotation = from.localRotation;
+    to.setLocalScale(from.localScale());
+    to.setLocalRotation(from.localRotation());
     if (auto* s = from.getComponent<engine::SpriteRenderer>()) {
         auto& c = to.addComponent<engine::SpriteRenderer>();
         c.sprite = s->sprite;
@@ -63,7 +63,7 @@ void mainGame::changeHeadShow(int index) {
     still.play("idle");
     still.speed = 0;
     copy.setPosition({soliderBaseX(index), -23.86f, 0});
-    copy.localScale = {-2, 2, 0};
+    copy.setLocalScale({-2, 2, 0});
     slot = &copy;
 }
 

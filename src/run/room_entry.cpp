@@ -225,7 +225,7 @@ void entryEnd(mainGame& m) {
             static constexpr float byQuality[] = {0.7f, 1, 1.3f, 1.6f};
             const float s =
                 e.warningQuality >= 0 && e.warningQuality <= 3 ? byQuality[e.warningQuality] : 1.0f;
-            marker.localScale = {s, s, 1};
+            marker.setLocalScale({s, s, 1});
             if (engine::Node* icon = marker.find("icon"))
                 if (auto* sprite = icon->getComponent<engine::SpriteRenderer>())
                     sprite->sprite = "icon/type" + std::to_string(e.type);

@@ -226,11 +226,11 @@ engine::Node& Tools::showBubble(const std::string& dialog, engine::Node& parent,
     engine::World& w = world();
     engine::Node& bubble = w.templates().instantiate(*loadTemplate("bubble"), parent);
     bubble.setLocalPosition({0, 0, 0});
-    bubble.localScale = {0, 0, 0};
+    bubble.setLocalScale({0, 0, 0});
     w.tweens().scale(bubble, {mirror ? -1.0f : 1.0f, 1, 1}, 0.3f);
     engine::Node* des = bubble.find("des");
     if (!des) throw DataFault("template \"bubble\" has no child \"des\"");
-    if (mirror) des->localScale = {-1, 1, 1};
+    if (mirror) des->setLocalScale({-1, 1, 1});
     labelAt(bubble, "des")->text = dialog;
     engine::Node* b = &bubble;
     w.after(b, time + 0.3f, [&w, b] { w.tweens().scale(*b, {0, 0, 0}, 0.3f).onComplete([&w, b] { w.destroy(b); }); });

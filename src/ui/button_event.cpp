@@ -63,13 +63,16 @@ void buttonEvent::update() {
             run(fn, nullptr);
         }
     }
-    if (longCheckCount <= 0) return;
-    longCheckCount -= world().time.deltaTime;
-    if (longCheckCount <= 0 && !drag) {
-        buttonFunction = nothing;
-        const call fn = longTouchCall;
-        run(fn, nullptr);
+    if (longCheckCount > 0) {
+        longCheckCount -= world().time.deltaTime;
+        if (longCheckCount <= 0 && !drag) {
+            buttonFunction = nothing;
+            const call fn = longTouchCall;
+            run(fn, nullptr);
+        }
     }
+    // Both timers run down: nothing to count until a press or a resting pointer arms one.
+    if (hoverRestCount_ <= 0 && longCheckCount <= 0) setProcessing(false);
 }
 
 bool buttonEvent::onPointerDown(engine::PointerEvent& e) {
@@ -88,6 +91,7 @@ bool buttonEvent::onPointerDown(engine::PointerEvent& e) {
         run(fn, &e);
     } else {
         longCheckCount = longCheckTime;
+        setProcessing(true);
     }
     return true;
 }
@@ -136,7 +140,10 @@ bool buttonEvent::onEndDrag(engine::PointerEvent& e) {
 
 bool buttonEvent::onPointerEnter(engine::PointerEvent& e) {
     over_ = true;
-    if (!hover && !pressed_ && !drag && hoverRestTime > 0) hoverRestCount_ = hoverRestTime;
+    if (!hover && !pressed_ && !drag && hoverRestTime > 0) {
+        hoverRestCount_ = hoverRestTime;
+        setProcessing(true);
+    }
     if (!hover || drag) return false;
     const call fn = longTouchCall;
     run(fn, &e);
@@ -167,10 +174,15 @@ void breathEffect::initEffect() {
     containCount = 1;
     alpha = 1;
     running_ = true;
+    setProcessing(true);
 }
 
 void breathEffect::update() {
-    if (!running_) return;
+    // Not started: it leaves the frame until initEffect starts it.
+    if (!running_) {
+        setProcessing(false);
+        return;
+    }
     const float dt = world().time.deltaTime;
     if (containCount > 0) {
         containCount -= dt;

@@ -26,7 +26,7 @@ public:
     // What the engine button's next click runs.
     call buttonFunction;
     bool drag = false;
-    float longCheckCount = 0;
+    float longCheckCount = 0;  // armed by a press, which also wakes the frame step that counts it
     // Enter and exit act as a long press and its end; set from the build flavour in awake.
     bool hover = false;
     // A pointer that rests this long on the icon without a press (a mouse: touch screens send no

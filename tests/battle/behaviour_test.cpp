@@ -86,7 +86,7 @@ TEST(Walking, BetweenBattlesHeroesHurryAndFaceTheirWay) {
     b.frame();
     EXPECT_FLOAT_EQ(h._charMS, 8);
     EXPECT_NEAR(h.node().position().x, -8.0f / 60, 1e-5);
-    EXPECT_EQ(h._spriteRig->node().localScale.x, h.scaleBase);  // walking left: not mirrored
+    EXPECT_EQ(h._spriteRig->node().localScale().x, h.scaleBase);  // walking left: not mirrored
 }
 
 TEST(Cooldowns, FrozenOrSilencedUnitsKeepQueueing) {
@@ -148,7 +148,7 @@ TEST(HomeWalker, IdlesThenStrollsToARandomSpot) {
     engine::Node& n = b.world.createNode("figure");
     n.addComponent<engine::SpriteRig>();
     auto& walker = n.addComponent<mainPlayer>();
-    EXPECT_EQ(n.localScale, (engine::Vec3{2, 2, 0}));
+    EXPECT_EQ(n.localScale(), (engine::Vec3{2, 2, 0}));
     EXPECT_EQ(walker.scaleBase, 2);
     EXPECT_EQ(walker._spriteRig->speed, 2);
     const float wait = walker.waitTime;

@@ -78,7 +78,7 @@ TEST(Projectile, StraightShotKeepsItsHeight) {
         const float y = static_cast<float>(shots.size());
         shots.push_back(
             shoot(b, {.from = {0, y}, .aim = {5 * std::cos(a), y + 5 * std::sin(a)}, .speed = 3}));
-        EXPECT_FLOAT_EQ(shots.back().node->localRotation, c.rotation) << c.degrees;
+        EXPECT_FLOAT_EQ(shots.back().node->localRotation(), c.rotation) << c.degrees;
         EXPECT_FALSE(shots.back().bullet->bs);
     }
     b.advance(1);
@@ -101,7 +101,7 @@ TEST(Projectile, EveryShotOfAnAngledShooterFliesAtFortyFiveDegreesUpAtDoubleSpee
         shooter.bulletSkyRatio = 100;
         Shot s = shoot(b, {.aim = {c.aimX, 0}, .speed = 2, .caster = &shooter.node()});
         EXPECT_TRUE(s.bullet->bs) << c.aimX;
-        EXPECT_NEAR(s.node->localRotation, c.rotation, 1e-4f) << c.aimX;
+        EXPECT_NEAR(s.node->localRotation(), c.rotation, 1e-4f) << c.aimX;
         b.advance(1);
         // Twice the speed along 45 degrees: 4 / sqrt(2) on each axis.
         EXPECT_NEAR(s.at().x, c.dx * 4 / std::sqrt(2.0f), 1e-3f) << c.aimX;
@@ -244,12 +244,12 @@ TEST(Projectile, OrbitsItsCentreAtRadiusOne) {
     // A quarter turn in a second, counter-clockwise from the right of the centre.
     EXPECT_NEAR(s.at().x, 1, 0.03f);
     EXPECT_NEAR(s.at().y, 2, 0.03f);
-    EXPECT_NEAR(s.node->localRotation, 90, 0.01f);
+    EXPECT_NEAR(s.node->localRotation(), 90, 0.01f);
 }
 
 TEST(Projectile, BeamStretchesToItsAim) {
     BattleFixture b;
     Shot s = shoot(b, {.type = 6, .aim = {0, 6}});
-    EXPECT_EQ(s.node->localScale, (engine::Vec3{2, 6, 0}));
-    EXPECT_FLOAT_EQ(s.node->localRotation, 0);  // pointing up: 90 degrees, less the quarter turn
+    EXPECT_EQ(s.node->localScale(), (engine::Vec3{2, 6, 0}));
+    EXPECT_FLOAT_EQ(s.node->localRotation(), 0);  // pointing up: 90 degrees, less the quarter turn
 }

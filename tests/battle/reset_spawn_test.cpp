@@ -104,7 +104,7 @@ TEST(Spawn, PlaceScaleAndStepFactors) {
     EXPECT_EQ(e.id, 7);
     EXPECT_FALSE(e.isSelf);
     EXPECT_FLOAT_EQ(e.node().position().x, b.mg.enemyParent->position().x - 2.5f);
-    EXPECT_EQ(e.node().localScale, (engine::Vec3{1.5f, 1.5f, 0}));
+    EXPECT_EQ(e.node().localScale(), (engine::Vec3{1.5f, 1.5f, 0}));
     EXPECT_EQ(e.attribute, (Attr{30, 4, 0, 0, 0, 10, 10, 200}));  // the step row doubles attack only
     EXPECT_EQ(e.bloodNow, 50);
     EXPECT_EQ(e.attackId, 5);
@@ -178,7 +178,7 @@ TEST(HeadShow, FrozenIdleCopyInThePanelLayer) {
     EXPECT_EQ(copy->parent(), b.mg.soliderParent.get());
     EXPECT_FLOAT_EQ(copy->position().x, b.mg.soliderBaseX(1));
     EXPECT_FLOAT_EQ(copy->position().y, -23.86f);
-    EXPECT_EQ(copy->localScale, (engine::Vec3{-2, 2, 0}));
+    EXPECT_EQ(copy->localScale(), (engine::Vec3{-2, 2, 0}));
     engine::Node* copyBody = copy->find("Root/BodySet/P_Body");
     ASSERT_NE(copyBody, nullptr);
     EXPECT_EQ(copyBody->find("Fire_26(Clone)"), nullptr);
@@ -212,7 +212,7 @@ TEST(Spawn, TheBossOfABossStageHasABossBar) {
         if (c.boss) {
             EXPECT_EQ(name->getComponent<engine::Label>()->text, b.tools.getLocalString("bossName301"));
         }
-        widths.push_back(e.bloodBarNode->localScale.x);
+        widths.push_back(e.bloodBarNode->localScale().x);
     }
     // The same enemy, boss or not.
     EXPECT_FLOAT_EQ(widths[0], widths[1] * 1.5f);

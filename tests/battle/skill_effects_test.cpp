@@ -179,8 +179,8 @@ TEST(Effects, MachineLevels) {
         EXPECT_EQ(m.attribute, (std::array<int, 8>{10, 0, 1, 0, 0, 5, 5, 200}));  // skill power 0 becomes 1
         EXPECT_TRUE(m.inBattle);
         EXPECT_EQ(m.node().tag, "self");
-        EXPECT_FLOAT_EQ(m.node().localScale.x, c.scale);
-        EXPECT_FLOAT_EQ(m.node().localScale.y, c.scale);
+        EXPECT_FLOAT_EQ(m.node().localScale().x, c.scale);
+        EXPECT_FLOAT_EQ(m.node().localScale().y, c.scale);
     }
 }
 

@@ -33,7 +33,7 @@ TEST(Status, FieldsSetAtTheBeginningAreUndoneAtTheEnd) {
         float during, after;
     } cases[] = {
         {0, {0, 7}, [](PlayerObj& u) { return float(u.attribute[0]); }, 7, 0},
-        {3, {0.5f}, [](PlayerObj& u) { return u.node().localScale.x; }, 1.5f, 1},
+        {3, {0.5f}, [](PlayerObj& u) { return u.node().localScale().x; }, 1.5f, 1},
         {6, {}, [](PlayerObj& u) { return float(u.invincible); }, 1, 0},
         {11, {0.5f}, [](PlayerObj& u) { return u.backDamage; }, 0.5f, 0},
         {12, {}, [](PlayerObj& u) { return float(u.cantControled); }, 1, 0},
@@ -308,7 +308,7 @@ TEST(Status, FreezeShowsAVisualOnTheUnitAndFreesItAtTheEnd) {
     engine::Node* gfx = freeze->gfx.get();
     ASSERT_NE(gfx, nullptr);
     EXPECT_EQ(gfx->parent(), &e.node());
-    EXPECT_EQ(gfx->localScale, (engine::Vec3{1.5f, 1.5f, 0}));
+    EXPECT_EQ(gfx->localScale(), (engine::Vec3{1.5f, 1.5f, 0}));
     gfx->setPosition({9, 9, 0});
     b.frame();
     EXPECT_NEAR(gfx->position().x, e.node().position().x, 1e-5f);  // it follows the unit

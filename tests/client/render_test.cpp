@@ -96,7 +96,7 @@ TEST(Render, WorldSpriteIsDrawnNearestNeighbourAtThreeScreenPixelsPerArtPixel) {
     Node& mirrored = s.t.world.createNode("mirrored");
     mirrored.addComponent<engine::SpriteRenderer>().sprite = "test/quad";
     mirrored.setPosition(s.t.world.screenToWorld({640 + 100, 360}));
-    mirrored.localScale = {-1, 1, 1};
+    mirrored.setLocalScale({-1, 1, 1});
     s.frame();
     // Centred on the screen centre (640, 360): a 6 × 6 block from (637, 357), 3 × 3 per art pixel.
     const int x0 = 637, y0 = 357;
@@ -128,11 +128,11 @@ TEST(Render, BackdropIsCachedUntilOneOfItsSpritesChanges) {
         return n;
     };
     Node& sky = backdropSprite("blue", -100, {640, 360});
-    sky.localScale = {1280.0f / 3, 720.0f / 3, 1};  // the whole screen
+    sky.setLocalScale({1280.0f / 3, 720.0f / 3, 1});  // the whole screen
     Node& hill = backdropSprite("green", -95, {100, 620});
-    hill.localScale = {10, 10, 1};  // 30 × 30 px
+    hill.setLocalScale({10, 10, 1});  // 30 × 30 px
     Node& unit = backdropSprite("red", 0, {900, 360});
-    unit.localScale = {10, 10, 1};
+    unit.setLocalScale({10, 10, 1});
 
     const auto& counts = s.window.renderer().counts();
     s.frame();

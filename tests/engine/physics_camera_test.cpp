@@ -79,7 +79,7 @@ TEST(Triggers, ShapesOverlap) {
         Node& na = t.world.createNode("a");
         Node& nb = t.world.createNode("b");
         nb.setPosition(c.b);
-        nb.localScale = {c.scaleB, c.scaleB, 1};
+        nb.setLocalScale({c.scaleB, c.scaleB, 1});
         Collider& a = c.boxA ? boxCollider(na, {2, 2}) : circle(na, 0.5f);
         Collider& b = c.boxB ? boxCollider(nb, {2, 2}) : circle(nb, 0.5f);
         EXPECT_EQ(a.overlaps(b), c.overlaps);

@@ -31,6 +31,7 @@ struct Script : engine::Component {
         run(onUpdate);
     }
     void fixedUpdate() override { run(onFixed); }
+    bool wantsFixedUpdate() const override { return true; }
     void onDestroy() override {
         note("destroy");
         run(onDestroyed);

@@ -163,12 +163,12 @@ struct TweenScene {
 
     TweenScene() {
         free.setPosition({2.7f, 1.1f, 3.3f});
-        holder.localScale = {2, 2, 1};
+        holder.setLocalScale({2, 2, 1});
         holder.setPosition({1, 1, 0});
         held.setLocalPosition({2.7f, 1.1f, 3.3f});
         panel.rect().anchoredPosition = {2.7f, 1.1f};
-        panel.localScale = {2.7f, 1.1f, 3.3f};
-        panel.localRotation = 2.7f;
+        panel.setLocalScale({2.7f, 1.1f, 3.3f});
+        panel.setLocalRotation(2.7f);
         image.color.a = label.color.a = group.alpha = 0.7f;
     }
     engine::Tweens& tweens() { return t.world.tweens(); }
@@ -198,11 +198,11 @@ TEST(Tweens, ReachExactlyTheEndValueAndCompleteOnce) {
          },
          {end.x, end.y, 0}},
         {"scale", [&](TweenScene& s) -> engine::Tween& { return s.tweens().scale(s.panel, end, 0.3f); },
-         [](TweenScene& s) { return s.panel.localScale; }, end},
+         [](TweenScene& s) { return s.panel.localScale(); }, end},
         {"rotate",
          [](TweenScene& s) -> engine::Tween& { return s.tweens().rotate(s.panel, 0.7f, 0.3f); },
          [](TweenScene& s) {
-             return Vec3{0, 0, s.panel.localRotation};
+             return Vec3{0, 0, s.panel.localRotation()};
          },
          {0, 0, 0.7f}},
         {"fade image",

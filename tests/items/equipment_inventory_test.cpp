@@ -636,7 +636,7 @@ TEST(EquipmentInventory, IconLook) {
     for (const Case& c : cases) {
         f.put(-1, 0, c.item);
         engine::Node& icon = *f.node(Inventory::place(-1, 0) + "/equipIcon");
-        EXPECT_FLOAT_EQ(icon.localScale.x, 1.1f);
+        EXPECT_FLOAT_EQ(icon.localScale().x, 1.1f);
         const engine::Color back = icon.find("mask/back")->getComponent<engine::Image>()->color;
         EXPECT_FLOAT_EQ(back.r, plain[0] / 255);
         EXPECT_FLOAT_EQ(back.b, plain[2] / 255);
@@ -649,7 +649,7 @@ TEST(EquipmentInventory, IconLook) {
             if (icon.find(s)->activeSelf()) shown.emplace_back(s);
         EXPECT_EQ(shown, c.stars) << c.item[0];
         engine::Node& art = *icon.find("mask/icon");
-        EXPECT_FLOAT_EQ(art.localRotation, c.rotation);
+        EXPECT_FLOAT_EQ(art.localRotation(), c.rotation);
         // 32 × 32 art: weapons keep their 96 (under 150), the rest shrink to 80.
         EXPECT_FLOAT_EQ(art.rectSize().x, c.rotation != 0 ? 96.0f : 80.0f);
         EXPECT_EQ(art.getComponent<engine::Image>()->sprite, f.tools.equipConfig[c.item[0]].image);

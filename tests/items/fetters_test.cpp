@@ -80,10 +80,10 @@ TEST(Fetters, AurasPanelAndName) {
     for (auto& c : body->children())
         if (c->name == "Fire_26(Clone)") auras.push_back(c.get());
     ASSERT_EQ(auras.size(), 2u);  // the first recount's aura went with the second
-    EXPECT_FLOAT_EQ(auras[0]->localScale.x, 1.5f);
-    EXPECT_FLOAT_EQ(auras[0]->localRotation, -45);
-    EXPECT_FLOAT_EQ(auras[1]->localScale.x, 2.5f);  // fetter 7 grows by half a step per level
-    EXPECT_FLOAT_EQ(auras[1]->localRotation, -75);
+    EXPECT_FLOAT_EQ(auras[0]->localScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(auras[0]->localRotation(), -45);
+    EXPECT_FLOAT_EQ(auras[1]->localScale().x, 2.5f);  // fetter 7 grows by half a step per level
+    EXPECT_FLOAT_EQ(auras[1]->localRotation(), -75);
     EXPECT_FLOAT_EQ(auras[1]->find("Fire_26")->getComponent<engine::SpriteRenderer>()->color.r, 60.0f / 255);
 
     engine::Node* panel = f.mg.soliderMessageNode[1].get();

@@ -206,7 +206,7 @@ TEST(RoadMap, ARestoredMapEqualsTheGeneratedOneWithoutADraw) {
         const engine::Node &x = *made.lines->child(k), &y = *back.lines->child(k);
         EXPECT_NEAR(y.position().x, x.position().x, 1e-3);
         EXPECT_NEAR(y.position().y, x.position().y, 1e-3);
-        EXPECT_NEAR(y.localRotation, x.localRotation, 1e-3);
+        EXPECT_NEAR(y.localRotation(), x.localRotation(), 1e-3);
         EXPECT_NEAR(y.rectData()->sizeDelta.x, x.rectData()->sizeDelta.x, 1e-3);
         const auto* img = y.getComponent<engine::Image>();
         EXPECT_NEAR(img->materialFloat("PerSplitWidth"), std::max(1000 / y.rectData()->sizeDelta.x, 1.0f), 1e-4);

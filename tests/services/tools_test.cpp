@@ -218,10 +218,10 @@ TEST(Bubbles, GrowMirrorShrinkAndGo) {
     GameFixture g;
     engine::Node& hero = g.world.createNode("hero");
     engine::Node& b = g.tools.showBubble("Onward!", hero, 1.0f, true);
-    EXPECT_EQ(b.localScale.x, 0.0f);
+    EXPECT_EQ(b.localScale().x, 0.0f);
     g.advance(0.35f);
-    EXPECT_FLOAT_EQ(b.localScale.x, -1.0f);
-    EXPECT_FLOAT_EQ(b.find("des")->localScale.x, -1.0f);
+    EXPECT_FLOAT_EQ(b.localScale().x, -1.0f);
+    EXPECT_FLOAT_EQ(b.find("des")->localScale().x, -1.0f);
     EXPECT_EQ(b.find("des")->getComponent<engine::Label>()->text, "Onward!");
     g.advance(1.0f);  // shrinking from 1.3 s
     EXPECT_EQ(hero.childCount(), 1u);
