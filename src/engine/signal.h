@@ -74,17 +74,23 @@ public:
     // Calls every live listener in connection order; answers how many were called. A listener
     // connected during the call is first called next time.
     int emit(Args... args) {
-        ++emitting_;
+        // A listener that throws leaves the signal usable: the count of calls under way drops
+        // however the loop is left.
+        struct Emitting {
+            Signal& s;
+            explicit Emitting(Signal& sig) : s(sig) { ++s.emitting_; }
+            ~Emitting() {
+                if (--s.emitting_ == 0) s.prune();
+            }
+        } emitting(*this);
         int called = 0;
         const size_t n = slots_.size();
         for (size_t i = 0; i < n; ++i) {
-            Slot& s = slots_[i];
-            if (!alive(s)) continue;
-            auto fn = s.fn;  // a listener may connect or disconnect others while it runs
+            if (!alive(slots_[i])) continue;
+            auto fn = slots_[i].fn;  // a listener may connect or disconnect others while it runs
             ++called;
             fn(args...);
         }
-        if (--emitting_ == 0) prune();
         return called;
     }
 

@@ -343,10 +343,10 @@ void roomDispatch::connectRun(RunContext& mg) {
     mg.rooms.provide(*this, *this);
     // The chapter's map goes into every room entry's snapshot, in its batch.
     engine::Weak<RunContext> run(&mg);
-    mg.snapshotWriters["roadMap"] = [run](engine::SaveStore& store) {
+    mg.snapshotWriters.connect(*this, [run](engine::SaveStore& store) {
         if (RunContext* m = run.get())
             if (roadMap* map = roadMapOf(*m)) map->saveMap(store);
-    };
+    });
 }
 
 void showOpenRoadMapButton(RunContext& mg, bool on) {

@@ -51,9 +51,9 @@ public:
     engine::Signal<> backHome;
     // The home screen's difficulty display follows a raised best step.
     engine::Signal<int> bestStepRaised;
-    // What the folders above the run add to the snapshot (the road map's arrays): each writer
-    // runs inside the snapshot's store batch.
-    std::map<std::string, std::function<void(engine::SaveStore&)>> snapshotWriters;
+    // What the folders above the run add to the snapshot (the road map's arrays): each listener
+    // writes inside the snapshot's store batch.
+    engine::Signal<engine::SaveStore&> snapshotWriters;
 
     // --- the run's steps (defined in run/)
     // A new run of the three hero ids at the difficulty, or (loadSave) the stored run resumed at the

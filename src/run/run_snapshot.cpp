@@ -129,8 +129,7 @@ void mainGame::saveRunData() {
     s.save("battleKillCount", kills);
     s.save("haveReborned", haveReborned);
     // What the folders above the run keep of it (the road map): in the same batch.
-    for (const auto& [part, write] : snapshotWriters)
-        if (write) write(s);
+    snapshotWriters.emit(s);
 }
 
 // The snapshot read back, in the order the rules read it.

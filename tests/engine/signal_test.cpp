@@ -2,6 +2,7 @@
 // object that made them, and a call that finds nobody connected is counted as a fault.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/component.h"
@@ -61,6 +62,23 @@ TEST(Signal, ListenersChangingTheListWhileCalled) {
     EXPECT_EQ(s.emit(), 1);
     EXPECT_EQ(s.emit(), 2);
     EXPECT_EQ(heard, (std::vector<char>{'a', 'a', 'n'}));
+}
+
+// A listener that throws does not leave the signal thinking a call is still under way: the ones
+// disconnected meanwhile are dropped and the rest are called again next time.
+TEST(Signal, AThrowingListenerLeavesTheSignalWhole) {
+    Signal<> s;
+    int calls = 0;
+    Connection quiet = s.connect([&] { ++calls; });
+    {
+        Connection loud = s.connect([] { throw std::runtime_error("no space"); });
+        EXPECT_THROW(s.emit(), std::runtime_error);
+    }
+    EXPECT_EQ(s.size(), 1);
+    EXPECT_EQ(s.emit(), 1);
+    EXPECT_EQ(calls, 2);
+    s.disconnectAll();
+    EXPECT_TRUE(s.empty());
 }
 
 TEST(Signal, AConnectionTiedToAComponentEndsWithIt) {

@@ -72,10 +72,16 @@ TEST(RunSnapshot, AFailureDuringTheSnapshotLeavesThePreviousOne) {
     const auto seedBefore = r.store.load<std::vector<int>>("seed");
     const int coinsBefore = r.store.load<int>("coinNum");
     r.mg.coinNum = coinsBefore + 50;
-    r.mg.snapshotWriters["test"] = [](engine::SaveStore&) { throw std::runtime_error("the disk is full"); };
-    EXPECT_THROW(r.mg.setANewBattle(0, nullptr, false), std::runtime_error);
+    {
+        engine::Connection full =
+            r.mg.snapshotWriters.connect([](engine::SaveStore&) { throw std::runtime_error("the disk is full"); });
+        EXPECT_THROW(r.mg.setANewBattle(0, nullptr, false), std::runtime_error);
+    }
     EXPECT_EQ(r.store.load<int>("coinNum"), coinsBefore);
     EXPECT_EQ(r.store.load<std::vector<int>>("seed"), seedBefore);
+    // The failing writer is gone with its connection: the next entry writes a whole snapshot.
+    r.mg.setANewBattle(0, nullptr, false);
+    EXPECT_EQ(r.store.load<int>("coinNum"), coinsBefore + 50);
 }
 
 TEST(RunSnapshot, TheRunRecordGrowsAtEveryEntry) {
