@@ -5,8 +5,11 @@
 
 #include "engine/ui.h"
 #include "engine/widgets.h"
+#include "support/parsed_assets.h"
 
-TestWorld::TestWorld(std::filesystem::path assetsRoot, uint64_t seed) : world(std::move(assetsRoot), seed) {}
+TestWorld::TestWorld(std::filesystem::path assetsRoot, uint64_t seed) : world(assetsRoot, seed) {
+    ParsedAssets::shareTemplates(world, assetsRoot);
+}
 
 void TestWorld::advance(float seconds) {
     frames(static_cast<int>(std::lround(seconds / frameSeconds)));
