@@ -287,8 +287,9 @@ class Bot {
 
 int runAutoplay(const AutoplayOptions& o) {
     std::ostream& out = o.out ? *o.out : std::cout;
-    ConfigTables tables;
-    loadAllTablesOrThrow(engine::Resources(o.data), tables);
+    ConfigTables ownTables;
+    if (!o.tables) loadAllTablesOrThrow(engine::Resources(o.data), ownTables);
+    const ConfigTables& tables = o.tables ? *o.tables : ownTables;
     for (int id : o.team)
         if (!tables.heroConfig.find(id)) {
             std::cerr << fmt::format("error: there is no hero {}; the heroes are {}\n", id, idList(tables.heroConfig));
@@ -334,6 +335,7 @@ int runAutoplay(const AutoplayOptions& o) {
     std::unique_ptr<BattleLog> log;  // outlives the world, as the battle command's does
     if (o.log) log = std::make_unique<BattleLog>(out);
     engine::World world(o.data, o.seed);
+    if (o.prepareWorld) o.prepareWorld(world);
     Tools& tools = createTools(world, registerGameTypes);
     tools.settings = &settings;
     tools.store = &store;
@@ -351,6 +353,7 @@ int runAutoplay(const AutoplayOptions& o) {
     engine::SceneSwitcher scenes;
     HomeSceneOptions home;
     home.tables = &tables;
+    home.art = o.art;
     addHomeScenes(scenes, home);
     bool closed = false;
     scenes.run(world, homeSceneName, [&](engine::World& w) {

@@ -11,6 +11,8 @@
 namespace engine {
 class World;
 }
+struct ConfigTables;
+struct SpriteArt;
 
 // What a bot's run came to, for benchmarks and tests.
 struct AutoplayStats {
@@ -38,6 +40,11 @@ struct AutoplayOptions {
     // Runs one frame in place of a plain 1/60 s step (the window); false stops the bot.
     std::function<bool(engine::World&)> frame;
     AutoplayStats* stats = nullptr;  // filled in at the end when given
+    // The tables and atlases of `data` already parsed (tests that play many runs), used instead of
+    // reading them again; and a call on the bot's world before anything is built in it.
+    const ConfigTables* tables = nullptr;
+    const SpriteArt* art = nullptr;
+    std::function<void(engine::World&)> prepareWorld;
 };
 
 // The bot starts on the home screen: it takes the consent dialog, answers the resume offer

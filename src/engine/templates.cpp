@@ -187,13 +187,13 @@ TemplateNode Templates::parseNode(const Json& j, const std::string& where) {
 }
 
 std::shared_ptr<const TemplateNode> Templates::get(const std::string& resourceName) {
-    if (auto it = cache_.find(resourceName); it != cache_.end()) return it->second;
+    if (auto it = cache_->find(resourceName); it != cache_->end()) return it->second;
     auto text = resources_.text(resourceName);
     if (!text) throw std::runtime_error("template \"" + resourceName + "\" not found");
     Json j = Json::parse(*text, nullptr, false);
     if (j.is_discarded()) throw std::runtime_error("template \"" + resourceName + "\" is not valid JSON");
     auto t = std::make_shared<const TemplateNode>(parse(j, resourceName));
-    cache_[resourceName] = t;
+    (*cache_)[resourceName] = t;
     return t;
 }
 

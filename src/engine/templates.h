@@ -66,7 +66,13 @@ private:
 
 class Templates {
 public:
+    // Parsed trees by resource name. Worlds that read the same unchanging files may share one
+    // (the tests make hundreds of worlds from the shipped assets); a tree is never changed once parsed.
+    using Parsed = std::map<std::string, std::shared_ptr<const TemplateNode>>;
+
     explicit Templates(const Resources& resources);
+    // From now on templates are looked up in, and parsed into, `parsed`.
+    void shareParsed(std::shared_ptr<Parsed> parsed) { cache_ = std::move(parsed); }
 
     // Registers a component type by name (built-in types are registered at construction).
     void registerType(const std::string& name, ComponentFactory factory);
@@ -98,7 +104,7 @@ private:
         std::vector<std::string> members;
     };
     std::map<std::string, Factory> factories_;
-    std::map<std::string, std::shared_ptr<const TemplateNode>> cache_;
+    std::shared_ptr<Parsed> cache_ = std::make_shared<Parsed>();
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ public:
         systemControl* sc = home.getComponent<systemControl>();
         if (!sc) throw std::logic_error("template \"home\" has no systemControl");
         sc->startupTables = o_.tables;
+        sc->startupArt = o_.art;
         sc->create();
     }
 

@@ -9,11 +9,13 @@ class SceneSwitcher;
 class World;
 }  // namespace engine
 struct ConfigTables;
+struct SpriteArt;
 class systemControl;
 
 struct HomeSceneOptions {
     // Tables already parsed, copied at start-up instead of read (tests); nullptr: read the files.
     const ConfigTables* tables = nullptr;
+    const SpriteArt* art = nullptr;  // the same for the sprite atlases
 };
 
 // Adds the scenes "home" (start here) and "run". The world must have its service object

@@ -132,7 +132,7 @@ void systemControl::startUp() {
     Tools& t = *tools;
     engine::World& w = world();
     const int flavour = packageType();
-    t.initData(startupTables);
+    t.initData(startupTables, startupArt);
     if (engine::Label* label = startButtonText.get()) label->text = t.getLocalString("startGame");
     // Starting the ad SDK and loading the first rewarded ad comes with the rewarded-ads module.
     if (flavour <= 2) engine::logInfo("rewarded ads: no ad SDK on the desktop; no ad loaded");

@@ -22,6 +22,7 @@ class Node;
 class Settings;
 }  // namespace engine
 struct ConfigTables;
+struct SpriteArt;
 class Tools;
 class RunContext;
 
@@ -72,6 +73,7 @@ public:
     // Tables already parsed (tests, several worlds side by side): start-up copies them instead of
     // reading the files again.
     const ConfigTables* startupTables = nullptr;
+    const SpriteArt* startupArt = nullptr;
 
     // The store platform's limiter (flavours 1, 2 and 5); start-up makes the local stand-in when
     // nobody handed in another.

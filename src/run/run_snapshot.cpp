@@ -2,6 +2,9 @@
 // run record "missionData".
 #include <algorithm>
 #include <array>
+#include <map>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/ui.h"
 #include "items/solider.h"
 #include "run/main_game.h"
+#include "run/run_keys.h"
 #include "run/snapshot_check.h"
 #include "services/tools.h"
 
@@ -67,136 +71,274 @@ std::string joined(const std::vector<int>& ids, const char* separator) {
 
 }  // namespace
 
+namespace {
+
+using IntList = std::vector<int>;
+using IntListList = std::vector<std::vector<int>>;
+
+// What the reads of a resume share: the heroes kept until they stand, and the hero list.
+struct ResumeReads {
+    mainGame::ResumedHeroes& heroes;
+    IntList heroList;
+};
+
+// One run key: its name, type and roles, how a room entry writes it and how a resume reads it
+// (either may be empty when another part of the game does it; the roles say which).
+struct RunKeyRow {
+    RunKey key;
+    void (*write)(mainGame&, engine::SaveStore&);
+    void (*read)(mainGame&, const engine::SaveStore&, ResumeReads&);
+};
+
+template <class T>
+constexpr RunKey keyOf(std::string_view name, RunKeyWriter writer, RunKeyResume resume, bool profileKey = false) {
+    return {name, engine::SaveType<T>::tag, writer, resume, profileKey};
+}
+
+const solider& heroOf(const mainGame& m, size_t i) {
+    const solider* h = m.heroAt(i);
+    if (!h) throw std::logic_error("a run snapshot needs its three heroes");
+    return *h;
+}
+
+// One value per hero, as the snapshot keeps them.
+template <class F>
+auto perHero(const mainGame& m, F&& of) {
+    std::vector<decltype(of(heroOf(m, 0)))> out;
+    for (size_t i = 0; i < 3; ++i) out.push_back(of(heroOf(m, i)));
+    return out;
+}
+
+template <class T>
+std::vector<T> threeOf(const engine::SaveStore& s, const char* key) {
+    auto v = s.load<std::vector<T>>(key);
+    if (v.size() != 3) throw DataFault("the saved heroes are not three");
+    return v;
+}
+
+constexpr RunKeyWriter atEntry = RunKeyWriter::snapshot;
+constexpr RunKeyResume resumed = RunKeyResume::read;
+
+// In the resume's read order: some reads have effects whose order the rules fix (the coins and
+// talent points through their change rules, the potion bar and the curse button shown as they are
+// read, each blessing gained again).
+const RunKeyRow runKeyRows[] = {
+    {keyOf<IntList>("heroList", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("heroList", perHero(m, [](const solider& h) { return h.id; })); },
+     [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {
+         r.heroList = s.load<IntList>("heroList");
+         if (r.heroList.size() != 3) throw DataFault("the saved \"heroList\" does not name three heroes");
+     }},
+    {keyOf<int>("hardChoose", RunKeyWriter::newRun, resumed), nullptr,
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.hardChoose = s.load<int>("hardChoose"); }},
+    {keyOf<IntList>("commonList", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("commonList", m.commonList); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.commonList = s.load<IntList>("commonList"); }},
+    {keyOf<IntList>("eliteList", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("eliteList", m.eliteList); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.eliteList = s.load<IntList>("eliteList"); }},
+    {keyOf<IntList>("bossList", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("bossList", m.bossList); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.bossList = s.load<IntList>("bossList"); }},
+    {keyOf<IntList>("blessPool", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("blessPool", m.blessPool); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.blessPool = s.load<IntList>("blessPool"); }},
+    {keyOf<IntList>("evilEnergyPool", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergyPool", m.evilEnergyPool); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.evilEnergyPool = s.load<IntList>("evilEnergyPool"); }},
+    {keyOf<int>("coinNum", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("coinNum", m.coinNum); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.changeCoin(coinChange::set, s.load<int>("coinNum")); }},
+    {keyOf<int>("talentNum", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("talentNum", m.talentNum); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.changeTalent(talentChange::set, s.load<int>("talentNum")); }},
+    {keyOf<IntList>("eventPool", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("eventPool", m.eventPool); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.eventPool = s.load<IntList>("eventPool"); }},
+    {keyOf<IntListList>("equipBag", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("equipBag", rowsOf(m.equipBag)); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.equipBag = placesOf<2>(s, "equipBag", m.equipBag.size()); }},
+    {keyOf<IntListList>("magicBag", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("magicBag", rowsOf(m.magicBag)); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
+         m.magicBag = placesOf<2>(s, "magicBag", m.magicBag.size());
+         m.showMagicBag();
+     }},
+    {keyOf<IntList>("evilEnergy", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergy", m.evilEnergy); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
+         m.evilEnergy = s.load<IntList>("evilEnergy");
+         if (!m.evilEnergy.empty()) m.showEvilEnergyButton();
+     }},
+    {keyOf<IntListList>("bankBusinessList", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("bankBusinessList", rowsOf(m.bankBusinessList)); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.bankBusinessList = placesOf<3>(s, "bankBusinessList"); }},
+    {keyOf<IntList>("blessBag", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("blessBag", m.blessBag); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
+         // Each blessing is gained again (its icon, its count).
+         // They were counted into the profile's "getbless" when first gained: not again.
+         m.blessBag.clear();
+         const int blessCounted = m.battleGetBlessCount;
+         for (int id : s.load<IntList>("blessBag")) m.getABless(id, false);
+         m.battleGetBlessCount = blessCounted;
+     }},
+    {keyOf<int>("equipShopLevel", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("equipShopLevel", m.equipShopLevel); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.equipShopLevel = s.load<int>("equipShopLevel"); }},
+    // The count before this entry's increment: a resumed run enters the same room again.
+    {keyOf<int>("stepNum", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("stepNum", m.stepNum); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
+         m.stepNum = s.load<int>("stepNum");
+         if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+     }},
+    {keyOf<int>("missionNum", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("missionNum", m.missionNum); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.missionNum = s.load<int>("missionNum"); }},
+    // Each hero's four slots as {id, level} pairs, flat.
+    {keyOf<IntListList>("soliderEquip", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) {
+         s.save("soliderEquip", perHero(m, [](const solider& h) {
+             IntList slots;
+             for (const auto& e : h.equips) slots.insert(slots.end(), {e[0], e[1]});
+             return slots;
+         }));
+     },
+     [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {
+         const auto equips = threeOf<IntList>(s, "soliderEquip");
+         for (size_t i = 0; i < 3; ++i) {
+             const auto slots = arrayOf<8>(equips[i], "soliderEquip");
+             for (size_t j = 0; j < 4; ++j) r.heroes[i].equips[j] = {slots[2 * j], slots[2 * j + 1]};
+         }
+     }},
+    {keyOf<IntList>("soliderTalentSkillLevel", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) {
+         s.save("soliderTalentSkillLevel", perHero(m, [](const solider& h) { return h.talentSkillLevel; }));
+     },
+     [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {
+         const auto levels = threeOf<int>(s, "soliderTalentSkillLevel");
+         for (size_t i = 0; i < 3; ++i) r.heroes[i].talentSkillLevel = levels[i];
+     }},
+    {keyOf<IntList>("soliderBloodNow", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) {
+         s.save("soliderBloodNow", perHero(m, [](const solider& h) { return h.bloodNow; }));
+     },
+     [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {
+         const auto blood = threeOf<int>(s, "soliderBloodNow");
+         for (size_t i = 0; i < 3; ++i) r.heroes[i].bloodNow = blood[i];
+     }},
+    {keyOf<IntList>("soliderProfession", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) {
+         s.save("soliderProfession", perHero(m, [](const solider& h) { return h.profession; }));
+     },
+     [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {
+         const auto professions = threeOf<int>(s, "soliderProfession");
+         for (size_t i = 0; i < 3; ++i) r.heroes[i].profession = professions[i];
+     }},
+    {keyOf<IntListList>("soliderAttributeAddEternal", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) {
+         s.save("soliderAttributeAddEternal", perHero(m, [](const solider& h) {
+             return IntList(h.attributeAddEternal.begin(), h.attributeAddEternal.end());
+         }));
+     },
+     [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {
+         const auto eternal = threeOf<IntList>(s, "soliderAttributeAddEternal");
+         for (size_t i = 0; i < 3; ++i) r.heroes[i].attributeAddEternal = arrayOf<8>(eternal[i], "soliderAttributeAddEternal");
+     }},
+    // The shields blessing 115 carries from battle to battle: {HP, seconds left, duration} per hero.
+    {keyOf<std::vector<float>>("soliderShield", atEntry, RunKeyResume::readIfThere),
+     [](mainGame& m, engine::SaveStore& s) {
+         std::vector<float> shields;
+         for (size_t i = 0; i < 3; ++i) {
+             const buff* b = heroOf(m, i).checkBuff(statusType::shield);
+             if (b && !b->destroyPending())
+                 shields.insert(shields.end(), {b->memory, b->timeCount, b->timeMax});
+             else
+                 shields.insert(shields.end(), {0, 0, 0});
+         }
+         s.save("soliderShield", shields);
+     },
+     [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {
+         // A snapshot of an older build carries no shields.
+         if (!s.exists("soliderShield")) return;
+         const auto shields = s.load<std::vector<float>>("soliderShield");
+         if (shields.size() != 9) throw DataFault("the saved \"soliderShield\" does not hold three shields");
+         for (size_t i = 0; i < 3; ++i) r.heroes[i].shield = {shields[3 * i], shields[3 * i + 1], shields[3 * i + 2]};
+     }},
+    {keyOf<IntListList>("route", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("route", rowsOf(m.route)); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
+         m.route = placesOf<2>(s, "route");
+         // Places off the road map (13 levels of 4 slots, then the boss room) would name no room.
+         if (m.route.empty()) throw DataFault("the saved \"route\" names no room");
+         for (const auto& [level, slot] : m.route)
+             if (level < 0 || level > 13 || slot < 0 || slot > 3 || (level == 13 && slot != 0))
+                 throw DataFault("the saved \"route\" names level " + std::to_string(level) + " slot " +
+                                 std::to_string(slot) + ", which is not on the road map");
+     }},
+    {keyOf<IntList>("battleTimes", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("battleTimes", IntList(m.battleTimes.begin(), m.battleTimes.end())); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
+         m.battleTimes = arrayOf<3>(s.load<IntList>("battleTimes"), "battleTimes");
+     }},
+    {keyOf<bool>("haveReborned", atEntry, resumed),
+     [](mainGame& m, engine::SaveStore& s) { s.save("haveReborned", m.haveReborned); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.haveReborned = s.load<bool>("haveReborned"); }},
+    {keyOf<IntList>("seed", RunKeyWriter::seeds, resumed), nullptr,
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.seed = arrayOf<4>(s.load<IntList>("seed"), "seed"); }},
+    // A snapshot of an older build has no rules seed: its combat draws cannot be replayed.
+    {keyOf<int>("ruleSeed", RunKeyWriter::seeds, RunKeyResume::readIfThere), nullptr,
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.ruleSeed = s.loadOr<int>("ruleSeed", -1); }},
+
+    // Read elsewhere, or not at all.
+    {keyOf<bool>("haveSaveData", atEntry, RunKeyResume::homeScreen, true),
+     [](mainGame&, engine::SaveStore& s) { s.save("haveSaveData", true); }, nullptr},
+    // The talent tree's run modifiers, which every run reads at its start.
+    {keyOf<std::map<float, float>>("curEffect", atEntry, RunKeyResume::runStart, true),
+     [](mainGame& m, engine::SaveStore& s) { s.save("curEffect", m.curEffect); }, nullptr},
+    {keyOf<std::map<int, IntList>>("battleKillCount", atEntry, RunKeyResume::flushed),
+     [](mainGame& m, engine::SaveStore& s) {
+         std::map<int, IntList> kills;
+         for (const auto& [id, k] : m.battleKillCount) kills[id] = {k[0], k[1], k[2]};
+         s.save("battleKillCount", kills);
+     },
+     nullptr},
+    {keyOf<std::vector<float>>("mapSet", RunKeyWriter::roadMap, RunKeyResume::roadMap), nullptr, nullptr},
+    {keyOf<IntList>("connectSet", RunKeyWriter::roadMap, RunKeyResume::roadMap), nullptr, nullptr},
+    {keyOf<std::map<std::string, std::string>>("missionData", RunKeyWriter::record, RunKeyResume::nextEntry), nullptr, nullptr},
+};
+
+const std::vector<RunKey> runKeyList = [] {
+    std::vector<RunKey> keys;
+    for (const RunKeyRow& r : runKeyRows) keys.push_back(r.key);
+    return keys;
+}();
+
+}  // namespace
+
+std::span<const RunKey> runKeys() {
+    return runKeyList;
+}
+
 void mainGame::saveRunData() {
     engine::SaveStore* store = storeOf();
     if (!store) return;
-    engine::SaveStore& s = *store;
-    s.save("haveSaveData", true);
-    s.save("commonList", commonList);
-    s.save("eliteList", eliteList);
-    s.save("bossList", bossList);
-    s.save("blessPool", blessPool);
-    s.save("evilEnergyPool", evilEnergyPool);
-    s.save("coinNum", coinNum);
-    s.save("talentNum", talentNum);
-    s.save("eventPool", eventPool);
-    s.save("equipBag", rowsOf(equipBag));
-    s.save("magicBag", rowsOf(magicBag));
-    s.save("blessBag", blessBag);
-    s.save("evilEnergy", evilEnergy);
-    s.save("equipShopLevel", equipShopLevel);
-    // The count before this entry's increment: a resumed run enters the same room again.
-    s.save("stepNum", stepNum);
-    s.save("missionNum", missionNum);
-    s.save("bankBusinessList", rowsOf(bankBusinessList));
-
-    std::vector<int> heroList, talentLevels, blood, professions;
-    std::vector<std::vector<int>> equips, eternal;
-    for (size_t i = 0; i < 3; ++i) {
-        const solider* h = heroAt(i);
-        if (!h) throw std::logic_error("a run snapshot needs its three heroes");
-        heroList.push_back(h->id);
-        std::vector<int> slots;  // four {id, level} pairs, flat
-        for (const auto& e : h->equips) slots.insert(slots.end(), {e[0], e[1]});
-        equips.push_back(std::move(slots));
-        talentLevels.push_back(h->talentSkillLevel);
-        blood.push_back(h->bloodNow);
-        professions.push_back(h->profession);
-        eternal.emplace_back(h->attributeAddEternal.begin(), h->attributeAddEternal.end());
-    }
-    s.save("heroList", heroList);
-    s.save("soliderEquip", equips);
-    s.save("soliderTalentSkillLevel", talentLevels);
-    s.save("soliderBloodNow", blood);
-    s.save("soliderProfession", professions);
-    s.save("soliderAttributeAddEternal", eternal);
-    // The shields blessing 115 carries from battle to battle: {HP, seconds left, duration} per hero.
-    std::vector<float> shields;
-    for (size_t i = 0; i < 3; ++i) {
-        const buff* b = heroAt(i)->checkBuff(statusType::shield);
-        if (b && !b->destroyPending())
-            shields.insert(shields.end(), {b->memory, b->timeCount, b->timeMax});
-        else
-            shields.insert(shields.end(), {0, 0, 0});
-    }
-    s.save("soliderShield", shields);
-
-    s.save("route", rowsOf(route));
-    s.save("curEffect", curEffect);
-    s.save("battleTimes", std::vector<int>(battleTimes.begin(), battleTimes.end()));
-    std::map<int, std::vector<int>> kills;
-    for (const auto& [id, k] : battleKillCount) kills[id] = {k[0], k[1], k[2]};
-    s.save("battleKillCount", kills);
-    s.save("haveReborned", haveReborned);
+    for (const RunKeyRow& r : runKeyRows)
+        if (r.write) r.write(*this, *store);
     // What the folders above the run keep of it (the road map): in the same batch.
-    snapshotWriters.emit(s);
+    snapshotWriters.emit(*store);
 }
 
 // The snapshot read back, in the order the rules read it.
 std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHeroes& heroes) {
-    // The whole snapshot is checked before any of it is used; the checks below stay as a second line.
+    // The whole snapshot is checked before any of it is used; the checks in the reads stay as a
+    // second line.
     if (const RunSnapshotCheck check = validateRunSnapshot(s, tools()); !check.ok()) throw DataFault(check.problem);
-    const auto heroList = s.load<std::vector<int>>("heroList");
-    if (heroList.size() != 3) throw DataFault("the saved \"heroList\" does not name three heroes");
-    hardChoose = s.load<int>("hardChoose");
-    commonList = s.load<std::vector<int>>("commonList");
-    eliteList = s.load<std::vector<int>>("eliteList");
-    bossList = s.load<std::vector<int>>("bossList");
-    blessPool = s.load<std::vector<int>>("blessPool");
-    evilEnergyPool = s.load<std::vector<int>>("evilEnergyPool");
-    changeCoin(coinChange::set, s.load<int>("coinNum"));
-    changeTalent(talentChange::set, s.load<int>("talentNum"));
-    eventPool = s.load<std::vector<int>>("eventPool");
-    equipBag = placesOf<2>(s, "equipBag", equipBag.size());
-    magicBag = placesOf<2>(s, "magicBag", magicBag.size());
-    showMagicBag();
-    evilEnergy = s.load<std::vector<int>>("evilEnergy");
-    if (!evilEnergy.empty()) showEvilEnergyButton();
-    bankBusinessList = placesOf<3>(s, "bankBusinessList");
-    // Each blessing is gained again (its icon, its count).
-    // They were counted into the profile's "getbless" when first gained: not again.
-    blessBag.clear();
-    const int blessCounted = battleGetBlessCount;
-    for (int id : s.load<std::vector<int>>("blessBag")) getABless(id, false);
-    battleGetBlessCount = blessCounted;
-    equipShopLevel = s.load<int>("equipShopLevel");
-    stepNum = s.load<int>("stepNum");
-    if (engine::Label* wave = waveText.get()) wave->text = std::to_string(stepNum) + "/42";
-    missionNum = s.load<int>("missionNum");
-    const auto equips = s.load<std::vector<std::vector<int>>>("soliderEquip");
-    const auto levels = s.load<std::vector<int>>("soliderTalentSkillLevel");
-    const auto blood = s.load<std::vector<int>>("soliderBloodNow");
-    const auto professions = s.load<std::vector<int>>("soliderProfession");
-    const auto eternal = s.load<std::vector<std::vector<int>>>("soliderAttributeAddEternal");
-    if (equips.size() != 3 || levels.size() != 3 || blood.size() != 3 || professions.size() != 3 || eternal.size() != 3)
-        throw DataFault("the saved heroes are not three");
-    for (size_t i = 0; i < 3; ++i) {
-        const auto slots = arrayOf<8>(equips[i], "soliderEquip");
-        for (size_t j = 0; j < 4; ++j) heroes[i].equips[j] = {slots[2 * j], slots[2 * j + 1]};
-        heroes[i].talentSkillLevel = levels[i];
-        heroes[i].bloodNow = blood[i];
-        heroes[i].profession = professions[i];
-        heroes[i].attributeAddEternal = arrayOf<8>(eternal[i], "soliderAttributeAddEternal");
-    }
-    // A snapshot of an older build carries no shields.
-    if (s.exists("soliderShield")) {
-        const auto shields = s.load<std::vector<float>>("soliderShield");
-        if (shields.size() != 9) throw DataFault("the saved \"soliderShield\" does not hold three shields");
-        for (size_t i = 0; i < 3; ++i) heroes[i].shield = {shields[3 * i], shields[3 * i + 1], shields[3 * i + 2]};
-    }
-    route = placesOf<2>(s, "route");
-    // Places off the road map (13 levels of 4 slots, then the boss room) would name no room.
-    if (route.empty()) throw DataFault("the saved \"route\" names no room");
-    for (const auto& [level, slot] : route)
-        if (level < 0 || level > 13 || slot < 0 || slot > 3 || (level == 13 && slot != 0))
-            throw DataFault("the saved \"route\" names level " + std::to_string(level) + " slot " +
-                            std::to_string(slot) + ", which is not on the road map");
-    battleTimes = arrayOf<3>(s.load<std::vector<int>>("battleTimes"), "battleTimes");
-    haveReborned = s.load<bool>("haveReborned");
-    seed = arrayOf<4>(s.load<std::vector<int>>("seed"), "seed");
-    // A snapshot of an older build has no rules seed: its combat draws cannot be replayed.
-    ruleSeed = s.loadOr<int>("ruleSeed", -1);
-    return heroList;
+    ResumeReads reads{heroes, {}};
+    for (const RunKeyRow& r : runKeyRows)
+        if (r.read) r.read(*this, s, reads);
+    return reads.heroList;
 }
 
 void mainGame::flushRoomCounters() {

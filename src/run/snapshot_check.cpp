@@ -17,6 +17,7 @@
 
 #include "data/config.h"
 #include "engine/save_store.h"
+#include "run/run_keys.h"
 
 namespace {
 
@@ -418,35 +419,19 @@ struct Checker {
     }
 };
 
-// Every key a run writes, with the type it keeps: a new run must be able to write each.
-struct RunKey {
-    const char* key;
-    std::string_view tag;
-};
-template <class T>
-constexpr RunKey runKey(const char* key) {
-    return {key, engine::SaveType<T>::tag};
+// Every run key the resume needs is there, and every one there has the type the run writes: the
+// checks below then read each with its type.
+void typesOf(const engine::SaveStore& s) {
+    for (const RunKey& k : runKeys()) {
+        if (k.profileKey) continue;
+        const auto type = s.typeOf(k.key);
+        if (!type) {
+            if (k.resume == RunKeyResume::read || k.resume == RunKeyResume::roadMap) refuse(k.key, "is missing");
+            continue;
+        }
+        if (*type != k.tag) refuse(k.key, fmt::format("is {}, not {}", plainType(*type), plainType(k.tag)));
+    }
 }
-const RunKey runKeys[] = {
-    runKey<IntList>("heroList"),         runKey<int>("hardChoose"),
-    runKey<IntList>("commonList"),       runKey<IntList>("eliteList"),
-    runKey<IntList>("bossList"),         runKey<IntList>("blessPool"),
-    runKey<IntList>("evilEnergyPool"),   runKey<IntList>("eventPool"),
-    runKey<int>("coinNum"),              runKey<int>("talentNum"),
-    runKey<IntListList>("equipBag"),     runKey<IntListList>("magicBag"),
-    runKey<IntList>("blessBag"),         runKey<IntList>("evilEnergy"),
-    runKey<int>("equipShopLevel"),       runKey<int>("stepNum"),
-    runKey<int>("missionNum"),           runKey<IntListList>("bankBusinessList"),
-    runKey<IntListList>("soliderEquip"), runKey<IntList>("soliderTalentSkillLevel"),
-    runKey<IntList>("soliderBloodNow"),  runKey<IntList>("soliderProfession"),
-    runKey<IntListList>("soliderAttributeAddEternal"),
-    runKey<IntListList>("route"),        runKey<IntList>("battleTimes"),
-    runKey<std::map<int, IntList>>("battleKillCount"),
-    runKey<bool>("haveReborned"),        runKey<IntList>("seed"),
-    runKey<int>("ruleSeed"),             runKey<FloatList>("soliderShield"),
-    runKey<FloatList>("mapSet"),         runKey<IntList>("connectSet"),
-    runKey<std::map<std::string, std::string>>("missionData"),
-};
 
 }  // namespace
 
@@ -454,6 +439,7 @@ RunSnapshotCheck validateRunSnapshot(const engine::SaveStore& store, const Confi
     try {
         if (!tables.constConfig.contains(0)) throw Refused("the tables have no constants record");
         Checker c{store, tables, 0, 0, 1, {}};
+        typesOf(store);
         // The counts first: the other checks measure against them.
         c.progress();
         c.heroes();
@@ -468,7 +454,8 @@ RunSnapshotCheck validateRunSnapshot(const engine::SaveStore& store, const Confi
 
 int clearMistypedRunKeys(engine::SaveStore& store) {
     int cleared = 0;
-    for (const RunKey& k : runKeys) {
+    for (const RunKey& k : runKeys()) {
+        if (k.profileKey) continue;
         const auto type = store.typeOf(k.key);
         if (type && *type != k.tag && store.remove(k.key)) ++cleared;
     }

@@ -34,7 +34,7 @@ void Tools::awake() {
 
 // ---------------------------------------------------------------- start-up
 
-void Tools::initData(const ConfigTables* parsed) {
+void Tools::initData(const ConfigTables* parsed, const SpriteArt* art) {
     // The saved language wins; a fresh profile starts in the build's base language.
     language = "sch";
     if (store && store->exists("language")) language = store->load<std::string>("language");
@@ -42,7 +42,12 @@ void Tools::initData(const ConfigTables* parsed) {
         static_cast<ConfigTables&>(*this) = *parsed;
     else
         loadAllJson();
-    loadAllSprite();
+    if (art) {
+        iconImage = art->icons;
+        equipImage = art->equipment;
+    } else {
+        loadAllSprite();
+    }
     engine::World& w = world();
     float screenConst = (w.screenWidth / 1280.0f) / (w.screenHeight / 720.0f);
     w.camera.orthographicSize = 3.0f / screenConst;
@@ -74,14 +79,20 @@ void Tools::loadAllJson() {
 
 std::optional<std::string> Tools::getJsonFile(const std::string& path) const { return world().resources().text(path); }
 
-void Tools::loadAllSprite() {
+SpriteArt Tools::parseSpriteArt(const engine::Resources& resources) {
     auto load = [&](const char* name) {
-        auto text = world().resources().text(name);
+        auto text = resources.text(name);
         if (!text) throw DataFault(fmt::format("sprite atlas \"{}\" is missing", name));
         return engine::SpriteAtlas::parse(name, *text);
     };
-    iconImage = load("icon/icon");
-    equipImage = load("KORU/KORU_Sprites/equip");
+    SpriteArt art{load("icon/icon"), load("KORU/KORU_Sprites/equip")};
+    return art;
+}
+
+void Tools::loadAllSprite() {
+    SpriteArt art = parseSpriteArt(world().resources());
+    iconImage = std::move(art.icons);
+    equipImage = std::move(art.equipment);
 }
 
 void Tools::loadAllAudio() {

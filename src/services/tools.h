@@ -18,6 +18,7 @@ namespace engine {
 class Node;
 class Image;
 class Label;
+class Resources;
 class SaveStore;
 class Settings;
 }  // namespace engine
@@ -28,6 +29,11 @@ using askCallback = std::function<void(engine::Node&)>;
 // The service object of a world: the configuration tables, text lookup, sounds, templates,
 // dialogs, tips, bubbles, the black screen transition and the pause counter. It is a component on
 // the scene object "tools"; `Tools::tools` points at the one of the world running on this thread.
+// The sprite atlases the service object holds, parsed.
+struct SpriteArt {
+    engine::SpriteAtlas icons, equipment;
+};
+
 class Tools : public engine::Component, public ConfigTables {
 public:
     static thread_local Tools* tools;
@@ -44,8 +50,9 @@ public:
     // Language, the sixteen tables, sprite atlases, camera size, sounds, then (online flavours)
     // the online services. Throws DataFault when the packaged tables are broken. Worlds that run
     // side by side (tests, the balance simulator) may hand in tables already parsed: they are
-    // copied instead of read again.
-    void initData(const ConfigTables* parsed = nullptr);
+    // copied instead of read again; the same for the sprite atlases.
+    static SpriteArt parseSpriteArt(const engine::Resources& resources);
+    void initData(const ConfigTables* parsed = nullptr, const SpriteArt* art = nullptr);
     void loadAllJson();
     std::optional<std::string> getJsonFile(const std::string& path) const;
     void loadAllSprite();

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/saved_run.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 std::string play(AutoplayOptions o, int& status, AutoplayStats* stats = nullptr) {
     std::ostringstream out;
     o.data = THREEFOLD_SOURCE_DIR "/assets";
+    withParsedAssets(o);
     o.out = &out;
     o.stats = stats;
     status = runAutoplay(o);

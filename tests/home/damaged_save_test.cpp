@@ -108,6 +108,7 @@ const Case cases[] = {
     {"the route as a number", "route", [](SaveStore& s) { put(s, "route", 4); }},
     {"the heroes as a text", "heroList", [](SaveStore& s) { put(s, "heroList", std::string("1000")); }},
     {"no seeds", "seed", [](SaveStore& s) { s.remove("seed"); }},
+    {"the run record as a number", "missionData", [](SaveStore& s) { put(s, "missionData", 4); }},
     {"a rules seed past the seeds' range", "ruleSeed", [](SaveStore& s) { put(s, "ruleSeed", -7); }},
     {"a shield of endless HP", "soliderShield",
      [](SaveStore& s) { put(s, "soliderShield", std::vector<float>{0, 0, 0, 3e9f, -1, -1, 0, 0, 0}); }},

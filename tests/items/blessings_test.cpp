@@ -12,6 +12,7 @@
 
 #include "engine/save_store.h"
 #include "engine/ui.h"
+#include "support/pointer_script.h"
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
 #include "support/test_world.h"
@@ -214,8 +215,7 @@ TEST(Blessings, IconRowAndItsTooltipThroughTheInputQueue) {
 
     // Press and hold: the tooltip shows blessing b while the pointer is down, and goes on release.
     const engine::Vec2 at = TestWorld::centreOf(*second);
-    f.world.input().pointerDown(at);
-    f.frame();
+    pointerOf(f.world).down(at);
     engine::Node* tip = f.world.find("mainGame/Canvas/blessTips");
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->activeSelf());
@@ -223,20 +223,13 @@ TEST(Blessings, IconRowAndItsTooltipThroughTheInputQueue) {
               f.tools.getLocalString("blessName" + std::to_string(b)));
     EXPECT_EQ(tip->find("fetter")->getComponent<engine::Label>()->text, f.tools.getLocalString("bless"));
     f.advance(0.5f);
-    f.world.input().pointerUp(at);
-    f.frame();
+    pointerOf(f.world).up(at);
     EXPECT_FALSE(tip->activeSelf());
 
     // Without a prize wheel asking for a blessing the icon does not move when dragged.
-    f.world.input().pointerDown(at);
-    f.frame();
-    for (int k = 1; k <= 4; ++k) {
-        f.world.input().pointerMove(at + engine::Vec2{0, -40.0f * static_cast<float>(k)});
-        f.frame();
-    }
+    pointerOf(f.world).down(at).glide(at, at + engine::Vec2{0, -160});
     EXPECT_EQ(TestWorld::centreOf(*second), at);
-    f.world.input().pointerUp(at + engine::Vec2{0, -160});
-    f.frame();
+    pointerOf(f.world).up(at + engine::Vec2{0, -160});
     EXPECT_EQ(f.mg.blessBag, (std::vector<int>{a, b}));
 }
 
@@ -270,15 +263,9 @@ TEST(Blessings, DraggedOntoAWheelThatAsksForABlessing) {
         ASSERT_NE(third, nullptr);
         const engine::Vec2 from = TestWorld::centreOf(*third);
         const engine::Vec2 to{640, 260};
-        f.world.input().pointerDown(from);
-        f.frame();
-        for (int k = 1; k <= 4; ++k) {
-            f.world.input().pointerMove(from + (to - from) * (static_cast<float>(k) / 4.0f));
-            f.frame();
-        }
+        pointerOf(f.world).down(from).glide(from, to);
         EXPECT_EQ(TestWorld::centreOf(*third), to);
-        f.world.input().pointerUp(to);
-        f.frame();
+        pointerOf(f.world).up(to);
         if (overWheel) {
             EXPECT_EQ(paid, a);
             EXPECT_EQ(f.mg.blessBag, (std::vector<int>{b, a}));

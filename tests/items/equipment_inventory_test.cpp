@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
+#include "support/pointer_script.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -50,24 +51,12 @@ struct Inventory : RunFixture {
     }
     engine::Vec2 centre(const std::string& path) { return engine::screenRect(*node(path)).centre(); }
     // A press at `from`, a few moves, the release at `to`: one frame per event, through the queue.
-    void drag(engine::Vec2 from, engine::Vec2 to) {
-        world.input().pointerDown(from);
-        frame();
-        for (int i = 1; i <= 4; ++i) {
-            world.input().pointerMove(from + (to - from) * (static_cast<float>(i) / 4));
-            frame();
-        }
-        world.input().pointerUp(to);
-        frame();
-    }
+    void drag(engine::Vec2 from, engine::Vec2 to) { pointerOf(world).drag(from, to); }
     void dragPlace(int fromHero, int from, int toHero, int to) {
         drag(centre(place(fromHero, from)), centre(place(toHero, to)));
     }
     // Presses a button of the open question by its path, as a player would.
-    void answer(const char* button) {
-        world.input().click(centre(std::string("askNode/") + button));
-        frame();
-    }
+    void answer(const char* button) { pointerOf(world).tap(centre(std::string("askNode/") + button)); }
     std::string lastTip() {
         engine::Node* tips = tools.tipsContainer.get();
         if (!tips || tips->childCount() == 0) return "";
@@ -414,16 +403,11 @@ TEST(EquipmentInventory, SellingThroughTheSellArea) {
     EXPECT_FALSE(sell->activeSelf());
     // The sell area shows while an icon is dragged, with its price.
     const engine::Vec2 from = f.centre(Inventory::place(-1, 4));
-    f.world.input().pointerDown(from);
-    f.frame();
-    f.world.input().pointerMove(from + engine::Vec2{40, 40});
-    f.frame();
+    PointerScript pointer = pointerOf(f.world);
+    pointer.down(from).moveTo(from + engine::Vec2{40, 40});
     EXPECT_TRUE(sell->activeSelf());
     EXPECT_EQ(sell->find("coinText")->getComponent<engine::Label>()->text, "11");
-    f.world.input().pointerMove(f.centre("sellNode"));
-    f.frame();
-    f.world.input().pointerUp(f.centre("sellNode"));
-    f.frame();
+    pointer.moveTo(f.centre("sellNode")).up(f.centre("sellNode"));
     EXPECT_FALSE(sell->activeSelf());
     EXPECT_EQ(f.at(-1, 4), (ItemPair{-1, 0}));
     EXPECT_EQ(f.mg.coinNum, 10 + 11);

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "engine/ui.h"
+#include "support/pointer_script.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -46,20 +47,9 @@ struct PotionRun : RunFixture {
     // A tap through the input queue: down and up at the node's centre, then a frame.
     void tap(engine::Node* n) {
         ASSERT_NE(n, nullptr);
-        world.input().click(centre(*n));
-        frame();
+        pointerOf(world).tap(centre(*n));
     }
-    void dragTo(engine::Node& n, engine::Vec2 to) {
-        const engine::Vec2 from = centre(n);
-        world.input().pointerDown(from);
-        frame();
-        for (int k = 1; k <= 4; ++k) {
-            world.input().pointerMove(from + (to - from) * (static_cast<float>(k) / 4));
-            frame();
-        }
-        world.input().pointerUp(to);
-        frame();
-    }
+    void dragTo(engine::Node& n, engine::Vec2 to) { pointerOf(world).drag(centre(n), to); }
     int nextId = 9901;
 };
 
@@ -466,16 +456,11 @@ TEST(Potions, DraggingOntoTheDiscardArea) {
         // The area shows only while dragging: its place is that of the hidden node.
         const engine::Vec2 to = c.ontoArea ? engine::Vec2{area.position().x, area.position().y} : engine::Vec2{640, 400};
         const engine::Vec2 from = f.centre(button);
-        f.world.input().pointerDown(from);
-        f.frame();
-        f.world.input().pointerMove(from + (to - from) * 0.5f);
-        f.frame();
-        f.world.input().pointerMove(to);
-        f.frame();
+        PointerScript pointer = pointerOf(f.world);
+        pointer.down(from).glide(from, to, 2);
         EXPECT_EQ(area.activeSelf(), !c.inBattle && !c.gameEnd) << c.what;
         if (c.inBattle) EXPECT_EQ(button.position().x, start.x) << c.what;  // it does not move
-        f.world.input().pointerUp(to);
-        f.frame();
+        pointer.up(to);
         EXPECT_FALSE(area.activeSelf()) << c.what;
         EXPECT_EQ(f.mg.magicBag[0], c.discarded ? (ItemPair{-1, 0}) : (ItemPair{id, 40})) << c.what;
         EXPECT_EQ(f.icon(0).activeSelf(), !c.discarded) << c.what;

@@ -14,6 +14,7 @@
 #include "items/solider.h"
 #include "map/road_map.h"
 #include "run/main_game.h"
+#include "run/run_keys.h"
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
 
@@ -36,7 +37,105 @@ struct SnapshotRun {
     }
 };
 
+// A run that has its store from its start, as the home screen's runs do.
+struct StoredRun {
+    TempStore disk;
+    RunFixture f{2, [this](RunFixture& r) { r.tools.store = &*disk.store; }};
+    mainGame& mg = f.mg;
+    ~StoredRun() { f.tools.store = nullptr; }
+
+    // The snapshot the run (or the run resumed in its place) would write now, into another store.
+    void snapshotInto(mainGame& run, engine::SaveStore& other) {
+        f.tools.store = &other;
+        run.saveRunData();
+        f.tools.store = &*disk.store;
+    }
+};
+
+template <class... T>
+struct Types {};
+using RunValueTypes = Types<int, bool, std::vector<int>, std::vector<float>, std::vector<std::vector<int>>,
+                            std::map<int, std::vector<int>>, std::map<float, float>, std::map<std::string, std::string>>;
+
+// Both stores hold the same value under the key, read with the key's type.
+template <class... T>
+void expectSameValue(const engine::SaveStore& a, const engine::SaveStore& b, const RunKey& k, Types<T...>) {
+    bool known = false;
+    auto compare = [&]<class V>(std::type_identity<V>) {
+        if (k.tag != engine::SaveType<V>::tag) return;
+        known = true;
+        EXPECT_EQ(a.load<V>(k.key), b.load<V>(k.key)) << k.key;
+    };
+    (compare(std::type_identity<T>{}), ...);
+    EXPECT_TRUE(known) << k.key << " holds a type this test does not read";
+}
+
 }  // namespace
+
+// Every key of the list is in the store once a run has entered its first room, with the type
+// the list gives it.
+TEST(RunSnapshot, EveryRunKeyIsWrittenByTheFirstRoomEntry) {
+    StoredRun r;
+    r.mg.setANewBattle(0, nullptr, false);
+    r.f.advance(0.1f);
+    for (const RunKey& k : runKeys()) EXPECT_EQ(r.disk.store->typeOf(k.key), std::optional<std::string>(std::string(k.tag))) << k.key;
+}
+
+// What a room entry writes, a resume reads back: once both have played the entry, the resumed run
+// would write the very snapshot the unbroken one writes, key for key.
+TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
+    StoredRun r;
+    // A first room, so that the second entry's snapshot may hold a won battle and a contract.
+    roadMap& map = *roadMapOf(r.mg);
+    for (int j = 0; j < map.maxCount && r.mg.route.empty(); ++j)
+        if (roomNode* room = map.slot(0, j); room && room->isUsed && room->left.get()) r.mg.route = {{0, j}};
+    ASSERT_FALSE(r.mg.route.empty());
+    r.f.enter(0);
+    const roomNode& next = *map.slot(0, r.mg.route[0][1])->left.get();
+    r.mg.route.push_back({1, next.roomIndex});
+    r.mg.coinNum = 23;
+    r.mg.talentNum = 4;
+    r.mg.equipBag[2] = {910, 1};
+    r.mg.magicBag = {{3, 40}, {-1, 0}, {5, 100}};
+    r.mg.evilEnergy = {1, 2};
+    r.mg.getABless(55, false);  // blessing 115: shields carry from battle to battle
+    r.f.hero(1).getABuff(&r.f.hero(1), statusType::shield, {-1, 25}, -1);
+    r.f.hero(1).changeSoliderEquip(1, 920, 2);
+    r.f.hero(2).bloodNow = 77;
+    r.f.hero(0).profession = 1;
+    r.f.hero(0).attributeAddEternal[0] = 5;
+    r.mg.equipShopLevel = 2;
+    r.mg.bankBusinessList = {{0, 30, 3}};
+    r.mg.battleTimes = {1, 0, 0};
+    r.mg.haveReborned = true;
+    r.mg.setANewBattle(0, nullptr, false);
+    const auto seed = r.mg.seed;
+    const int ruleSeed = r.mg.ruleSeed;
+    r.f.advance(3.6f);
+    TempStore unbroken, resumed;
+    r.snapshotInto(r.mg, *unbroken.store);
+
+    r.f.world.destroy(r.mg.canvas->parent());
+    r.f.frame();
+    mainGame& again = r.f.runController();
+    again.initGame(nullptr, {}, 0, true);
+    r.f.advance(3.6f);
+    r.snapshotInto(again, *resumed.store);
+    for (const RunKey& k : runKeys()) {
+        if (k.writer != RunKeyWriter::snapshot) continue;
+        SCOPED_TRACE(k.key);
+        if (k.resume == RunKeyResume::flushed) {
+            // Added into the profile's totals by the entry that wrote it; the resumed run counts anew.
+            EXPECT_TRUE(resumed.store->exists(k.key));
+            continue;
+        }
+        expectSameValue(*unbroken.store, *resumed.store, k, RunValueTypes{});
+    }
+    // The keys the entry writes outside the snapshot, read back too.
+    EXPECT_EQ(again.hardChoose, 2);
+    EXPECT_EQ(again.seed, seed);
+    EXPECT_EQ(again.ruleSeed, ruleSeed);
+}
 
 TEST(RunSnapshot, ARoomEntryWritesTheRunAsItWasThen) {
     SnapshotRun r;

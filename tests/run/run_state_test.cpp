@@ -5,6 +5,7 @@
 #include "engine/ui.h"
 #include "items/solider.h"
 #include "run/hero_drag.h"
+#include "support/pointer_script.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -234,17 +235,7 @@ void placeHeroes(GameFixture& g, mainGame& mg) {
     }
 }
 
-void drag(GameFixture& g, engine::Vec2 from, engine::Vec2 to) {
-    auto& in = g.world.input();
-    in.pointerDown(from);
-    g.world.step(1.0f / 60);
-    in.pointerMove({from.x + (to.x - from.x) / 2, from.y + (to.y - from.y) / 2});
-    g.world.step(1.0f / 60);
-    in.pointerMove(to);
-    g.world.step(1.0f / 60);
-    in.pointerUp(to);
-    g.world.step(1.0f / 60);
-}
+void drag(GameFixture& g, engine::Vec2 from, engine::Vec2 to) { pointerOf(g.world).drag(from, to, 2); }
 }  // namespace
 
 TEST(HeroDrag, DropOnAnotherPanelSwapsHeroes) {
@@ -256,19 +247,13 @@ TEST(HeroDrag, DropOnAnotherPanelSwapsHeroes) {
     solider* third = mg.heroAt(2);
     engine::Vec2 from = mg.handleBasePosition(0), to = mg.handleBasePosition(2);
 
-    auto& in = g.world.input();
-    in.pointerDown(from);
-    g.world.step(1.0f / 60);
-    in.pointerMove({from.x + 200, from.y + 40});
-    g.world.step(1.0f / 60);
+    PointerScript in = pointerOf(g.world);
+    in.down(from).moveTo({from.x + 200, from.y + 40});
     EXPECT_EQ(mg.selfPosParent->childCount(), 3u);  // the three place markers
     // The hero follows the pointer, offset down by half the handle.
     engine::Vec2 handle = {from.x + 200, from.y + 40 - mg.dragHandle(0)->rectSize().y / 2};
     EXPECT_NEAR(g.world.worldToScreen(first->node().position()).x, handle.x, 1e-3);
-    in.pointerMove(to);
-    g.world.step(1.0f / 60);
-    in.pointerUp(to);
-    g.world.step(1.0f / 60);
+    in.moveTo(to).up(to);
 
     EXPECT_EQ(mg.soliderGroup[0].get(), third);
     EXPECT_EQ(mg.soliderGroup[2].get(), first);

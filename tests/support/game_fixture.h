@@ -13,25 +13,16 @@
 #include "app/game_types.h"
 #include "services/bootstrap.h"
 #include "services/tools.h"
+#include "support/parsed_assets.h"
 
 struct GameFixture {
     explicit GameFixture(std::string assets = THREEFOLD_SOURCE_DIR "/assets", uint64_t seed = 1)
-        : world(assets, seed), tools(createTools(world, registerGameTypes)) {
-        tools.initData(&parsedTables(assets));
+        : world(assets, seed), tools(createTools(ParsedAssets::shareTemplates(world, assets), registerGameTypes)) {
+        tools.initData(&parsedTables(assets), &ParsedAssets::art(assets));
     }
 
-    // The shipped tables, parsed once per test process and per assets folder: parsing them under
-    // the sanitizers costs far more than copying.
-    static const ConfigTables& parsedTables(const std::string& assets) {
-        static std::map<std::string, ConfigTables> cache;
-        auto it = cache.find(assets);
-        if (it == cache.end()) {
-            ConfigTables t;
-            loadAllTablesOrThrow(engine::Resources(assets), t);
-            it = cache.emplace(assets, std::move(t)).first;
-        }
-        return it->second;
-    }
+    // The shipped tables, parsed once per test process and per assets folder.
+    static const ConfigTables& parsedTables(const std::string& assets) { return ParsedAssets::tables(assets); }
 
     // Whole 1/60 s frames covering the given real seconds.
     void advance(float seconds) {

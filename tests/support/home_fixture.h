@@ -78,7 +78,8 @@ struct HomeLaunch {
         tools.settings = &settings;
         tools.store = &store;
         HomeSceneOptions options;
-        options.tables = &GameFixture::parsedTables(THREEFOLD_SOURCE_DIR "/assets");
+        options.tables = &ParsedAssets::tables(THREEFOLD_SOURCE_DIR "/assets");
+        options.art = &ParsedAssets::art(THREEFOLD_SOURCE_DIR "/assets");
         addHomeScenes(scenes, options);
     }
     explicit HomeLaunch(const std::filesystem::path& profileFile) : HomeLaunch(profileFile, Options{}) {}

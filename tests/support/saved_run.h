@@ -9,10 +9,20 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "support/parsed_assets.h"
+
+// The bot reads its assets folder's tables, atlases and templates from the process's parsed copies.
+inline AutoplayOptions& withParsedAssets(AutoplayOptions& o) {
+    o.tables = &ParsedAssets::tables(o.data);
+    o.art = &ParsedAssets::art(o.data);
+    o.prepareWorld = [data = o.data](engine::World& w) { ParsedAssets::shareTemplates(w, data); };
+    return o;
+}
 
 inline AutoplayOptions botOn(const std::filesystem::path& profile, std::ostream& out) {
     AutoplayOptions o;
     o.data = THREEFOLD_SOURCE_DIR "/assets";
+    withParsedAssets(o);
     o.profile = profile.string();
     o.out = &out;
     o.seed = 5;

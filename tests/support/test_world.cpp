@@ -5,8 +5,12 @@
 
 #include "engine/ui.h"
 #include "engine/widgets.h"
+#include "support/parsed_assets.h"
+#include "support/pointer_script.h"
 
-TestWorld::TestWorld(std::filesystem::path assetsRoot, uint64_t seed) : world(std::move(assetsRoot), seed) {}
+TestWorld::TestWorld(std::filesystem::path assetsRoot, uint64_t seed) : world(assetsRoot, seed) {
+    ParsedAssets::shareTemplates(world, assetsRoot);
+}
 
 void TestWorld::advance(float seconds) {
     frames(static_cast<int>(std::lround(seconds / frameSeconds)));
@@ -33,21 +37,12 @@ engine::Vec2 TestWorld::centreOf(const engine::Node& n) {
 bool TestWorld::click(std::string_view path) {
     engine::Node* n = node(path);
     if (!n) return false;
-    world.input().click(centreOf(*n));
-    world.step(frameSeconds);
+    pointerOf(world).tap(centreOf(*n));
     return true;
 }
 
 void TestWorld::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
-    world.input().pointerDown(from);
-    world.step(frameSeconds);
-    for (int i = 1; i <= steps; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(steps);
-        world.input().pointerMove(from + (to - from) * t);
-        world.step(frameSeconds);
-    }
-    world.input().pointerUp(to);
-    world.step(frameSeconds);
+    pointerOf(world).drag(from, to, steps);
 }
 
 void expectRect(const engine::Node& n, engine::ScreenRect want) {
