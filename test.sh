@@ -15,9 +15,12 @@ if [ "${THREEFOLD_SWEEP:-1}" != 0 ]; then "$root/scripts/sweep.sh" 300; fi
 "$root/scripts/build.sh" release >/dev/null
 python3 "$root/scripts/resume_equality.py" "$root/build/release/src/threefold" --seeds 20 --steps 0,4,10
 # Every benchmark once, briefly, so that none stops running to its end unnoticed.
+benches=0
 for bench in "$root"/build/release/bench/*_bench; do
   "$bench" --benchmark_min_time=0.01 >/dev/null 2>&1 || { echo "benchmark $(basename "$bench") failed"; exit 1; }
+  benches=$((benches + 1))
 done
+echo "benchmarks: $benches programs ran to their end"
 # The bot killed at random moments of whole runs: the profile always opens, and the stored run
 # resumes as the unbroken run played it, or a new run starts; never a double payout.
 python3 "$root/scripts/kill_test.py" "$root/build/release/src/threefold" --kills 300
