@@ -90,7 +90,7 @@ struct Tally {
     double gameSeconds = 0;
 };
 
-Tally fight(BossBattle& b) {
+[[gnu::noinline]] Tally fight(BossBattle& b) {  // out of line: a profiler can collect just the fight
     Tally t;
     const double start = b.world.time.time;
     const int ends = b.mg->endStageCalls;

@@ -208,7 +208,7 @@ void Node::setLocalRotation(float degrees) {
 }
 
 namespace {
-Vec3 rotateZ(Vec3 v, float degrees) {
+inline Vec3 rotateZ(Vec3 v, float degrees) {
     if (degrees == 0) return v;
     float r = degrees * static_cast<float>(std::numbers::pi / 180.0);
     float c = std::cos(r), s = std::sin(r);
@@ -238,7 +238,14 @@ Vec3 Node::localToWorld(Vec3 p) const {
 
 Vec3 Node::worldToLocal(Vec3 p) const {
     if (parent_) p = parent_->worldToLocal(p);
-    p = rotateZ(p - localPosition(), -localRotation_);
+    const Vec3 lp = localPosition();
+    // Most ancestors (the root, the scene, the unit groups' parents) neither move, turn nor scale:
+    // x - (+0) and x / 1 are exact, so they give back the point bit for bit and can be passed by.
+    if (std::bit_cast<uint32_t>(lp.x) == 0 && std::bit_cast<uint32_t>(lp.y) == 0 &&
+        std::bit_cast<uint32_t>(lp.z) == 0 && localRotation_ == 0 && localScale_.x == 1 &&
+        localScale_.y == 1 && localScale_.z == 1)
+        return p;
+    p = rotateZ(p - lp, -localRotation_);
     return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0,
             localScale_.z != 0 ? p.z / localScale_.z : 0};
 }
@@ -259,6 +266,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.node_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     world_->componentAttached(ref);
     return ref;
 }
