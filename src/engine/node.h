@@ -132,6 +132,10 @@ private:
     mutable Vec2 rectSizeCached_{};
     mutable Vec3 localPositionCached_{};
     mutable Vec3 worldPositionCached_{};
+    // With transformValid_: this node neither moves, turns nor scales (position +0, rotation 0,
+    // scale 1), and so do all its ancestors; worldToLocal passes such nodes by.
+    mutable bool identityCached_ = false;
+    mutable bool identityChainCached_ = false;
     void ensureTransform() const;
     void invalidateActive();
     void invalidateTransform();

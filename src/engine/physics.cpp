@@ -45,7 +45,7 @@ void Triggers::step() {
         return (static_cast<uint64_t>(c.objectIndex()) << 32) | c.objectGeneration();
     };
     next_.clear();
-    std::vector<std::pair<Collider*, Collider*>> entering;
+    entering_.clear();
     // Nothing moves between here and the callbacks below, so each shape is measured once; the
     // pairs are visited in the same order as over the whole list.
     live_.clear();
@@ -65,20 +65,21 @@ void Triggers::step() {
             auto ka = la.key, kb = lb.key;
             std::pair<uint64_t, uint64_t> p = ka < kb ? std::pair{ka, kb} : std::pair{kb, ka};
             next_.push_back(p);
-            if (!std::binary_search(touching_.begin(), touching_.end(), p)) entering.emplace_back(a, b);
+            if (!std::binary_search(touching_.begin(), touching_.end(), p)) entering_.emplace_back(a, b);
         }
     }
     std::sort(next_.begin(), next_.end());
     touching_.swap(next_);
     // Handles, so a contact callback that destroys the other side is safe.
-    for (auto& [pa, pb] : entering) {
+    for (auto& [pa, pb] : entering_) {
         Weak<Collider> wa(pa), wb(pb);
-        auto notify = [](Weak<Collider>& self, Weak<Collider>& other) {
+        auto notify = [this](Weak<Collider>& self, Weak<Collider>& other) {
             Collider* s = self.get();
             Collider* o = other.get();
             if (!s || !o || s->destroyPending() || o->destroyPending()) return;
             // Every component on the node hears the contact, like a physics message.
-            std::vector<Component*> comps;
+            std::vector<Component*>& comps = hearers_;
+            comps.clear();
             for (auto& c : s->node().components()) comps.push_back(c.get());
             for (Component* c : comps) {
                 if (!other || c->destroyPending()) continue;

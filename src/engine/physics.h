@@ -47,6 +47,9 @@ private:
     };
     std::vector<Weak<Collider>> colliders_;
     std::vector<Live> live_;
+    // Kept between steps so that a step with contacts does not allocate (nothing re-enters step()).
+    std::vector<std::pair<Collider*, Collider*>> entering_;
+    std::vector<Component*> hearers_;
     std::vector<std::pair<uint64_t, uint64_t>> touching_;  // sorted (lower key, higher key)
     std::vector<std::pair<uint64_t, uint64_t>> next_;
 };
