@@ -90,7 +90,7 @@ struct Tally {
     double gameSeconds = 0;
 };
 
-Tally fight(BossBattle& b) {
+[[gnu::noinline]] Tally fight(BossBattle& b) {  // out of line: a profiler can collect just the fight
     Tally t;
     const double start = b.world.time.time;
     const int ends = b.mg->endStageCalls;
@@ -197,6 +197,11 @@ BENCHMARK(BM_UnitStep)->Unit(benchmark::kMillisecond);
 // The whole battle frame (World::step: input, fixed steps with trigger contacts, every behaviour,
 // waits, tweens) in the same steady state as above: the sides walk towards each other and nothing
 // spawns. Reports heap allocations per frame, which must stay at 0.
+// Out of line, as fight() is.
+[[gnu::noinline]] void steadyFrames(BossBattle& b, int frames) {
+    for (int i = 0; i < frames; ++i) b.world.step(frameSeconds);
+}
+
 void BM_SteadyBattleFrame(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
     constexpr int frames = 40;
@@ -218,9 +223,13 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
             e->node().setPosition({at.x + 8, at.y, at.z});
         }
         for (int i = 0; i < 30; ++i) b->world.step(frameSeconds);
+        // The next button shows before the room's entry is over: its end (the fade back from black,
+        // the enemies' warning marks) is a one-off, not the steady step.
+        for (int i = 0; i < frameCap && b->tools.black && b->tools.black->node().activeSelf(); ++i)
+            b->world.step(frameSeconds);
         state.ResumeTiming();
         const long before = allocations;
-        for (int i = 0; i < frames; ++i) b->world.step(frameSeconds);
+        steadyFrames(*b, frames);
         counted += allocations - before;
         stepped += frames;
         state.PauseTiming();

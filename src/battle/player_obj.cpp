@@ -69,8 +69,15 @@ engine::Node* PlayerObj::bloodBarAnchor() {
 }
 
 buff* PlayerObj::checkBuff(int type) const {
-    for (auto& c : node().components())
-        if (auto* b = dynamic_cast<buff*>(c.get()); b && !b->destroyPending() && b->type == type) return b;
+    const engine::Node& n = node();
+    if (buffsVersion_ != n.componentsVersion()) {
+        buffs_.clear();
+        for (auto& c : n.components())
+            if (auto* b = dynamic_cast<buff*>(c.get())) buffs_.push_back(b);
+        buffsVersion_ = n.componentsVersion();
+    }
+    for (buff* b : buffs_)
+        if (!b->destroyPending() && b->type == type) return b;
     return nullptr;
 }
 

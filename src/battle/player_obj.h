@@ -156,6 +156,10 @@ class PlayerObj : public engine::Component {
     void damageKind(int num, PlayerObj* damageOri, int damageType, bool damageEvent, bool crit, bool miss);
 
     bool bossBar_ = false;  // the HP bar has the boss look
+    // The statuses among the node's components, in component order; rebuilt when that list changes
+    // (checkBuff runs several times a frame per unit, and most components are not statuses).
+    mutable std::vector<buff*> buffs_;
+    mutable uint32_t buffsVersion_ = ~0u;
     engine::Weak<engine::Node> bloodBarAnchor_;
     // A running fade of the sprites: from, to, seconds so far and in all.
     float spriteAlpha_ = 1, spriteAlphaFrom_ = 1, spriteAlphaTarget_ = 1, spriteFadeTime_ = 0,

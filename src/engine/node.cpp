@@ -147,6 +147,12 @@ void Node::ensureTransform() const {
         rectSizeCached_ = {};
         localPositionCached_ = localPosition_;
     }
+    const Vec3 lp = localPositionCached_;
+    // x - (+0) and x / 1 are exact, so such a node gives a point back bit for bit.
+    identityCached_ = std::bit_cast<uint32_t>(lp.x) == 0 && std::bit_cast<uint32_t>(lp.y) == 0 &&
+                      std::bit_cast<uint32_t>(lp.z) == 0 && localRotation_ == 0 && localScale_.x == 1 &&
+                      localScale_.y == 1 && localScale_.z == 1;
+    identityChainCached_ = identityCached_ && (!parent_ || parent_->identityChainCached_);
     transformValid_ = true;
 }
 
@@ -208,7 +214,7 @@ void Node::setLocalRotation(float degrees) {
 }
 
 namespace {
-Vec3 rotateZ(Vec3 v, float degrees) {
+inline Vec3 rotateZ(Vec3 v, float degrees) {
     if (degrees == 0) return v;
     float r = degrees * static_cast<float>(std::numbers::pi / 180.0);
     float c = std::cos(r), s = std::sin(r);
@@ -237,8 +243,13 @@ Vec3 Node::localToWorld(Vec3 p) const {
 }
 
 Vec3 Node::worldToLocal(Vec3 p) const {
-    if (parent_) p = parent_->worldToLocal(p);
-    p = rotateZ(p - localPosition(), -localRotation_);
+    // Most ancestors (the root, the scene, the unit groups' parents) neither move, turn nor scale
+    // and are passed by: the point comes back bit for bit from them.
+    if (!transformValid_) ensureTransform();
+    if (identityChainCached_) return p;
+    if (parent_ && !parent_->identityChainCached_) p = parent_->worldToLocal(p);
+    if (identityCached_) return p;
+    p = rotateZ(p - localPositionCached_, -localRotation_);
     return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0,
             localScale_.z != 0 ? p.z / localScale_.z : 0};
 }
@@ -259,6 +270,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.node_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     world_->componentAttached(ref);
     return ref;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,9 @@ public:
         for (auto& ch : children_) ch->getComponentsInChildren(out);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component joins or leaves the list: lets a caller keep its own view of
+    // the components (say, those of one type) and know when to rebuild it.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     Component& attach(std::unique_ptr<Component> component);
 
@@ -112,6 +116,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
     std::unique_ptr<RectData> rect_;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
@@ -127,6 +132,10 @@ private:
     mutable Vec2 rectSizeCached_{};
     mutable Vec3 localPositionCached_{};
     mutable Vec3 worldPositionCached_{};
+    // With transformValid_: this node neither moves, turns nor scales (position +0, rotation 0,
+    // scale 1), and so do all its ancestors; worldToLocal passes such nodes by.
+    mutable bool identityCached_ = false;
+    mutable bool identityChainCached_ = false;
     void ensureTransform() const;
     void invalidateActive();
     void invalidateTransform();

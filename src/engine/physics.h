@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,8 +30,26 @@ public:
     void step();
     size_t colliderCount() const { return colliders_.size(); }
 
+    // A collider's shape in world units, as overlaps() measures it.
+    struct WorldShape {
+        bool circle;
+        Vec2 c;
+        float r;
+        Vec2 half;
+    };
+
 private:
+    // The colliders that take part in this step, with their shapes measured once for all pairs.
+    struct Live {
+        Collider* collider;
+        WorldShape shape;
+        uint64_t key;
+    };
     std::vector<Weak<Collider>> colliders_;
+    std::vector<Live> live_;
+    // Kept between steps so that a step with contacts does not allocate (nothing re-enters step()).
+    std::vector<std::pair<Collider*, Collider*>> entering_;
+    std::vector<Component*> hearers_;
     std::vector<std::pair<uint64_t, uint64_t>> touching_;  // sorted (lower key, higher key)
     std::vector<std::pair<uint64_t, uint64_t>> next_;
 };

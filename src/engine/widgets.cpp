@@ -444,16 +444,18 @@ void SpriteRig::update() {
 
 void SpriteRig::setFloat(std::string_view name, float value) {
     // Units set their parameters every frame: only the first set of a name may allocate.
-    if (auto it = parameters_.find(name); it != parameters_.end()) {
-        it->second = value;
-        return;
-    }
-    parameters_.emplace(std::string(name), value);
+    for (auto& [key, v] : parameters_)
+        if (key == name) {
+            v = value;
+            return;
+        }
+    parameters_.emplace_back(std::string(name), value);
 }
 
 float SpriteRig::getFloat(std::string_view name, float fallback) const {
-    auto it = parameters_.find(name);
-    return it == parameters_.end() ? fallback : it->second;
+    for (const auto& [key, v] : parameters_)
+        if (key == name) return v;
+    return fallback;
 }
 
 // ---------------------------------------------------------------- AudioSource

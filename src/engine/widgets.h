@@ -315,7 +315,8 @@ public:
     const char* typeName() const override { return "SpriteRig"; }
 
 private:
-    std::map<std::string, float, std::less<>> parameters_;
+    // A handful of names at most: a flat list, searched in order, is quicker than a tree here.
+    std::vector<std::pair<std::string, float>> parameters_;
     std::string animation_;
     float time_ = 0;
     std::deque<std::string> history_;

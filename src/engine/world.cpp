@@ -146,8 +146,9 @@ void World::flushDestroyed() {
             Component* c = w.get();
             if (!c) continue;
             releaseComponent(*c);
-            auto& list = c->node_->components_;
-            std::erase_if(list, [&](auto& p) { return p.get() == c; });
+            Node& owner = *c->node_;
+            std::erase_if(owner.components_, [&](auto& p) { return p.get() == c; });
+            ++owner.componentsVersion_;
         }
         auto nodes = std::move(destroyNodes_);
         destroyNodes_.clear();

@@ -323,3 +323,20 @@ TEST(ChangeBlood, FloatingTextsOfOneMomentStack) {
         for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 43.0f) << i;
     }
 }
+
+// The unit keeps a list of its statuses beside the node's components: one joining after a look,
+// one marked to go and one gone at the frame's end are all seen as the components show them.
+TEST(Statuses, CheckBuffFollowsTheComponentList) {
+    BattleFixture b;
+    Hero& hero = b.hero(0);
+    EXPECT_EQ(hero.checkBuff(21), nullptr);
+    buff& first = b.status(hero, 21, 50);
+    buff& second = b.status(hero, 21, 20);
+    EXPECT_EQ(hero.checkBuff(21), &first);  // the first in component order
+    EXPECT_EQ(hero.checkBuff(16), nullptr);
+    b.world.destroy(&first);
+    EXPECT_EQ(hero.checkBuff(21), &second);
+    b.frame();  // frees the first: the list must not still hold it (asan would see the read)
+    const buff* now = hero.checkBuff(21);
+    EXPECT_TRUE(now == nullptr || now == &second);
+}

@@ -2,6 +2,11 @@
 // and the caches of activity and transforms that ancestors' changes clear.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
 #include "engine/world.h"
 #include "script.h"
 #include "support/test_world.h"
@@ -120,4 +125,77 @@ TEST(Caches, WorldPositionFollowsEveryAncestorChange) {
     panel.rect().sizeDelta = {200, 100};
     EXPECT_EQ(corner.position(), (Vec3{100, 50, 0}));
     EXPECT_EQ(corner.rectSize(), (engine::Vec2{100, 100}));
+}
+
+namespace {
+// worldToLocal as every ancestor applies it, none passed by: the reference for the bits.
+Vec3 fullWorldToLocal(const Node& n, Vec3 p) {
+    if (n.parent()) p = fullWorldToLocal(*n.parent(), p);
+    p = p - n.localPosition();
+    if (const float r = -n.localRotation(); r != 0) {
+        const float rad = r * static_cast<float>(std::numbers::pi / 180.0), c = std::cos(rad), s = std::sin(rad);
+        p = {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
+    }
+    const Vec3 k = n.localScale();
+    return {k.x != 0 ? p.x / k.x : 0, k.y != 0 ? p.y / k.y : 0, k.z != 0 ? p.z / k.z : 0};
+}
+bool sameBits(Vec3 a, Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+}  // namespace
+
+// Ancestors that neither move, turn nor scale are passed by; the answer keeps every bit, -0 too,
+// and an ancestor that starts to move (or sits at -0, which is no identity) is seen at once.
+TEST(Caches, WorldToLocalKeepsTheBitsPastStillAncestors) {
+    TestWorld t;
+    Node& still = t.world.createNode("still");
+    Node& moved = t.world.createNode("moved", &still);
+    Node& unit = t.world.createNode("unit", &moved);
+    Node& child = t.world.createNode("child", &unit);
+    moved.setLocalPosition({0, -0.9f, 0});
+    unit.setLocalScale({2, 2, 1});
+    const Vec3 points[] = {{-0.0f, 0.3f, 0}, {1.1f, -0.0f, -0.0f}, {-7.3f, 2.2f, 0.01f}};
+    struct Case {
+        const char* what;
+        Vec3 stillAt;
+        float stillTurn;
+    } cases[] = {
+        {"at +0", {0, 0, 0}, 0},
+        {"at -0 on x", {-0.0f, 0, 0}, 0},
+        {"moved", {0.25f, 0, 0}, 0},
+        {"turned", {0, 0, 0}, 30},
+        {"back at +0", {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        still.setLocalPosition(c.stillAt);
+        still.setLocalRotation(c.stillTurn);
+        for (Vec3 p : points) {
+            EXPECT_TRUE(sameBits(child.worldToLocal(p), fullWorldToLocal(child, p))) << c.what;
+            EXPECT_TRUE(sameBits(unit.worldToLocal(p), fullWorldToLocal(unit, p))) << c.what;
+            child.setPosition(p);
+            EXPECT_TRUE(sameBits(child.localPosition(), fullWorldToLocal(unit, p))) << c.what;
+        }
+    }
+    // Under still ancestors only, -0 stays -0.
+    Node& top = t.world.createNode("top", &still);
+    top.setPosition({-0.0f, 1, 0});
+    EXPECT_EQ(std::bit_cast<uint32_t>(top.localPosition().x), std::bit_cast<uint32_t>(-0.0f));
+}
+
+// The component list's version moves with every join and every removal, so that a view kept of
+// it (a unit's statuses) is rebuilt.
+TEST(Caches, ComponentsVersionMovesWithTheList) {
+    TestWorld t;
+    Node& n = t.world.createNode("n");
+    const uint32_t before = n.componentsVersion();
+    Plain& p = n.addComponent<Plain>();
+    const uint32_t added = n.componentsVersion();
+    EXPECT_NE(added, before);
+    t.world.destroy(&p);
+    EXPECT_EQ(n.componentsVersion(), added);  // still listed until the frame's end
+    t.frames(1);
+    EXPECT_NE(n.componentsVersion(), added);
+    EXPECT_TRUE(n.components().empty());
 }
