@@ -28,7 +28,7 @@ TEST(Processing, ARejoinedBehaviourTakesItsOldPlace) {
     TestWorld t;
     Script& a = addScript(t.world.createNode("a"), "a", log);
     Script& b = addScript(t.world.createNode("b"), "b", log);
-    Script& c = addScript(t.world.createNode("c"), "c", log);
+    addScript(t.world.createNode("c"), "c", log);
     t.frames(1);
     a.setProcessing(false);
     b.setProcessing(false);
