@@ -11,7 +11,6 @@
 #include "engine/node.h"
 #include "engine/templates.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/item_context.h"
 #include "items/solider.h"
@@ -89,15 +88,16 @@ void recount(ItemContext& m, int soliderIndex) {
     if (solider* h = m.heroAt(static_cast<size_t>(soliderIndex))) m.recheckFetter(*h);
 }
 
+// A bag place {−1, 0..5} or a hero slot {0..2, 0..3}.
+bool isPlace(const ItemContext& m, ItemPair p) {
+    if (p[0] == -1) return p[1] >= 0 && p[1] < static_cast<int>(m.equipBag.size());
+    return p[0] >= 0 && p[0] < 3 && p[1] >= 0 && p[1] < 4;
+}
+
 void refuse(int position) {
     Tools& t = inventoryTools();
     t.showTips(t.getLocalString("cantEquip", {"{0}"},
                                 {t.getLocalString("equipPositon" + std::to_string(position))}));
-}
-
-bool contains(engine::Vec2 centre, engine::Vec2 size, engine::Vec3 p) {
-    return p.x >= centre.x - size.x / 2 && p.x <= centre.x + size.x / 2 && p.y >= centre.y - size.y / 2 &&
-           p.y <= centre.y + size.y / 2;
 }
 
 void setSprite(engine::Node& root, const char* path, engine::Color c) {
@@ -302,37 +302,6 @@ void ItemContext::askUnlockEquipSlot(int hero, int slot) {
 
 // ---------------------------------------------------------------- dragging and dropping
 
-ItemPair ItemContext::equipDropTarget(engine::Node& icon) const {
-    const engine::World& w = world();
-    const float sc = (w.screenWidth / 1280.0f) / (w.screenHeight / 720.0f);
-    const engine::Vec3 at = icon.position();
-    ItemPair target{-2, 0};
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 4; ++i) {
-            engine::Node* a = anchorOf(*this, k, i);
-            if (!a) continue;
-            const engine::Vec3 c = a->position();
-            if (!contains({c.x, c.y}, a->rectSize() * sc, at)) continue;
-            if (itemAt(*this, k, i)[0] != -2) target = {k, i};
-            break;
-        }
-    for (int j = 0; j < 6; ++j) {
-        engine::Node* a = anchorOf(*this, -1, j);
-        if (!a) continue;
-        const engine::Vec3 c = a->position();
-        if (contains({c.x, c.y}, a->rectSize(), at)) {
-            target = {-1, j};
-            break;
-        }
-    }
-    if (engine::Node* sell = equipState::sellNode.get()) {
-        const engine::Vec2 c = engine::screenRect(*sell).centre();
-        if (contains(c, sell->rectSize(), at)) target = {-3, 0};
-    }
-    if (const prizeWheelPrice* w = prizeWheel.get(); w && w->wheelDropArea(icon)) target = {-4, 0};
-    return target;
-}
-
 namespace {
 
 // Bag place b or hero h slot s, moved onto target (a bag place or a hero slot), no merge.
@@ -399,8 +368,10 @@ void ItemContext::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
         recount(*this, soliderIndex);
         return;
     }
-    if (target[0] == -2 || target[0] < -4) {
-        renewEquip(soliderIndex, equipIndex);  // back onto its anchor
+    // Nowhere, or a place the rules do not have (a locked slot, a panel without a hero): back onto
+    // its anchor.
+    if (!isPlace(*this, target) || itemAt(*this, target[0], target[1])[0] == -2) {
+        renewEquip(soliderIndex, equipIndex);
         return;
     }
     const ItemPair there = itemAt(*this, target[0], target[1]);
@@ -470,7 +441,7 @@ void ItemContext::equipIconDrag(equipIcon& icon, engine::Vec2 pointer) {
     icon.node().setPosition({pointer.x, pointer.y, 0});
 }
 
-void ItemContext::equipIconEndDrag(equipIcon& icon) {
+void ItemContext::equipIconEndDrag(equipIcon& icon, ItemPair target) {
     if (!icon.dragging) return;
     icon.dragging = false;
     if (engine::Node* sell = equipState::sellNode.get()) sell->setActive(false);
@@ -478,9 +449,7 @@ void ItemContext::equipIconEndDrag(equipIcon& icon) {
         renewEquip(icon.soliderIndex, icon.equipIndex);
         return;
     }
-    const int hero = icon.soliderIndex, place = icon.equipIndex;
-    const ItemPair target = equipDropTarget(icon.node());
-    dropEquip(hero, place, target);
+    dropEquip(icon.soliderIndex, icon.equipIndex, target);
 }
 
 // ---------------------------------------------------------------- merge markers

@@ -139,18 +139,16 @@ class ItemContext : public BattleContext,
     int equipSlotUnlockPrice(int hero) const;
     // The unlock question of hero panel `hero`'s locked slot (the slot lock's button).
     void askUnlockEquipSlot(int hero, int slot);
-    // Where a dragged icon lies: {hero, slot}, {−1, bag place}, {−3, 0} the sell area, {−4, 0} the
-    // prize wheel, {−2, 0} nowhere.
-    ItemPair equipDropTarget(engine::Node& icon) const;
-    // The item of a place dropped on a target (as equipDropTarget gives it): sell, wheel, merge
-    // question, exchange or refusal.
+    // The item of a place dropped on a target: {hero, slot}, {−1, bag place}, {−3, 0} the sell
+    // area, {−4, 0} the prize wheel, anything else nowhere. Sell, wheel, merge question, exchange
+    // or refusal. The view finds the target (ui/equip_icon_input.h, equipDropPlace).
     void dropEquip(int soliderIndex, int equipIndex, ItemPair target);
     // The pointer actions of an item icon.
     void equipIconLongTouch(equipIcon& icon);
     void equipIconLongTouchEnd(equipIcon& icon);
     void equipIconBeginDrag(equipIcon& icon);
     void equipIconDrag(equipIcon& icon, engine::Vec2 pointer);
-    void equipIconEndDrag(equipIcon& icon);
+    void equipIconEndDrag(equipIcon& icon, ItemPair target);
     // The merge markers "up" for an equipment shop's shelf: every slot and bag item of a shelf
     // item's family below level 2 pulses; true for each shelf place that found one.
     std::vector<bool> checkUpEffect(const std::vector<int>& shelf);

@@ -1,9 +1,72 @@
 #include "ui/equip_icon_input.h"
 
+#include <string>
+
 #include "engine/node.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
 #include "items/equipment_inventory.h"
 #include "items/item_context.h"
+#include "items/prize_wheel.h"
+#include "items/solider.h"
 #include "ui/button_event.h"
+
+namespace {
+
+// The anchors of the run screen's template an icon rests on.
+engine::Node* anchorOf(const ItemContext& m, int soliderIndex, int equipIndex) {
+    engine::Node* canvas = m.canvas.get();
+    if (!canvas) return nullptr;
+    if (soliderIndex < 0) return canvas->find("bottomBack/equipBag/equip" + std::to_string(equipIndex));
+    return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" +
+                        std::to_string(equipIndex));
+}
+
+bool contains(engine::Vec2 centre, engine::Vec2 size, engine::Vec3 p) {
+    return p.x >= centre.x - size.x / 2 && p.x <= centre.x + size.x / 2 && p.y >= centre.y - size.y / 2 &&
+           p.y <= centre.y + size.y / 2;
+}
+
+// A panel without a hero reads as locked.
+bool slotLocked(const ItemContext& m, int hero, int slot) {
+    const solider* h = m.heroAt(static_cast<size_t>(hero));
+    return !h || h->equips.at(static_cast<size_t>(slot))[0] == -2;
+}
+
+}  // namespace
+
+ItemPair equipDropPlace(const ItemContext& m, engine::Node& icon) {
+    const engine::World& w = m.world();
+    // The heroes' slots are laid out for 16:9 and stretched with a wider screen.
+    const float sc = (w.screenWidth / 1280.0f) / (w.screenHeight / 720.0f);
+    const engine::Vec3 at = icon.position();
+    ItemPair target{-2, 0};
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 4; ++i) {
+            engine::Node* a = anchorOf(m, k, i);
+            if (!a) continue;
+            const engine::Vec3 c = a->position();
+            if (!contains({c.x, c.y}, a->rectSize() * sc, at)) continue;
+            if (!slotLocked(m, k, i)) target = {k, i};
+            break;
+        }
+    for (int j = 0; j < 6; ++j) {
+        engine::Node* a = anchorOf(m, -1, j);
+        if (!a) continue;
+        const engine::Vec3 c = a->position();
+        if (contains({c.x, c.y}, a->rectSize(), at)) {
+            target = {-1, j};
+            break;
+        }
+    }
+    if (engine::Node* sell = m.equipState::sellNode.get()) {
+        const engine::Vec2 c = engine::screenRect(*sell).centre();
+        if (contains(c, sell->rectSize(), at)) target = {-3, 0};
+    }
+    if (const prizeWheelPrice* wheel = m.prizeWheel.get(); wheel && wheel->wheelDropArea(icon))
+        target = {-4, 0};
+    return target;
+}
 
 namespace {
 
@@ -41,7 +104,12 @@ void equipIconInput::awake() {
                 [](ItemContext& m, equipIcon& i, engine::PointerEvent* e) {
                     if (e) m.equipIconDrag(i, e->position);
                 }),
-        forIcon(icon, [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { m.equipIconEndDrag(i); }),
+        forIcon(icon,
+                [](ItemContext& m, equipIcon& i, engine::PointerEvent*) {
+                    // Only a drag the rules let start has a place to land on.
+                    const ItemPair place = i.dragging ? equipDropPlace(m, i.node()) : ItemPair{-2, 0};
+                    m.equipIconEndDrag(i, place);
+                }),
         false);
     if (engine::Node* up = n.find("up")) up_ = up->getComponent<breathEffect>();
 }

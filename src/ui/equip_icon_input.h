@@ -3,8 +3,18 @@
 // inventory rules of the place the icon shows, and the pulse of its merge marker.
 #include "engine/component.h"
 #include "engine/object.h"
+#include "items/item_pair.h"
 
+namespace engine {
+class Node;
+}
 class breathEffect;
+class ItemContext;
+
+// The place a dragged equipment icon was dropped on, for ItemContext::dropEquip: hero panel i's
+// slot j {i, j} (an open slot only), bag place k {−1, k}, the sell area {−3, 0}, the open prize
+// wheel's drop area {−4, 0}, else {−2, 0}. A later test wins over an earlier one.
+ItemPair equipDropPlace(const ItemContext& m, engine::Node& icon);
 
 class equipIconInput : public engine::Component {
   public:

@@ -10,6 +10,7 @@
 #include "engine/widgets.h"
 #include "support/pointer_script.h"
 #include "support/run_fixture.h"
+#include "ui/equip_icon_input.h"
 
 namespace {
 
@@ -499,7 +500,7 @@ TEST(EquipmentInventory, DropTargets) {
     };
     for (const Case& c : cases) {
         icon.setPosition({c.at.x, c.at.y, 0});
-        EXPECT_EQ(f.mg.equipDropTarget(icon), c.target) << c.what;
+        EXPECT_EQ(equipDropPlace(f.mg, icon), c.target) << c.what;
     }
     struct Wheel : prizeWheelPrice {
         std::vector<ItemPair> paid;
@@ -509,10 +510,24 @@ TEST(EquipmentInventory, DropTargets) {
         void wheelTakesCost(int id, int level) override { paid.push_back({id, level}); }
     } wheel;
     f.mg.prizeWheel.provide(f.mg, wheel);
-    EXPECT_EQ(f.mg.equipDropTarget(icon), (ItemPair{-4, 0}));
+    EXPECT_EQ(equipDropPlace(f.mg, icon), (ItemPair{-4, 0}));
     f.mg.dropEquip(-1, 0, {-4, 0});
     EXPECT_EQ(wheel.paid, (std::vector<ItemPair>{{7010, 0}}));
     EXPECT_EQ(f.at(-1, 0), (ItemPair{-1, 0}));
+}
+
+// The rules take the place they are handed only when they have it open.
+TEST(EquipmentInventory, DropOnAPlaceTheRulesDoNotHave) {
+    Inventory f;
+    f.put(-1, 0, {7010, 0});
+    f.hero(2).equips[1] = {-2, 0};
+    f.frame();
+    const ItemPair places[] = {{2, 1}, {-2, 0}, {-5, 0}, {3, 0}, {0, 4}, {-1, 6}, {-1, -1}};
+    for (const ItemPair& p : places) {
+        f.mg.dropEquip(-1, 0, p);
+        EXPECT_EQ(f.at(-1, 0), (ItemPair{7010, 0})) << p[0] << "," << p[1];
+        EXPECT_EQ(f.at(2, 1), (ItemPair{-2, 0}));
+    }
 }
 
 TEST(EquipmentInventory, GettingItemsAndTheFullBag) {
