@@ -336,8 +336,54 @@ bool ScrollView::onDrag(PointerEvent& e) {
 
 // ---------------------------------------------------------------- layout groups
 
+void LayoutGroup::awake() {
+    layoutNow();
+    fingerprint(laidOut_);
+}
+
+void LayoutGroup::update() {
+    fingerprint(now_);
+    if (now_ == laidOut_) return;
+    layoutNow();
+    fingerprint(laidOut_);
+}
+
+void LayoutGroup::fingerprint(std::vector<uint32_t>& out) const {
+    // Everything layoutNow reads, and what it writes (positions, sizes): equal prints mean laying
+    // out again would change no bit.
+    out.clear();
+    auto add = [&out](float f) { out.push_back(std::bit_cast<uint32_t>(f)); };
+    auto addRect = [&](const Node& n) {
+        const RectData* r = n.rectData();
+        if (!r) {
+            out.push_back(0);
+            return;
+        }
+        out.push_back(1);
+        for (Vec2 v : {r->anchorMin, r->anchorMax, r->anchoredPosition, r->sizeDelta, r->pivot, n.rectSize()}) {
+            add(v.x);
+            add(v.y);
+        }
+        add(n.localPosition().z);
+    };
+    addRect(node());
+    Vec2 ps = node().parent() ? node().parent()->rectSize() : Vec2{};
+    add(ps.x);
+    add(ps.y);
+    for (float f : {padding.left, padding.right, padding.top, padding.bottom}) add(f);
+    out.push_back(static_cast<uint32_t>(childAlignment));
+    out.push_back(fitContent ? 1 : 0);
+    for (float f : settings()) add(f);
+    for (auto& ch : node().children()) {
+        if (ch->activeSelf() && ch->isRect() && !ch->destroyPending())
+            addRect(*ch);
+        else
+            out.push_back(2);  // not laid out
+    }
+}
+
 const std::vector<Node*>& LayoutGroup::layoutChildren() {
-    // Laid out every frame: the list keeps its storage, so a frame allocates nothing here.
+    // The list keeps its storage, so a layout allocates nothing here.
     kids_.clear();
     for (auto& ch : node().children())
         if (ch->activeSelf() && ch->isRect() && !ch->destroyPending()) kids_.push_back(ch.get());

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -214,8 +216,12 @@ struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// Places the active interface children of its node (their anchoredPosition) every frame, or at once
-// through layoutNow(). With fitContent the node's own rectangle grows or shrinks to its children.
+// Places the active interface children of its node (their anchoredPosition), or at once through
+// layoutNow(). With fitContent the node's own rectangle grows or shrinks to its children.
+// The frame update lays out only when something the layout reads differs from what the last layout
+// left: the children (order, activity, rectangles), the node's own rectangle and its parent's size,
+// and the settings, which callers assign directly. Laying out such a state again writes the same
+// bits, so a skipped frame ends exactly as a laid-out one would.
 class LayoutGroup : public Component {
 public:
     Padding padding;
@@ -223,10 +229,12 @@ public:
     bool fitContent = false;
 
     virtual void layoutNow() = 0;
-    void awake() override { layoutNow(); }
-    void update() override { layoutNow(); }
+    void awake() override;
+    void update() override;
 
 protected:
+    // The subclass's own settings (spacing, cells), as floats; unused slots stay 0.
+    virtual std::array<float, 5> settings() const = 0;
     const std::vector<Node*>& layoutChildren();
     // The inner area of the node's rectangle in its own local space.
     struct Area {
@@ -238,6 +246,10 @@ protected:
 
 private:
     std::vector<Node*> kids_;
+    // Bit patterns of every input of the layout (so -0 and +0 differ, as they do to the caches):
+    // what the last layout left, and this frame's, kept apart so a frame allocates nothing.
+    std::vector<uint32_t> laidOut_, now_;
+    void fingerprint(std::vector<uint32_t>& out) const;
 };
 
 // A row (HorizontalLayout) or a column (VerticalLayout) of children at their own sizes.
@@ -246,6 +258,9 @@ public:
     float spacing = 0;
     void layoutNow() override;
     const char* typeName() const override { return "HorizontalLayout"; }
+
+protected:
+    std::array<float, 5> settings() const override { return {spacing}; }
 };
 
 class VerticalLayout : public LayoutGroup {
@@ -253,6 +268,9 @@ public:
     float spacing = 0;
     void layoutNow() override;
     const char* typeName() const override { return "VerticalLayout"; }
+
+protected:
+    std::array<float, 5> settings() const override { return {spacing}; }
 };
 
 // Cells of cellSize, filled row by row from the top left; each child is sized to its cell.
@@ -263,6 +281,11 @@ public:
     int columns = 0;  // 0: as many as fit the width
     void layoutNow() override;
     const char* typeName() const override { return "GridLayout"; }
+
+protected:
+    std::array<float, 5> settings() const override {
+        return {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(columns)};
+    }
 };
 
 // A sprite drawn in the world at the node's transform.

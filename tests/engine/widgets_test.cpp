@@ -345,6 +345,60 @@ TEST(Layout, ChildrenAddedLaterArePlacedOnTheNextFrame) {
     EXPECT_FLOAT_EQ(engine::screenRect(*icons[2]).x, 440 + 2 * 60);
 }
 
+TEST(Layout, AGroupLaysOutOnlyWhenWhatItPlacesChanged) {
+    // A counting column: each frame either nothing changed (no layout) or one thing did.
+    struct CountingColumn : engine::VerticalLayout {
+        int layouts = 0;
+        void layoutNow() override {
+            ++layouts;
+            VerticalLayout::layoutNow();
+        }
+    };
+    TestWorld t;
+    Node& column = t.world.createNode("column", &t.canvas());
+    column.rect().sizeDelta = {200, 400};
+    std::vector<Node*> kids;
+    for (int i = 0; i < 3; ++i) {
+        kids.push_back(&t.world.createNode("row", &column));
+        kids.back()->rect().sizeDelta = {100, 50};
+    }
+    auto& g = column.addComponent<CountingColumn>();
+    t.frames(1);
+    int before = g.layouts;
+    t.frames(3);
+    EXPECT_EQ(g.layouts, before) << "nothing changed";
+    auto top = [](Node& n) { return engine::screenRect(n).y + engine::screenRect(n).h; };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int row;         // the row whose top is checked afterwards
+        float topAbove;  // how far below the column's top that row then starts
+    };
+    const Step steps[] = {
+        {"a taller first row", [&] { kids[0]->rect().sizeDelta = {100, 80}; }, 1, 80},
+        {"the first row hidden", [&] { kids[0]->setActive(false); }, 1, 0},
+        {"a row added at the top",
+         [&] {
+             Node& n = t.world.createNode("new", &column);
+             n.rect().sizeDelta = {100, 30};
+             n.setSiblingIndex(0);
+         },
+         1, 30},
+        {"spacing assigned", [&] { g.spacing = 5; }, 1, 35},
+    };
+    float columnTop = top(column);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        before = g.layouts;
+        t.frames(1);
+        EXPECT_EQ(g.layouts, before + 1);
+        EXPECT_FLOAT_EQ(top(*kids[static_cast<size_t>(s.row)]), columnTop - s.topAbove);
+        t.frames(2);
+        EXPECT_EQ(g.layouts, before + 1) << "settled";
+    }
+}
+
 // --- SpriteRig
 
 TEST(SpriteRig, PlayRestartsAndIsRecordedTimeRunsAtTheRigSpeed) {
