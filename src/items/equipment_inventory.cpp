@@ -41,6 +41,14 @@ int autoChessQuality(const std::vector<float>& ratios, int r) {
     return 0;
 }
 
+engine::Node* equipPlaceAnchor(const ItemContext& m, int soliderIndex, int equipIndex) {
+    engine::Node* canvas = m.canvas.get();
+    if (!canvas) return nullptr;
+    if (soliderIndex < 0) return canvas->find("bottomBack/equipBag/equip" + std::to_string(equipIndex));
+    return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" +
+                        std::to_string(equipIndex));
+}
+
 namespace {
 
 Tools& inventoryTools() {
@@ -48,14 +56,6 @@ Tools& inventoryTools() {
 }
 
 constexpr const char* slotNames[4] = {"main weapon", "vice weapon", "helmet", "armour"};
-
-engine::Node* anchorOf(const ItemContext& m, int soliderIndex, int equipIndex) {
-    engine::Node* canvas = m.canvas.get();
-    if (!canvas) return nullptr;
-    if (soliderIndex < 0) return canvas->find("bottomBack/equipBag/equip" + std::to_string(equipIndex));
-    return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" +
-                        std::to_string(equipIndex));
-}
 
 engine::Weak<engine::Node>& iconOf(ItemContext& m, int soliderIndex, int equipIndex) {
     if (soliderIndex < 0) return m.equipBagNode.at(static_cast<size_t>(equipIndex));
@@ -139,7 +139,7 @@ bool mergeable(ItemPair dragged, ItemPair target) {
 void ItemContext::renewEquip(int soliderIndex, int equipIndex) {
     engine::World& w = world();
     engine::Weak<engine::Node>& slot = iconOf(*this, soliderIndex, equipIndex);
-    engine::Node* anchor = anchorOf(*this, soliderIndex, equipIndex);
+    engine::Node* anchor = equipPlaceAnchor(*this, soliderIndex, equipIndex);
     const ItemPair item = itemAt(*this, soliderIndex, equipIndex);
     if (soliderIndex >= 0 && anchor)
         if (engine::Node* lock = anchor->find("lock")) lock->setActive(item[0] == -2);

@@ -30,6 +30,10 @@ struct equipState {
     engine::Signal<> shopUpEffect;
 };
 
+// The run screen's anchor an icon of a place rests on: bag place equipIndex (soliderIndex −1) or
+// hero panel soliderIndex's slot equipIndex; nullptr without the run screen.
+engine::Node* equipPlaceAnchor(const ItemContext& m, int soliderIndex, int equipIndex);
+
 // The place an equipment icon stands for: bag place equipIndex (soliderIndex −1) or hero panel
 // soliderIndex's slot equipIndex. The pointer widget on the same node reports to mg.
 class equipIcon : public engine::Component {

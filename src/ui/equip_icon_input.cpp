@@ -13,15 +13,6 @@
 
 namespace {
 
-// The anchors of the run screen's template an icon rests on.
-engine::Node* anchorOf(const ItemContext& m, int soliderIndex, int equipIndex) {
-    engine::Node* canvas = m.canvas.get();
-    if (!canvas) return nullptr;
-    if (soliderIndex < 0) return canvas->find("bottomBack/equipBag/equip" + std::to_string(equipIndex));
-    return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" +
-                        std::to_string(equipIndex));
-}
-
 bool contains(engine::Vec2 centre, engine::Vec2 size, engine::Vec3 p) {
     return p.x >= centre.x - size.x / 2 && p.x <= centre.x + size.x / 2 && p.y >= centre.y - size.y / 2 &&
            p.y <= centre.y + size.y / 2;
@@ -43,7 +34,7 @@ ItemPair equipDropPlace(const ItemContext& m, engine::Node& icon) {
     ItemPair target{-2, 0};
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 4; ++i) {
-            engine::Node* a = anchorOf(m, k, i);
+            engine::Node* a = equipPlaceAnchor(m, k, i);
             if (!a) continue;
             const engine::Vec3 c = a->position();
             if (!contains({c.x, c.y}, a->rectSize() * sc, at)) continue;
@@ -51,7 +42,7 @@ ItemPair equipDropPlace(const ItemContext& m, engine::Node& icon) {
             break;
         }
     for (int j = 0; j < 6; ++j) {
-        engine::Node* a = anchorOf(m, -1, j);
+        engine::Node* a = equipPlaceAnchor(m, -1, j);
         if (!a) continue;
         const engine::Vec3 c = a->position();
         if (contains({c.x, c.y}, a->rectSize(), at)) {
