@@ -148,6 +148,27 @@ void BM_BossBattle(benchmark::State& state) {
 // about half a minute, a lost one of 40 s and a lost one past a minute of game time.
 BENCHMARK(BM_BossBattle)->Args({10, 1})->Args({20, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
+// The boss battle held in its steady state: reach and cooldowns made long, so that nothing but
+// walking and counting happens, and the enemies moved to the right edge of the field, some seconds
+// of walking before they meet; half a second played. Answers every unit of it.
+std::vector<PlayerObj*> holdSteady(BossBattle& b) {
+    b.begin();
+    std::vector<PlayerObj*> units;
+    for (auto& e : b.mg->enemyGroup) units.push_back(e.get());
+    for (auto& h : b.mg->soliderGroup) units.push_back(h.get());
+    units.push_back(b.mg->noname.get());
+    for (PlayerObj* u : units) {
+        u->attackDistance = 1;
+        for (float& cd : u->skillCDNow) cd = 1000;
+    }
+    for (auto& e : b.mg->enemyGroup) {
+        const engine::Vec3 at = e->node().position();
+        e->node().setPosition({at.x + 8, at.y, at.z});
+    }
+    for (int i = 0; i < 30; ++i) b.world.step(frameSeconds);
+    return units;
+}
+
 // The unit step in its steady state: every unit of the boss battle (heroes, party unit, enemies)
 // runs its frame step (timers, target rule, walking, the hero's physics step) with reach and
 // cooldowns made long, so that nothing but walking and counting happens. The engine's own frame
@@ -159,21 +180,7 @@ void BM_UnitStep(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<BossBattle>(0, true);
-        b->begin();
-        std::vector<PlayerObj*> units;
-        for (auto& e : b->mg->enemyGroup) units.push_back(e.get());
-        for (auto& h : b->mg->soliderGroup) units.push_back(h.get());
-        units.push_back(b->mg->noname.get());
-        for (PlayerObj* u : units) {
-            u->attackDistance = 1;
-            for (float& cd : u->skillCDNow) cd = 1000;
-        }
-        // The enemies to the right edge of the field: some seconds of walking before they meet.
-        for (auto& e : b->mg->enemyGroup) {
-            const engine::Vec3 at = e->node().position();
-            e->node().setPosition({at.x + 8, at.y, at.z});
-        }
-        for (int i = 0; i < 30; ++i) b->world.step(frameSeconds);
+        const std::vector<PlayerObj*> units = holdSteady(*b);
         b->world.time.deltaTime = frameSeconds;
         state.ResumeTiming();
         const long before = allocations;
@@ -209,20 +216,7 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<BossBattle>(0, true);
-        b->begin();
-        std::vector<PlayerObj*> units;
-        for (auto& e : b->mg->enemyGroup) units.push_back(e.get());
-        for (auto& h : b->mg->soliderGroup) units.push_back(h.get());
-        units.push_back(b->mg->noname.get());
-        for (PlayerObj* u : units) {
-            u->attackDistance = 1;
-            for (float& cd : u->skillCDNow) cd = 1000;
-        }
-        for (auto& e : b->mg->enemyGroup) {
-            const engine::Vec3 at = e->node().position();
-            e->node().setPosition({at.x + 8, at.y, at.z});
-        }
-        for (int i = 0; i < 30; ++i) b->world.step(frameSeconds);
+        holdSteady(*b);
         // The next button shows before the room's entry is over: its end (the fade back from black,
         // the enemies' warning marks) is a one-off, not the steady step.
         for (int i = 0; i < frameCap && b->tools.black && b->tools.black->node().activeSelf(); ++i)
