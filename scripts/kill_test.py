@@ -36,20 +36,21 @@ def run(args, timeout=300):
     return r.returncode, r.stdout.splitlines(), r.stderr
 
 
-def gems_home(lines):
+def last_gems(lines, pattern):
+    """The gems the last line matching the pattern names (the home line or the end screen's)."""
     for line in reversed(lines):
-        m = HOME.match(line)
+        m = pattern.match(line)
         if m:
             return int(m.group(1))
     return None
+
+
+def gems_home(lines):
+    return last_gems(lines, HOME)
 
 
 def gems_end(lines):
-    for line in reversed(lines):
-        m = END.match(line)
-        if m:
-            return int(m.group(1))
-    return None
+    return last_gems(lines, END)
 
 
 def from_first_room(lines):

@@ -46,7 +46,7 @@ def cuts_of(lines):
     return sorted(picks)
 
 
-def case(binary, data, seed, step, work):
+def case(binary, data, seed, step, work, cuts=None):
     d = tempfile.mkdtemp(dir=work)
     try:
         base = [binary, "autoplay", "--data", data]
@@ -54,7 +54,7 @@ def case(binary, data, seed, step, work):
         if rc != 0:
             return [], [f"seed {seed} step {step}: the unbroken run exits {rc}: {err.strip().splitlines()[-1:]}"]
         results, faults = [], []
-        for k in cuts_of(full):
+        for k in cuts if cuts is not None else cuts_of(full):
             p = f"{d}/cut{k}.db"
             rc, _, err = play(base + ["--seed", str(seed), "--hard", str(step), "--profile", p, "--stop-after", str(k)])
             if rc != 0:
@@ -100,7 +100,7 @@ def main():
         # Seed 5 cut after room 7 is the run first reported to differ: always one of the cases.
         for seed, step, k in [(5, 0, 7)]:
             if (seed, step, k) not in equal:
-                r, bad = case_at(a.binary, a.data, seed, step, k, work)
+                r, bad = case(a.binary, a.data, seed, step, work, cuts=[k])
                 equal += r
                 faults += bad
     finally:
@@ -109,20 +109,6 @@ def main():
         print(f)
     print(f"resume equality: {len(equal)} cuts over {len(cases)} runs equal, {len(faults)} faults")
     return 1 if faults else 0
-
-
-def case_at(binary, data, seed, step, k, work):
-    d = tempfile.mkdtemp(dir=work)
-    try:
-        base = [binary, "autoplay", "--data", data]
-        _, full, _ = play(base + ["--seed", str(seed), "--hard", str(step), "--profile", f"{d}/f.db"])
-        play(base + ["--seed", str(seed), "--hard", str(step), "--profile", f"{d}/c.db", "--stop-after", str(k)])
-        rc, resumed, _ = play(base + ["--profile", f"{d}/c.db", "--resume"])
-        if rc == 0 and from_room(full, k) is not None and from_room(resumed, k) == from_room(full, k):
-            return [(seed, step, k)], []
-        return [], [f"seed {seed} step {step} cut after room {k}: the resumed run differs"]
-    finally:
-        shutil.rmtree(d, ignore_errors=True)
 
 
 if __name__ == "__main__":
