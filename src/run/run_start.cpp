@@ -48,10 +48,7 @@ void offerStartingCurses(mainGame& m, int count) {
 }  // namespace
 
 bool mainGame::guideRunning() const {
-    // The home controller's copy of the tutorial step comes with the home module; until then the
-    // profile decides, and without a profile the tutorial counts as done.
-    const engine::SaveStore* store = Tools::tools ? Tools::tools->store : nullptr;
-    return store && store->loadOr<int>("guideStep", 1) == 0;
+    return Tools::tools && Tools::tools->guideRunning();
 }
 
 void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, int _hardChoose,

@@ -99,6 +99,14 @@ public:
     float pauseNum = 0;
     void changePause(float num);
 
+    // --- tutorial guide (services/guide.cpp)
+    // True while the profile is still in the tutorial ("guideStep" 0); without a profile the
+    // tutorial counts as done.
+    bool guideRunning() const;
+    // Shows guide step `guideNum` while the tutorial runs (nothing otherwise); finishing it shows
+    // the step its row names next, and step 605 ends the tutorial for good.
+    void goGuide(int guideNum);
+
     // --- integer-list helpers
     std::optional<std::vector<int>> MyRandom(const std::vector<int>& nums, int count);
     static int getIndex(int num, const std::vector<int>& arr);
