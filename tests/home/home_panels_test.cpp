@@ -118,7 +118,16 @@ TEST(HomePanels, ATalentIsBoughtWithGemsAndTheHomeScreenShowsWhatIsLeft) {
     EXPECT_EQ(l.sc().reCountAccEffect().at(16.0f), 20.0f);
 }
 
-TEST(HomePanels, FlavourThreeHidesTheGemOffer) {
+std::string lastTip(HomeLaunch& l) {
+    engine::Node* tips = l.tools.tipsContainer.get();
+    if (!tips || tips->childCount() == 0) return "";
+    engine::Node* text = tips->child(tips->childCount() - 1)->find("text");
+    return text ? text->getComponentInChildren<engine::Label>()->text : "";
+}
+
+// Flavour 3 hides the gem offer; elsewhere it goes to the rewarded video (none loads on the
+// desktop, so nothing is granted), and with no views left today it says so.
+TEST(HomePanels, TheGemOfferByVideo) {
     for (int flavour : {3, 4}) {
         ProfileFolder folder;
         HomeLaunch::Options o;
@@ -126,6 +135,15 @@ TEST(HomePanels, FlavourThreeHidesTheGemOffer) {
         HomeLaunch l(folder.profile(), o);
         l.play({click("home/Canvas/homeButtons/talentButton")});
         EXPECT_EQ(l.shown(std::string(tree) + "/adButton"), flavour != 3) << flavour;
+        if (flavour == 3) continue;
+        EXPECT_EQ(labelText(l, std::string(tree) + "/adButton/times"), "5/5");
+        l.play({click(std::string(tree) + "/adButton")});
+        EXPECT_EQ(lastTip(l), l.tools.getLocalString("noAdv"));
+        EXPECT_EQ(l.store.load<int>("Cny"), 0);
+        EXPECT_EQ(l.store.load<int>("advDiamondTimes"), 5);
+        l.store.save("advDiamondTimes", 0);
+        l.play({click(std::string(tree) + "/adButton")});
+        EXPECT_EQ(lastTip(l), l.tools.getLocalString("todayAdvFull"));
     }
 }
 
