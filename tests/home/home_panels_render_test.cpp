@@ -1,6 +1,7 @@
 // The team, talent and achievement panels drawn offscreen by the SDL front end. THREEFOLD_PANELS_PNG
 // names a file prefix: each panel is written to <prefix>home.png, <prefix>team.png,
-// <prefix>talents.png and <prefix>achievements.png.
+// <prefix>talents.png, <prefix>achievements.png and
+// <prefix>achievement-claimed.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "app/render_assets.h"
 #include "client/client.h"
+#include "home/achievements.h"
 #include "support/home_fixture.h"
 
 namespace {
@@ -72,6 +74,14 @@ TEST(HomePanelsRender, TheThreePanelsAreDrawnOverTheHomeScreen) {
     EXPECT_NE(corner("battleBranch/treeIcon2"), corner("battleBranch/treeIcon3"));
     l.play({HomeLaunch::click("home/Canvas/talentTree/exitImage"), HomeLaunch::click("home/Canvas/homeButtons/achieveButton")});
     const auto achievements = shot("achievements");
+    // The first entry is the reached hero group: claimed, its award shows.
+    l.play({{[](HomeLaunch& h) {
+                 auto* panel = h.node("home/Canvas/achievement")->getComponent<achievement>();
+                 h.t.world.input().click(TestWorld::centreOf(*panel->entryOf(1)));
+             },
+             0.1f}});
+    shot("achievement-claimed");
+    EXPECT_TRUE(l.shown("home/Canvas/achievement/reward/get"));
     EXPECT_EQ(team.size(), 1280u * 720u);
     EXPECT_EQ(achievements.size(), 1280u * 720u);
     EXPECT_EQ(l.t.world.faultCount(), 0);

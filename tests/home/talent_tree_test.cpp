@@ -42,7 +42,7 @@ std::vector<std::vector<int>> openColumns(const talentTreeLayout& l) {
 }
 
 TEST(TalentTree, WhatAnOwnershipOpens) {
-    // Row 1 ends at column 2 while row 0 runs to column 4: the tree is five columns wide.
+    // Row 1 ends at column 1 while row 0 runs to column 4: the tree is five columns wide.
     const auto tree = treeOf({{1, 10, 1, 0.1f, 0, 0}, {2, 10, 1, 0.1f, 0, 1}, {3, 10, 1, 0.1f, 0, 2},
                               {4, 10, 1, 0.1f, 0, 3}, {5, 10, 1, 0.1f, 0, 4}, {6, 10, 2, 0.1f, 1, 0},
                               {7, 10, 2, 0.1f, 1, 1}, {8, 10, 3, 0.1f, 2, 0}, {9, 10, 3, 0.1f, 2, 1},
