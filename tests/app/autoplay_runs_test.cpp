@@ -3,6 +3,7 @@
 // two runs read by the next run.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -60,23 +61,45 @@ TEST(AutoplayRuns, TheSameBytesTwiceAndRunKWhateverTheNumberOfRuns) {
 // A player who owns the first node of rows 0 and 1 and holds 19 gems: nothing is bought before
 // the first run (the cheapest open node, row 2's +20 health, costs 20); its gems buy it after, and
 // the second run's heroes are made with 20 more health.
+// A profile of the bot's, made before it plays and changed as a test needs.
+void prepareProfile(const std::string& file, const std::function<void(engine::SaveStore&)>& change) {
+    const engine::Settings settings = engine::Settings::load(THREEFOLD_SOURCE_DIR "/assets/settings.json");
+    auto opened = engine::SaveStore::open(file, settings.storePassword());
+    engine::SaveStore& s = opened.store;
+    AutoplayOptions parsed;
+    parsed.data = THREEFOLD_SOURCE_DIR "/assets";
+    withParsedAssets(parsed);
+    createProfile(s, *parsed.tables, appVersionNumber(settings.appVersion()), engine::SystemClock().now(), {});
+    s.save("guideStep", 1);
+    change(s);
+}
+
+// A key in the profile: before the first run the bot opens the first locked hero it can (906)
+// and takes it into the team.
+TEST(AutoplayRuns, AKeyOpensAHeroThatGoesIntoTheNextRun) {
+    TempStore folder;
+    const std::string file = (folder.dir / "key.db").string();
+    prepareProfile(file, [](engine::SaveStore& s) { s.save("key", 1); });
+    AutoplayOptions o;
+    o.seed = 3;
+    o.runs = 1;
+    o.profile = file;
+    int status = -1;
+    const std::string out = play(o, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out.rfind("run  1: step  0 team 906,1000,1001 ", 0), 0u) << out;
+    EXPECT_NE(out.find(", 0 keys, 7/12 heroes open,"), std::string::npos) << out;
+}
+
 TEST(AutoplayRuns, ATalentBoughtBetweenRunsIsReadByTheNextRun) {
     TempStore folder;
     const std::string file = (folder.dir / "long.db").string();
-    {
-        const engine::Settings settings = engine::Settings::load(THREEFOLD_SOURCE_DIR "/assets/settings.json");
-        auto opened = engine::SaveStore::open(file, settings.storePassword());
-        engine::SaveStore& s = opened.store;
-        AutoplayOptions parsed;
-        parsed.data = THREEFOLD_SOURCE_DIR "/assets";
-        withParsedAssets(parsed);
-        createProfile(s, *parsed.tables, appVersionNumber(settings.appVersion()), engine::SystemClock().now(), {});
+    prepareProfile(file, [](engine::SaveStore& s) {
         auto acc = s.load<std::map<int, bool>>("acc");
         acc[1] = acc[9] = true;
         s.save("acc", acc);
         s.save("Cny", 19);
-        s.save("guideStep", 1);
-    }
+    });
     AutoplayOptions o;
     o.seed = 3;
     o.runs = 2;

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/main_player.h"
 #include "engine/ui.h"
 #include "home/achievements.h"
 #include "home/talent_tree.h"
 #include "home/team_select.h"
+#include "items/solider.h"
+#include "run/run_context.h"
 #include "support/home_fixture.h"
 
 namespace {
@@ -75,7 +78,13 @@ TEST(HomePanels, TheTeamPanelShowsHiddenHeroesUnlocksPicksAndSavesTheTeam) {
     EXPECT_FALSE(l.node(team));
     EXPECT_EQ(l.store.load<std::vector<int>>("team"), (std::vector<int>{1001, 1000, 906}));
     EXPECT_EQ(l.sc().team, (std::vector<int>{1001, 1000, 906}));
+    // The new hero walks on the home screen and goes into the next run.
     l.play({HomeLaunch::wait(0.2f)});
+    EXPECT_EQ(l.sc().teamNode[2]->getComponent<mainPlayer>()->id, 906);
+    l.play({click("home/Canvas/startButton"), HomeLaunch::wait(1.5f)});
+    RunContext* mg = l.sc().run();
+    ASSERT_TRUE(mg);
+    EXPECT_EQ(mg->heroAt(0)->id, 906);
     EXPECT_EQ(l.t.world.faultCount(), 0);
 }
 
