@@ -22,6 +22,7 @@
 #include "data/config_loader.h"
 #include "engine/clock.h"
 #include "engine/node.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/save_store.h"
 #include "engine/scenes.h"
@@ -300,6 +301,13 @@ class Bot {
     std::optional<uint64_t> runSeed_;
 };
 
+// The seed of run k of a series: its own, drawn from the series' seed and k, so that two series
+// of neighbouring seeds share no run.
+uint64_t runSeed(uint64_t seed, int k) {
+    uint64_t state = seed ^ (0x9E3779B97F4A7C15ull * static_cast<uint64_t>(k));
+    return engine::splitMix64(state);
+}
+
 // Several runs in a row on one profile (autoplay --runs N): between two runs the home policy
 // claims, buys and unlocks through the home screen's panels; each run is played by a bot of its
 // own, seeded with the run's own seed, and summed up in one line.
@@ -361,7 +369,7 @@ class Series {
         talentsAtStart_ = talentsOwned();
         runLog_.str("");
         bot_ = std::make_unique<Bot>(o_, runLog_, nullptr);
-        bot_->seedRunWith(o_.seed + static_cast<uint64_t>(played_ - 1));
+        bot_->seedRunWith(runSeed(o_.seed, played_));
         return true;
     }
 

@@ -38,7 +38,7 @@ struct AutoplayOptions {
     bool tutorial = false;
     // Several runs in a row on the one profile (0: one run, as above), the home screen's panels
     // used between them: one line per run and the profile's summary at the end. Run k draws from
-    // seed + k − 1.
+    // a seed of its own, made from the seed and k.
     int runs = 0;
     long frameCap = 60L * 60 * 60 * 4;  // four hours of game time, per run
     // Runs one frame in place of a plain 1/60 s step (the window); false stops the bot.
