@@ -414,10 +414,21 @@ class Series {
         for (const auto& [id, owned] : Tools::current().store->load<std::map<int, bool>>("acc")) n += id != -1 && owned;
         return n;
     }
+    // Claims made: a staged (fetter) achievement counts each stage claimed, since its state opens
+    // again for the next stage; any other counts once claimed.
     int claimed() const {
+        const Tools& t = Tools::current();
         int n = 0;
-        for (const auto& [id, row] : Tools::current().store->load<std::map<int, std::vector<int>>>("achieveState"))
-            n += !row.empty() && row[0] == 2;
+        for (const auto& [id, row] : t.store->load<std::map<int, std::vector<int>>>("achieveState")) {
+            const achieveMeta* m = t.achieveConfig.find(id);
+            if (row.size() < 2 || !m) continue;
+            n += m->type >= 0 && m->type < 100 ? row[1] : row[0] == 2;
+        }
+        return n;
+    }
+    int claimable() const {
+        int n = 0;
+        for (const auto& [id, m] : Tools::current().achieveConfig) n += static_cast<int>(m.target.size());
         return n;
     }
 
@@ -428,10 +439,10 @@ class Series {
         const auto locks = s.load<std::map<int, bool>>("heroLock");
         for (const auto& [id, open] : locks) heroes += open;
         out_ << fmt::format(
-            "profile: {} gems, {}/{} talents, {} keys, {}/{} heroes open, {}/{} achievements claimed, best step {}, "
+            "profile: {} gems, {}/{} talents, {} keys, {}/{} heroes open, {}/{} achievement stages claimed, best step {}, "
             "{} blessing unlocks, curses unlocked {}\n",
             s.loadOr<int>("Cny", 0), talentsOwned(), t.treeConfig.size(), s.loadOr<int>("key", 0), heroes, locks.size(),
-            claimed(), t.achieveConfig.size(), s.loadOr<int>("hardHigh", 0),
+            claimed(), claimable(), s.loadOr<int>("hardHigh", 0),
             s.loadOr<std::vector<std::vector<int>>>("unlockBless", {}).size(),
             s.loadOr<bool>("unlockEvilEnergy", false) ? "yes" : "no");
         out_.flush();

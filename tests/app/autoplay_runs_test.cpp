@@ -91,6 +91,31 @@ TEST(AutoplayRuns, AKeyOpensAHeroThatGoesIntoTheNextRun) {
     EXPECT_NE(out.find(", 0 keys, 7/12 heroes open,"), std::string::npos) << out;
 }
 
+// Achievements reached before (a win with three of the first hero group, a Vanguard win): the bot
+// claims both through the panel before the first run; the hero and the blessing are the profile's.
+TEST(AutoplayRuns, TheBotClaimsEveryClaimableAchievement) {
+    TempStore folder;
+    const std::string file = (folder.dir / "claims.db").string();
+    prepareProfile(file, [](engine::SaveStore& s) {
+        auto three = s.load<std::map<int, int>>("threeCount");
+        three[1] = 1;
+        s.save("threeCount", three);
+        auto fetters = s.load<std::map<int, int>>("fetterPassCount");
+        fetters[0] = 1;
+        s.save("fetterPassCount", fetters);
+    });
+    AutoplayOptions o;
+    o.seed = 3;
+    o.runs = 1;
+    o.profile = file;
+    int status = -1;
+    const std::string out = play(o, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find(" achievements  2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(", 7/12 heroes open, 2/21 achievement stages claimed,"), std::string::npos) << out;
+    EXPECT_NE(out.find(", 1 blessing unlocks,"), std::string::npos) << out;
+}
+
 TEST(AutoplayRuns, ATalentBoughtBetweenRunsIsReadByTheNextRun) {
     TempStore folder;
     const std::string file = (folder.dir / "long.db").string();
