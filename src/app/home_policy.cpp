@@ -1,7 +1,8 @@
 #include "app/home_policy.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <limits>
 
 #include "app/pointer_bot.h"
@@ -53,8 +54,8 @@ BotAction HomePolicy::decide(engine::World& world, systemControl& home) {
         return a;
     }
     if (engine::Node* panel = root.find("Canvas/achievement")) return inAchievements(world, *panel);
-    if (engine::Node* panel = root.find("Canvas/chooseHero")) return inTeam(world, home, *panel);
-    if (engine::Node* tree = home.treeNode.get(); shown(tree)) return inTalentTree(world, home, *tree);
+    if (engine::Node* panel = root.find("Canvas/chooseHero")) return inTeam(*panel);
+    if (engine::Node* tree = home.treeNode.get(); shown(tree)) return inTalentTree(world, *tree);
 
     engine::Node* buttons = home.homeButtons.get();
     if (!buttons) return done();
@@ -68,7 +69,7 @@ BotAction HomePolicy::decide(engine::World& world, systemControl& home) {
     }
     if (!teamDone_) {
         teamDone_ = true;
-        teamTarget_ = keyTarget(home);
+        teamTarget_ = keyTarget();
         if (teamTarget_ != 0) return press(buttons->find("teamButton"), fmt::format("team: unlock hero {}", teamTarget_));
     }
     return done();
@@ -89,7 +90,7 @@ BotAction HomePolicy::inAchievements(engine::World& world, engine::Node& panel) 
     return press(panel.find("exitButton"), "achievements done");
 }
 
-BotAction HomePolicy::inTalentTree(engine::World& world, systemControl& /*home*/, engine::Node& panel) {
+BotAction HomePolicy::inTalentTree(engine::World& world, engine::Node& panel) {
     auto* tree = panel.getComponent<talentTree>();
     if (!tree) return press(panel.find("exitImage"), "talent tree");
     const Tools& t = Tools::current();
@@ -121,7 +122,7 @@ BotAction HomePolicy::inTalentTree(engine::World& world, systemControl& /*home*/
     return press(buy, fmt::format("buy talent {}/{} for {}", bestR, bestJ, bestPrice));
 }
 
-int HomePolicy::keyTarget(systemControl& home) const {
+int HomePolicy::keyTarget() const {
     const Tools& t = Tools::current();
     if (!t.store || t.store->loadOr<int>("key", 0) <= 0) return 0;
     const auto locks = t.store->load<std::map<int, bool>>("heroLock");
@@ -130,11 +131,10 @@ int HomePolicy::keyTarget(systemControl& home) const {
         auto it = locks.find(heroList[j]);
         if ((it == locks.end() || !it->second) && !hiddenHeroSlot(static_cast<int>(j))) return heroList[j];
     }
-    (void)home;
     return 0;
 }
 
-BotAction HomePolicy::inTeam(engine::World& /*world*/, systemControl& home, engine::Node& panel) {
+BotAction HomePolicy::inTeam(engine::Node& panel) {
     auto* p = panel.getComponent<chooseHero>();
     const int h = teamTarget_;
     if (!p || h == 0) return press(panel.find("close"), "team");
@@ -162,6 +162,5 @@ BotAction HomePolicy::inTeam(engine::World& /*world*/, systemControl& home, engi
         if (p->shownId != h) return press(panel.find(entry), fmt::format("show hero {}", h));
         return press(panel.find("choose"), fmt::format("pick hero {}", h));
     }
-    (void)home;
     return press(panel.find("close"), "team");
 }

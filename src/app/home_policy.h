@@ -24,10 +24,10 @@ class HomePolicy {
 
   private:
     BotAction inAchievements(engine::World& world, engine::Node& panel);
-    BotAction inTalentTree(engine::World& world, systemControl& home, engine::Node& panel);
-    BotAction inTeam(engine::World& world, systemControl& home, engine::Node& panel);
-    // The first locked hero a key opens, in the grid's order; 0 when none.
-    int keyTarget(systemControl& home) const;
+    BotAction inTalentTree(engine::World& world, engine::Node& panel);
+    BotAction inTeam(engine::Node& panel);
+    // The first locked hero a key opens, in the grid's order; 0 when none (no key held).
+    int keyTarget() const;
     bool claimsDone_ = false, talentsDone_ = false, teamDone_ = false;
     int teamTarget_ = 0;
     int stuck_ = 0;  // presses in a row that changed nothing on a panel

@@ -6,10 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
-#include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
