@@ -127,6 +127,23 @@ TEST(HomePanels, ATalentIsBoughtWithGemsAndTheHomeScreenShowsWhatIsLeft) {
     EXPECT_EQ(l.sc().reCountAccEffect().at(16.0f), 20.0f);
 }
 
+// After a restart the last column's owned node shows owned and offers no purchase.
+TEST(HomePanels, AnOwnedNodeOfTheLastColumnIsNotForSaleAfterARestart) {
+    ProfileFolder folder;
+    earlier(folder, [](engine::SaveStore& s) {
+        auto acc = s.load<Flags>("acc");
+        for (int id : {1, 2, 3, 4, 5, 26, 6, 7, 8}) acc[id] = true;  // row 0, columns 0 … 8
+        s.save("acc", acc);
+        s.save("Cny", 500);
+    });
+    HomeLaunch l(folder.profile());
+    l.play({click("home/Canvas/homeButtons/talentButton"), click(std::string(tree) + "/goldBranch/treeIcon8")});
+    auto* panel = l.node(tree)->getComponent<talentTree>();
+    EXPECT_EQ(panel->layout.shade[0][8], talentShade::yellow);
+    EXPECT_FALSE(l.shown(std::string(tree) + "/buy"));
+    EXPECT_EQ(l.store.load<int>("Cny"), 500);
+}
+
 std::string lastTip(HomeLaunch& l) {
     engine::Node* tips = l.tools.tipsContainer.get();
     if (!tips || tips->childCount() == 0) return "";
