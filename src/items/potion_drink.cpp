@@ -188,9 +188,8 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
                 m2->hideItemTips();
                 if (engine::Node* p2 = weakPanel.get()) m2->world().destroy(p2);
                 m2->magicBag[static_cast<size_t>(copyIndex)] = m2->magicBag[static_cast<size_t>(j)];
-                if (engine::Node* own = m2->magicIcon[static_cast<size_t>(copyIndex)].get())
-                    m2->showMagicIcon(*own, m2->magicBag[static_cast<size_t>(copyIndex)]);
-                m2->checkMagicUse();
+                m2->itemView().showPotionSlot(copyIndex);
+                m2->itemView().checkMagicUse();
             });
         });
     }
@@ -198,7 +197,8 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
 
 }  // namespace
 
-bool ItemContext::drinkPotion(int index) {
+bool potionState::drinkPotion(int index) {
+    ItemContext& mg = run_;
     if (!hasPotionIn(index)) return false;
     const ItemPair slot = magicBag[static_cast<size_t>(index)];
     Tools& t = Tools::current();
@@ -207,29 +207,29 @@ bool ItemContext::drinkPotion(int index) {
 
     bool done = false;
     for (const auto& row : potion.effect)
-        if (applyRow(*this, index, row)) done = true;
+        if (applyRow(mg, index, row)) done = true;
     if (!done) return false;
 
-    showDrinkEffect(*this, potion.icon);
+    showDrinkEffect(mg, potion.icon);
     t.playAudio("usePotion");
-    ++battleUnlockequipCount;
+    ++mg.purse().battleUnlockequipCount;
     changeMagicEnergy(2, index, 0);
-    if (const std::vector<float>* b117 = getBlessData(blessType::potionRecharge); b117 && !b117->empty()) {
-        const int r = randomBase.Next(0, 100);
+    if (const std::vector<float>* b117 = mg.getBlessData(blessType::potionRecharge); b117 && !b117->empty()) {
+        const int r = mg.randomBase.Next(0, 100);
         if ((*b117)[0] > static_cast<float>(r)) changeMagicEnergy(2, index, 100);
     }
     if (potion.drop) {
         bool kept = false;
-        if (const std::vector<float>* b121 = getBlessData(blessType::potionKept); b121 && !b121->empty()) {
-            const int r = randomBase.Next(0, 100);
+        if (const std::vector<float>* b121 = mg.getBlessData(blessType::potionKept); b121 && !b121->empty()) {
+            const int r = mg.randomBase.Next(0, 100);
             kept = static_cast<float>(r) < (*b121)[0];
         }
         if (!kept) discardPotion(index);
     }
-    if (const std::vector<float>* b120 = getBlessData(blessType::potionHeals); b120 && !b120->empty()) {
+    if (const std::vector<float>* b120 = mg.getBlessData(blessType::potionHeals); b120 && !b120->empty()) {
         const int heal = static_cast<int>((*b120)[0]);
         for (size_t i = 0; i < 3; ++i)
-            if (solider* hero = heroAt(i))
+            if (solider* hero = mg.heroAt(i))
                 hero->changeBlood(hpChange::heal, heal, nullptr, damageType::other, {});
     }
     return true;

@@ -33,12 +33,22 @@ public:
     const char* typeName() const override { return "roomDispatch"; }
 };
 
+// The run screen's item views, which a run of one battle does without: the rules show nothing.
+class noItemViews : public engine::Component {
+public:
+    bool wantsUpdate() const override { return false; }
+    const char* typeName() const override { return "itemViews"; }
+};
+
 void registerRunFolderTypes(engine::Templates& t) {
     registerBattleTypes(t);
     registerItemTypes(t);
     registerRunTypes(t);
     t.registerType("roomDispatch", [](engine::Node& n, const engine::Json&) -> engine::Component& {
         return n.addComponent<inertRoomDispatch>();
+    });
+    t.registerType("itemViews", [](engine::Node& n, const engine::Json&) -> engine::Component& {
+        return n.addComponent<noItemViews>();
     });
 }
 

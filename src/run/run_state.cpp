@@ -36,7 +36,6 @@ void mainGame::awake() {
     for (int i = 0; i < 3; ++i)
         showHeadModel[static_cast<size_t>(i)] = runRoot->find(("soliderParent/showHeadModel" + std::to_string(i)).c_str());
     roomNode = weakNode("roomNode");
-    equipState::sellNode = weakNode("sellNode");
     nextButtonNode = weakNode("nextButton");
     pauseButton = weakNode("pauseButton");
     for (int i = 0; i < 3; ++i) soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
@@ -44,8 +43,6 @@ void mainGame::awake() {
         if (engine::Node* h = dragHandle(i).get())
             if (auto* d = h->getComponent<heroDragHandle>()) d->mg = this;
     if (auto* n = root.find("top/waveText")) waveText = n->getComponent<engine::Label>();
-    if (auto* n = root.find("top/coinText")) coinText = n->getComponent<engine::Label>();
-    if (auto* n = root.find("top/talentText")) talentText = n->getComponent<engine::Label>();
 }
 
 void mainGame::cancelALoan() {
