@@ -16,7 +16,7 @@
 
 namespace {
 
-bool holdsItem(const ItemContext& mg) { return !mg.equipBag.empty() && mg.equipBag[0][0] != -1; }
+bool holdsItem(const ItemContext& mg) { return !mg.inventory().equipBag.empty() && mg.inventory().equipBag[0][0] != -1; }
 
 void setText(engine::Node& root, const char* path, const std::string& text) {
     if (engine::Node* n = root.find(path))
@@ -44,30 +44,30 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
     Tools& t = Tools::current();
     const int kind = row.empty() ? -1 : static_cast<int>(row[0]);
     const float value = row.size() > 1 ? row[1] : 0.0f;
-    const int self = mg.magicBag[static_cast<size_t>(index)][0];
+    const int self = mg.potions().magicBag[static_cast<size_t>(index)][0];
     switch (kind) {
         case potionKind::freeShopping:
-            if (mg.openShopRoom != roomType::equipmentShop && mg.openShopRoom != roomType::potionShop) return false;
+            if (mg.potions().openShopRoom != roomType::equipmentShop && mg.potions().openShopRoom != roomType::potionShop) return false;
             // The shops charge the number shown, so "0" on every label makes the shelf free.
-            if (mg.freeShopping.emit() == 0) engine::reportUnwired("freeShopping");
+            if (mg.potions().freeShopping.emit() == 0) engine::reportUnwired("freeShopping");
             return true;
         case potionKind::stepCoins:
-            mg.changeCoin(coinChange::gain, mg.stepNum);
+            mg.purse().changeCoin(coinChange::gain, mg.stepNum);
             return true;
         case potionKind::sellFirstItem: {
             if (!holdsItem(mg)) return false;
-            const int price = t.equipConfig[mg.equipBag[0][0]].sellPrice;
-            mg.changeCoin(coinChange::gain, static_cast<int>(value * static_cast<float>(price)));
-            mg.equipBag[0] = {-1, 0};
-            mg.renewEquip(-1, 0);  // the bag's first place
+            const int price = t.equipConfig[mg.inventory().equipBag[0][0]].sellPrice;
+            mg.purse().changeCoin(coinChange::gain, static_cast<int>(value * static_cast<float>(price)));
+            mg.inventory().equipBag[0] = {-1, 0};
+            mg.inventory().renewEquip(-1, 0);  // the bag's first place
             return true;
         }
         case potionKind::upgradeFirstItem: {
-            if (!holdsItem(mg) || mg.coinNum < 1) return false;
-            mg.changeCoin(coinChange::spend, mg.coinNum);
-            ItemPair& item = mg.equipBag[0];
+            if (!holdsItem(mg) || mg.purse().coinNum < 1) return false;
+            mg.purse().changeCoin(coinChange::spend, mg.purse().coinNum);
+            ItemPair& item = mg.inventory().equipBag[0];
             item = {item[0] - item[0] % 10 + 2, 2};
-            mg.renewEquip(-1, 0);
+            mg.inventory().renewEquip(-1, 0);
             return true;
         }
         case potionKind::partySkill: {
@@ -86,31 +86,31 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
         case potionKind::talentGamble:
             return gambleTalent(mg);
         case potionKind::talentPoints:
-            mg.changeTalent(talentChange::gain, static_cast<int>(value));
+            mg.purse().changeTalent(talentChange::gain, static_cast<int>(value));
             return true;
         case potionKind::rechargeOthers:
-            for (int j = 0; j < static_cast<int>(mg.magicBag.size()); ++j)
-                if (j != index && mg.hasPotionIn(j) && mg.magicBag[static_cast<size_t>(j)][0] != self)
+            for (int j = 0; j < static_cast<int>(mg.potions().magicBag.size()); ++j)
+                if (j != index && mg.hasPotionIn(j) && mg.potions().magicBag[static_cast<size_t>(j)][0] != self)
                     mg.changeMagicEnergy(2, j, 100);
             return true;
         case potionKind::copy:
-            if (mg.checkPotionBagPosition() <= 1) openPotionCopy(mg, index);
+            if (mg.potions().checkPotionBagPosition() <= 1) openPotionCopy(mg, index);
             return false;
         case potionKind::duplicateFirstItem:
             // getAEquip drops an item silently when the bag is full: only a free place uses it.
-            if (!holdsItem(mg) || mg.checkEquipBagPosition() == 0) return false;
-            mg.getAEquip(mg.equipBag[0][0], mg.equipBag[0][1]);
+            if (!holdsItem(mg) || mg.inventory().checkEquipBagPosition() == 0) return false;
+            mg.inventory().getAEquip(mg.inventory().equipBag[0][0], mg.inventory().equipBag[0][1]);
             return true;
         case potionKind::randomItem:
-            if (mg.checkEquipBagPosition() == 0) return false;
-            mg.getALevelRandomEquip();
+            if (mg.inventory().checkEquipBagPosition() == 0) return false;
+            mg.inventory().getALevelRandomEquip();
             return true;
         case potionKind::frontBlessing: {
             // A pool drunk dry gives nothing, so the potion is kept for later.
-            if (mg.blessPool.empty()) return false;
-            const int id = mg.blessPool.front();
-            mg.blessPool.erase(mg.blessPool.begin());
-            mg.getABless(id, true);
+            if (mg.blessings().blessPool.empty()) return false;
+            const int id = mg.blessings().blessPool.front();
+            mg.blessings().blessPool.erase(mg.blessings().blessPool.begin());
+            mg.blessings().getABless(id, true);
             return true;
         }
         default:
@@ -153,11 +153,11 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
     engine::Weak<ItemContext> ctx(&mg);
     engine::Weak<engine::Node> weakPanel(&panel);
     auto iconTemplate = t.loadTemplate("potionIcon");
-    for (int j = 0; j < static_cast<int>(mg.magicBag.size()); ++j) {
+    for (int j = 0; j < static_cast<int>(mg.potions().magicBag.size()); ++j) {
         if (j == copyIndex || !mg.hasPotionIn(j)) continue;
         engine::Node& icon = w.templates().instantiate(*iconTemplate, *layout);
         icon.name = "potion" + std::to_string(j);
-        mg.showMagicIcon(icon, mg.magicBag[static_cast<size_t>(j)]);
+        mg.itemView().showMagicIcon(icon, mg.potions().magicBag[static_cast<size_t>(j)]);
         if (engine::Node* n = icon.find("cantUse")) n->setActive(false);
         if (engine::Node* n = icon.find("choose")) n->setActive(false);
         auto* button = icon.getComponent<engine::Button>();
@@ -173,8 +173,8 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
             if (engine::Node* l = p->find("layout"))
                 for (auto& c : l->children())
                     if (engine::Node* mark = c->find("choose")) mark->setActive(c.get() == chosen);
-            m->showItemTips(m->magicBag[static_cast<size_t>(j)][0], "potion", 0, chosen);
-            m->placeItemTipsBelow(*p);
+            m->itemView().showItemTips(m->potions().magicBag[static_cast<size_t>(j)][0], "potion", 0, chosen);
+            m->itemView().placeItemTipsBelow(*p);
             engine::Node* confirm = p->find("purchaseButton");
             if (!confirm) return;
             confirm->setActive(true);
@@ -185,9 +185,9 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
                 ItemContext* m2 = ctx.get();
                 if (!m2) return;
                 Tools::current().playAudio("click");
-                m2->hideItemTips();
+                m2->itemView().hideItemTips();
                 if (engine::Node* p2 = weakPanel.get()) m2->world().destroy(p2);
-                m2->magicBag[static_cast<size_t>(copyIndex)] = m2->magicBag[static_cast<size_t>(j)];
+                m2->potions().magicBag[static_cast<size_t>(copyIndex)] = m2->potions().magicBag[static_cast<size_t>(j)];
                 m2->itemView().showPotionSlot(copyIndex);
                 m2->itemView().checkMagicUse();
             });

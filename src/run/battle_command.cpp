@@ -199,10 +199,10 @@ class BattleScene : public engine::Scene {
         }
         if (o_.step > 0) mg.stepNum = o_.step - 1;  // the room entry counts this room
         for (const auto& [key, value] : o_.modifiers) mg.curEffect[static_cast<float>(key)] = value;
-        for (int id : o_.bless) mg.blessBag.push_back(id);
-        for (int id : o_.curse) mg.evilEnergy.push_back(id);
+        for (int id : o_.bless) mg.blessings().blessBag.push_back(id);
+        for (int id : o_.curse) mg.curses().evilEnergy.push_back(id);
         size_t slot = 0;
-        for (int id : o_.potion) mg.magicBag[slot++] = {id, 100};
+        for (int id : o_.potion) mg.potions().magicBag[slot++] = {id, 100};
         for (const auto& e : o_.equips) {
             solider* hero = mg.heroAt(static_cast<size_t>(e.hero));
             const int position = t.equipConfig[e.id].position;
@@ -229,7 +229,7 @@ class BattleScene : public engine::Scene {
                             o_.team[1], o_.team[2]);
         out_ << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.endStageWin ? "heroes" : "enemies");
         out_ << fmt::format("battle seconds: {:.3f}\n", world.time.time - start_);
-        out_ << fmt::format("coins: {}\ntalent points: {}\n", mg.coinNum, mg.talentNum);
+        out_ << fmt::format("coins: {}\ntalent points: {}\n", mg.purse().coinNum, mg.purse().talentNum);
         for (size_t i = 0; i < 3; ++i) {
             const auto& d = mg.battleData[i];
             const solider* s = mg.heroAt(i);

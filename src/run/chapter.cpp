@@ -24,12 +24,12 @@ constexpr std::array<const char*, 3> chapterBackgrounds = {"map/forestGreen", "m
 // the one before was answered: the offer takes the pool's head, which only its acceptance
 // removes, so offers made side by side would all show the same curse.
 void offerChapterCurse(mainGame& m, int g) {
-    if (!(m.getHardData(1) > static_cast<float>(g - 1)) || m.evilEnergyPool.empty()) return;
+    if (!(m.getHardData(1) > static_cast<float>(g - 1)) || m.curses().evilEnergyPool.empty()) return;
     engine::Weak<mainGame> self(&m);
-    m.getAEvilEnergy(m.evilEnergyPool.front(), [self, g] {
+    m.curses().getAEvilEnergy(m.curses().evilEnergyPool.front(), [self, g] {
         mainGame* run = self.get();
         if (!run) return;
-        if (!run->evilEnergyPool.empty()) run->evilEnergyPool.erase(run->evilEnergyPool.begin());
+        if (!run->curses().evilEnergyPool.empty()) run->curses().evilEnergyPool.erase(run->curses().evilEnergyPool.begin());
         offerChapterCurse(*run, g + 1);
     }, true);
 }

@@ -68,8 +68,8 @@ void mainGame::heroDragEnd(int panel) {
         if (a && b) std::swap(a->index, b->index);
         std::swap(soliderGroup[static_cast<size_t>(panel)], soliderGroup[static_cast<size_t>(i)]);
         for (int slot = 0; slot < 4; ++slot) {
-            renewEquip(panel, slot);
-            renewEquip(i, slot);
+            inventory().renewEquip(panel, slot);
+            inventory().renewEquip(i, slot);
         }
         if (a) recheckFetter(*a);
         if (b) recheckFetter(*b);

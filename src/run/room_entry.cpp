@@ -62,16 +62,16 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
         }
         reseedRuleSource();
         // After the snapshot: a resume repeats these two shuffles on the restored pools.
-        RandomSortList(blessPool);
-        RandomSortList(evilEnergyPool);
+        RandomSortList(blessings().blessPool);
+        RandomSortList(curses().evilEnergyPool);
         flushRoomCounters();
-        renewMissionPointData(std::to_string(stageCoinCount), "0", "0", std::to_string(roomType));
-        stageCoinCount = 0;
+        renewMissionPointData(std::to_string(purse().stageCoinCount), "0", "0", std::to_string(roomType));
+        purse().stageCoinCount = 0;
         if (batch) batch->commit();
     }
     if (engine::Node* room = roomNode.get())
         for (auto& c : room->children()) w.destroy(c.get());
-    hideUpEffect();
+    inventory().hideUpEffect();
     if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
     if (!loadSave)
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
@@ -106,8 +106,8 @@ void midpoint(mainGame& m) {
     const int b118Add = b118 && !b118->empty() ? static_cast<int>((*b118)[0]) : 0;
     const int talentAdd = static_cast<int>(m.getAllTalentSkillData(talentType::potionEnergy));
     const int hardCut = static_cast<int>(m.getHardData(13));
-    for (int i = 0; i < 3 && static_cast<size_t>(i) < m.magicBag.size(); ++i)
-        if (const int potion = m.magicBag[static_cast<size_t>(i)][0]; potion != -1)
+    for (int i = 0; i < 3 && static_cast<size_t>(i) < m.potions().magicBag.size(); ++i)
+        if (const int potion = m.potions().magicBag[static_cast<size_t>(i)][0]; potion != -1)
             m.changeMagicEnergy(1, i, t.potionConfig[potion].energyAdd + b118Add + talentAdd - hardCut);
 
     if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
@@ -124,9 +124,9 @@ void midpoint(mainGame& m) {
         const std::array<int, 3> due = contract;
         m.bankBusinessList.erase(m.bankBusinessList.begin() + static_cast<long>(i));
         if (due[0] == 0)
-            m.changeCoin(coinChange::gain, due[1]);
+            m.purse().changeCoin(coinChange::gain, due[1]);
         else
-            m.changeCoin(coinChange::take, due[1]);
+            m.purse().changeCoin(coinChange::take, due[1]);
     }
     m.renewBankBadge();
 

@@ -74,12 +74,12 @@ std::array<int, 8> mainGame::gemRows(bool win) const {
     rows[1] = 2 * battleTimes[1];
     rows[2] = 5 * battleTimes[2];
     if (win) {
-        rows[4] = coinNum < 0 ? coinNum : truncated(curEffectValue(1) * static_cast<float>(coinNum));
+        rows[4] = purse().coinNum < 0 ? purse().coinNum : truncated(curEffectValue(1) * static_cast<float>(purse().coinNum));
         int hp = 0;
         for (size_t i = 0; i < 3; ++i)
             if (const solider* s = heroAt(i)) hp = saturatedAdd(hp, s->bloodNow);
         rows[5] = truncated(curEffectValue(4) * static_cast<float>(hp));
-        rows[6] = truncated(curEffectValue(5) * static_cast<float>(talentNum));
+        rows[6] = truncated(curEffectValue(5) * static_cast<float>(purse().talentNum));
     }
     return rows;
 }
@@ -97,9 +97,9 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     // The blessings held, in bag order.
     if (engine::Node* icons = end.find("bless/Viewport/Content/blessIconParent")) {
         if (engine::Node* content = end.find("bless/Viewport/Content"))
-            content->rect().sizeDelta.x = 65.0f * static_cast<float>(blessBag.size());
+            content->rect().sizeDelta.x = 65.0f * static_cast<float>(blessings().blessBag.size());
         auto iconTemplate = t.loadTemplate("blessIcon");
-        for (int id : blessBag) {
+        for (int id : blessings().blessBag) {
             engine::Node& icon = w.templates().instantiate(*iconTemplate, *icons);
             if (engine::Node* image = icon.find("icon"))
                 if (auto* img = image->getComponent<engine::Image>()) img->sprite = "icon/" + t.blessConfig[id].icon;
@@ -203,13 +203,13 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
                 store->save("fetterPassCount", fetterPass);
                 store->save("missionCount", missions);
                 store->save("threeCount", threeCount);
-                store->save("evilEnergyCount", static_cast<int>(evilEnergy.size()));
+                store->save("evilEnergyCount", static_cast<int>(curses().evilEnergy.size()));
                 if (raisedStep) store->save("hardHigh", hardChoose);
             }
             store->save("Cny", saturatedAdd(store->loadOr<int>("Cny", 0), std::max(0, paid)));
             store->save("haveSaveData", false);
         }
-        renewMissionPointData("0", std::to_string(paid), std::to_string(coinNum), win ? "-1" : "-2");
+        renewMissionPointData("0", std::to_string(paid), std::to_string(purse().coinNum), win ? "-1" : "-2");
     };
     if (store)
         store->batch(writeEnd);
@@ -225,7 +225,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     float at = 0.5f;
     fadeIn(w, end.find("hardBack"), at, 0.5f);
     at += 0.5f;
-    if (!blessBag.empty()) {
+    if (!blessings().blessBag.empty()) {
         fadeIn(w, end.find("bless"), at + 0.5f, 0.5f);
         at += 1.0f;
     }

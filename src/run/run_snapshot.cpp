@@ -141,51 +141,51 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame& m, engine::SaveStore& s) { s.save("bossList", m.bossList); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.bossList = s.load<IntList>("bossList"); }},
     {keyOf<IntList>("blessPool", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("blessPool", m.blessPool); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.blessPool = s.load<IntList>("blessPool"); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("blessPool", m.blessings().blessPool); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.blessings().blessPool = s.load<IntList>("blessPool"); }},
     {keyOf<IntList>("evilEnergyPool", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergyPool", m.evilEnergyPool); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.evilEnergyPool = s.load<IntList>("evilEnergyPool"); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergyPool", m.curses().evilEnergyPool); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.curses().evilEnergyPool = s.load<IntList>("evilEnergyPool"); }},
     {keyOf<int>("coinNum", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("coinNum", m.coinNum); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.changeCoin(coinChange::set, s.load<int>("coinNum")); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("coinNum", m.purse().coinNum); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.purse().changeCoin(coinChange::set, s.load<int>("coinNum")); }},
     {keyOf<int>("talentNum", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("talentNum", m.talentNum); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.changeTalent(talentChange::set, s.load<int>("talentNum")); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("talentNum", m.purse().talentNum); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.purse().changeTalent(talentChange::set, s.load<int>("talentNum")); }},
     {keyOf<IntList>("eventPool", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("eventPool", m.eventPool); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.eventPool = s.load<IntList>("eventPool"); }},
     {keyOf<IntListList>("equipBag", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("equipBag", rowsOf(m.equipBag)); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.equipBag = placesOf<2>(s, "equipBag", m.equipBag.size()); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("equipBag", rowsOf(m.inventory().equipBag)); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.inventory().equipBag = placesOf<2>(s, "equipBag", m.inventory().equipBag.size()); }},
     {keyOf<IntListList>("magicBag", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("magicBag", rowsOf(m.magicBag)); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("magicBag", rowsOf(m.potions().magicBag)); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
-         m.magicBag = placesOf<2>(s, "magicBag", m.magicBag.size());
-         m.showMagicBag();
+         m.potions().magicBag = placesOf<2>(s, "magicBag", m.potions().magicBag.size());
+         m.itemView().showMagicBag();
      }},
     {keyOf<IntList>("evilEnergy", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergy", m.evilEnergy); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergy", m.curses().evilEnergy); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
-         m.evilEnergy = s.load<IntList>("evilEnergy");
-         if (!m.evilEnergy.empty()) m.showEvilEnergyButton();
+         m.curses().evilEnergy = s.load<IntList>("evilEnergy");
+         if (!m.curses().evilEnergy.empty()) m.itemView().showEvilEnergyButton();
      }},
     {keyOf<IntListList>("bankBusinessList", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("bankBusinessList", rowsOf(m.bankBusinessList)); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.bankBusinessList = placesOf<3>(s, "bankBusinessList"); }},
     {keyOf<IntList>("blessBag", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("blessBag", m.blessBag); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("blessBag", m.blessings().blessBag); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
          // Each blessing is gained again (its icon, its count).
          // They were counted into the profile's "getbless" when first gained: not again.
-         m.blessBag.clear();
-         const int blessCounted = m.battleGetBlessCount;
-         for (int id : s.load<IntList>("blessBag")) m.getABless(id, false);
-         m.battleGetBlessCount = blessCounted;
+         m.blessings().blessBag.clear();
+         const int blessCounted = m.purse().battleGetBlessCount;
+         for (int id : s.load<IntList>("blessBag")) m.blessings().getABless(id, false);
+         m.purse().battleGetBlessCount = blessCounted;
      }},
     {keyOf<int>("equipShopLevel", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("equipShopLevel", m.equipShopLevel); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.equipShopLevel = s.load<int>("equipShopLevel"); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("equipShopLevel", m.inventory().equipShopLevel); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.inventory().equipShopLevel = s.load<int>("equipShopLevel"); }},
     // The count before this entry's increment: a resumed run enters the same room again.
     {keyOf<int>("stepNum", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("stepNum", m.stepNum); },
@@ -351,19 +351,19 @@ void mainGame::flushRoomCounters() {
         }
         store->save("killCount", killCount);
         auto add = [&](const char* key, int n) { store->save(key, store->loadOr<int>(key, 0) + n); };
-        add("unlockequip", battleUnlockequipCount);
-        add("purchase", battlePurchaseCount);
-        add("earn", battleEarnCount);
-        add("getequip", battleGetEquipCount);
-        add("getbless", battleGetBlessCount);
-        add("getmagic", battleGetMagicCount);
-        add("talentskillup", battleTalentSkillUpCount);
+        add("unlockequip", purse().battleUnlockequipCount);
+        add("purchase", purse().battlePurchaseCount);
+        add("earn", purse().battleEarnCount);
+        add("getequip", purse().battleGetEquipCount);
+        add("getbless", purse().battleGetBlessCount);
+        add("getmagic", purse().battleGetMagicCount);
+        add("talentskillup", purse().battleTalentSkillUpCount);
     }
     battleKillCount.clear();
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
         if (const solider* s = heroAt(i)) battleKillCount[s->id] = {};
-    battleUnlockequipCount = battlePurchaseCount = battleEarnCount = battleGetEquipCount =
-        battleGetBlessCount = battleGetMagicCount = battleTalentSkillUpCount = 0;
+    purse().battleUnlockequipCount = purse().battlePurchaseCount = purse().battleEarnCount = purse().battleGetEquipCount =
+        purse().battleGetBlessCount = purse().battleGetMagicCount = purse().battleTalentSkillUpCount = 0;
 }
 
 void mainGame::initMissionPointData() {
@@ -404,12 +404,12 @@ void mainGame::renewMissionPointData(const std::string& coinData, const std::str
         equipText += (i ? ",[" : "[") + joined(ids, ",") + "]";
     }
     std::vector<int> bagIds;
-    for (const ItemPair& p : equipBag) bagIds.push_back(p[0]);
+    for (const ItemPair& p : inventory().equipBag) bagIds.push_back(p[0]);
     equipText += ",[" + joined(bagIds, ",") + "]]";
     append("missionData_equipTotal", equipText);
     std::string potionText = "[";
-    for (size_t i = 0; i < magicBag.size(); ++i)
-        potionText += (i ? ",[" : "[") + std::to_string(magicBag[i][0]) + "," + std::to_string(magicBag[i][1]) + "]";
+    for (size_t i = 0; i < potions().magicBag.size(); ++i)
+        potionText += (i ? ",[" : "[") + std::to_string(potions().magicBag[i][0]) + "," + std::to_string(potions().magicBag[i][1]) + "]";
     append("missionData_potionTotal", potionText + "]");
     record["missionData_passStep"] = std::to_string(stepNum);
     std::vector<int> professions;
@@ -417,7 +417,7 @@ void mainGame::renewMissionPointData(const std::string& coinData, const std::str
         if (const solider* h = heroAt(i)) professions.push_back(h->profession);
     record["missionData_passProfession"] = joined(professions, ",");
     record["missionData_passGemNum"] = gemData;
-    record["missionData_passBless"] = joined(blessBag, "/");
+    record["missionData_passBless"] = joined(blessings().blessBag, "/");
     record["missionData_passCoin"] = passCoin;
     record["missionData_position"] = store->loadOr<std::string>("playerPosition", "");
     append("missionData_roadMap", roadMap);

@@ -35,12 +35,12 @@ namespace {
 // The starting curses, one offer after another: each accepted one takes the pool's head and
 // offers the next. An empty pool ends the chain.
 void offerStartingCurses(mainGame& m, int count) {
-    if (count <= 0 || m.evilEnergyPool.empty()) return;
+    if (count <= 0 || m.curses().evilEnergyPool.empty()) return;
     engine::Weak<BattleContext> self(&m);
-    m.getAEvilEnergy(m.evilEnergyPool.front(), [self, count] {
+    m.curses().getAEvilEnergy(m.curses().evilEnergyPool.front(), [self, count] {
         auto* run = static_cast<mainGame*>(self.get());
         if (!run) return;
-        if (!run->evilEnergyPool.empty()) run->evilEnergyPool.erase(run->evilEnergyPool.begin());
+        if (!run->curses().evilEnergyPool.empty()) run->curses().evilEnergyPool.erase(run->curses().evilEnergyPool.begin());
         offerStartingCurses(*run, count - 1);
     }, true);
 }
@@ -64,7 +64,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     std::optional<engine::SaveStore::Transaction> batch;
     if (store) batch.emplace(*store);
     // The bar first: a resumed run shows its saved potions as it reads them.
-    placePotionBar();
+    itemView().placePotionBar();
 
     const float screenConst = screenConstOf(w.screenWidth, w.screenHeight);
     w.camera.orthographicSize = 5.5f / screenConst;
@@ -89,10 +89,10 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
                                        : std::vector<std::vector<int>>{};
         const bool unlockEvilEnergy = store && store->loadOr<bool>("unlockEvilEnergy", false);
         initNewRunPools(unlockBless, unlockEvilEnergy);
-        changeCoin(coinChange::set, 10);
-        changeTalent(talentChange::set, 0);
+        purse().changeCoin(coinChange::set, 10);
+        purse().changeTalent(talentChange::set, 0);
         if (store && store->exists("startCoin")) {
-            changeCoin(coinChange::gain, store->load<int>("startCoin"));
+            purse().changeCoin(coinChange::gain, store->load<int>("startCoin"));
             store->save("startCoin", 0);
         }
         battleTimes = {};
@@ -105,8 +105,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (loadSave) {
         // The room entry shuffled these two pools after writing them, and reseeded the rules'
         // source: both again, so the resumed room draws what the original did.
-        RandomSortList(blessPool);
-        RandomSortList(evilEnergyPool);
+        RandomSortList(blessings().blessPool);
+        RandomSortList(curses().evilEnergyPool);
         reseedRuleSource();
     }
     battleKillCount.clear();
@@ -154,7 +154,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (loadSave) {
         // The bag's icons, so the restored items can be used; then each hero as the snapshot has
         // it: slots, talent level, permanent additions, HP, shield, profession.
-        for (int place = 0; place < static_cast<int>(equipBag.size()); ++place) renewEquip(-1, place);
+        for (int place = 0; place < static_cast<int>(inventory().equipBag.size()); ++place) inventory().renewEquip(-1, place);
         renewBankBadge();
         for (int i = 0; i < 3; ++i) {
             solider& hero = *heroAt(static_cast<size_t>(i));
@@ -166,7 +166,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
                 if (r.equips[j][0] >= 0) hero.changeSoliderEquip(static_cast<int>(j), r.equips[j][0], r.equips[j][1]);
             }
             hero.recheckFetter();
-            for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
+            for (int slot = 0; slot < 4; ++slot) inventory().renewEquip(i, slot);
             hero.changeBlood(hpChange::set, r.bloodNow, nullptr, damageType::other, {});
             if (r.shield[0] > 0)
                 if (buff* b = hero.getABuff(&hero, statusType::shield, {-1, r.shield[0]}, r.shield[1])) {
@@ -183,7 +183,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             solider& hero = *heroAt(static_cast<size_t>(i));
             hero.changeSoliderEquip(0, upgraded ? 902 + 10 * i : 900 + 10 * i, upgraded ? 2 : 0);
             hero.recheckFetter();
-            for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
+            for (int slot = 0; slot < 4; ++slot) inventory().renewEquip(i, slot);
         }
     }
 
@@ -213,7 +213,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             button->onClick.addListener([self, i, j] {
                 if (mainGame* m = self.get()) {
                     m->tools().playAudio("click");
-                    m->askUnlockEquipSlot(i, j);
+                    m->inventory().askUnlockEquipSlot(i, j);
                 }
             });
         }
@@ -248,25 +248,25 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             const int position = talent - talentType::startWeapons;
             for (int g = 0; v > static_cast<float>(g); ++g) {
                 std::vector<int> fits;
-                for (int id : equipPool[2])
+                for (int id : inventory().equipPool[2])
                     if (t.equipConfig[id].position == position) fits.push_back(id);
                 if (fits.empty()) throw DataFault("no quality-2 equipment of position " + std::to_string(position));
                 const int pick = w.random().range(0, static_cast<int>(fits.size()));
-                getAEquip(fits[static_cast<size_t>(pick)], 0);
+                inventory().getAEquip(fits[static_cast<size_t>(pick)], 0);
             }
         }
         if (const float v = getAllTalentSkillData(talentType::startCoins); v > 0)
-            changeCoin(coinChange::gain, static_cast<int>(v));
+            purse().changeCoin(coinChange::gain, static_cast<int>(v));
         for (int g = 1; getAllTalentSkillData(talentType::startPotions) > static_cast<float>(g - 1); ++g) {
-            const int id = getRandomPotionId();
-            getAMagic(id, 100);
+            const int id = potions().getRandomPotionId();
+            potions().getAMagic(id, 100);
         }
         for (int g = 1; getAllTalentSkillData(talentType::startBlessings) > static_cast<float>(g - 1) &&
-                        !blessPool.empty();
+                        !blessings().blessPool.empty();
              ++g) {
-            const int id = blessPool.front();
-            blessPool.erase(blessPool.begin());
-            getABless(id, true);
+            const int id = blessings().blessPool.front();
+            blessings().blessPool.erase(blessings().blessPool.begin());
+            blessings().getABless(id, true);
         }
         int curses = static_cast<int>(getAllTalentSkillData(talentType::startCurses));
         for (int g = 1; getHardData(7) > static_cast<float>(g - 1); ++g) ++curses;

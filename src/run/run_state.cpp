@@ -61,15 +61,15 @@ void mainGame::update() { updateGameSpeed(); }
 
 void mainGame::initRandomPool() {
     const Tools& t = tools();
-    potionPool.clear();
+    potions().potionPool.clear();
     for (auto& [id, p] : t.potionConfig)
-        if (p.price > 0) potionPool.push_back(id);
-    for (auto& q : equipPool) q.clear();
+        if (p.price > 0) potions().potionPool.push_back(id);
+    for (auto& q : inventory().equipPool) q.clear();
     for (auto& [id, e] : t.equipConfig) {
         if (e.price <= 0 || e.quality < 0 || e.quality > 4) continue;
         if (e.fetter == 9 && hardChoose <= 10) continue;
         if (e.fetter == 10 && hardChoose <= 20) continue;
-        equipPool[static_cast<size_t>(e.quality)].push_back(id);
+        inventory().equipPool[static_cast<size_t>(e.quality)].push_back(id);
     }
 }
 
@@ -90,7 +90,7 @@ void mainGame::initNewRunPools(const std::vector<std::vector<int>>& unlockBless,
 
     // Blessings: an achievement may swap a blessing for another ({old, new}) or add one ({id}).
     // The difficulty gate reads the record of the configuration key, not of its replacement.
-    blessPool.clear();
+    blessings().blessPool.clear();
     for (auto& [key, b] : t.blessConfig) {
         if (b.price < 1) continue;
         int candidate = key;
@@ -101,16 +101,16 @@ void mainGame::initNewRunPools(const std::vector<std::vector<int>>& unlockBless,
             }
         bool allowed = (b.fetterTag != 9 && b.fetterTag != 10) || (b.fetterTag == 9 && hardChoose > 10) ||
                        (b.fetterTag == 10 && hardChoose > 20);
-        if (allowed) blessPool.push_back(candidate);
+        if (allowed) blessings().blessPool.push_back(candidate);
     }
     for (auto& entry : unlockBless)
-        if (entry.size() == 1) blessPool.push_back(entry[0]);
-    RandomSortList(blessPool);
+        if (entry.size() == 1) blessings().blessPool.push_back(entry[0]);
+    RandomSortList(blessings().blessPool);
 
-    evilEnergyPool.clear();
+    curses().evilEnergyPool.clear();
     for (auto& [key, e] : t.evilEnergyConfig)
-        if (e.id >= 0 || unlockEvilEnergy) evilEnergyPool.push_back(key);
-    RandomSortList(evilEnergyPool);
+        if (e.id >= 0 || unlockEvilEnergy) curses().evilEnergyPool.push_back(key);
+    RandomSortList(curses().evilEnergyPool);
 
     fillEventPool();
 }

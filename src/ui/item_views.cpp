@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "engine/templates.h"
 #include "engine/ui.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/item_context.h"
 #include "items/item_widgets.h"
@@ -58,6 +59,8 @@ engine::Node* equipPlaceAnchor(const ItemContext& m, int soliderIndex, int equip
     return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" +
                         std::to_string(equipIndex));
 }
+
+ItemContext* runItemViews::run() const { return mg_.get(); }
 
 void runItemViews::awake() {
     ItemContext* m = node().getComponent<ItemContext>();

@@ -71,7 +71,7 @@ public:
 
 private:
     engine::Weak<ItemContext> mg_;
-    ItemContext* run() const { return mg_.get(); }
+    ItemContext* run() const;
     // The run screen's item bar ("prefab/itemBar": the blessing row, the curse button and list),
     // placed on the run canvas on first use; the named part, or nullptr without a canvas.
     engine::Node* itemBarPart(const char* part);

@@ -153,8 +153,8 @@ TEST(Spawn, BlessingPassivesInBagOrderAndCursesUnlessCancelled) {
         b.tools.blessConfig.insert(900, bless(900, -2, 4001));
         b.tools.blessConfig.insert(901, bless(901, -2, 4002));
         b.tools.blessConfig.insert(902, bless(902, 5, 1));
-        b.mg.blessBag = {901, 902, 900};
-        b.mg.evilEnergy = {1, 2};  // curse 1 grants passive 5002; curse 2 is of another effect
+        b.mg.blessings().blessBag = {901, 902, 900};
+        b.mg.curses().evilEnergy = {1, 2};  // curse 1 grants passive 5002; curse 2 is of another effect
         b.mg.zhuge = c.zhuge;
         PlayerObj& e = b.mg.setAEnemy({0, 0}, 1, 1, nullptr);
         EXPECT_EQ(e.passiveSkills, c.passives) << c.zhuge;

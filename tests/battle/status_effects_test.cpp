@@ -258,7 +258,7 @@ TEST(Status, CurseSevenShortensWhatHeroesGiveButNotTimedDeaths) {
     BattleFixture b;
     b.tools.evilEnergyConfig.insert(98, evilEnergyMeta{98, "evilEnergy98", 7, {0.3f}});
     b.tools.evilEnergyConfig.insert(99, evilEnergyMeta{99, "evilEnergy99", 7, {0.4f}});
-    b.mg.evilEnergy = {98, 99};  // two curses of type 7: the later one counts
+    b.mg.curses().evilEnergy = {98, 99};  // two curses of type 7: the later one counts
     Hero& hero = b.hero(0);
     Enemy& other = b.enemy(3);
     for (const Case& c : cases) {

@@ -105,7 +105,7 @@ TEST(BattleCommand, Blessing46PutsItsEquipmentIntoTheBag) {
     o.setUp = [&](mainGame& mg) { run = &mg; };
     o.frame = [&](engine::World& w) {
         w.step(1.0f / 60.0f);
-        if (run) bag = run->equipBag;
+        if (run) bag = run->inventory().equipBag;
         return true;
     };
     int code = -1;

@@ -10,7 +10,7 @@
 TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
     RunFixture f(19, [](RunFixture& r) { r.hardStep(19) = 10; });
     f.mg.bankBusinessList = {{0, 7, 0}, {1, 4, 0}, {0, 5, 2}};
-    const int coins = f.mg.coinNum;
+    const int coins = f.mg.purse().coinNum;
     std::vector<int> hp;
     for (size_t i = 0; i < 3; ++i) hp.push_back(f.hero(i).bloodNow);
     int opened = 0;
@@ -25,7 +25,7 @@ TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
     EXPECT_EQ(f.mg.waveText->text, "1/42");
     // Both contracts at 0 rooms left were settled, the third counted down.
     EXPECT_EQ(f.mg.bankBusinessList, (std::vector<std::array<int, 3>>{{0, 5, 1}}));
-    EXPECT_EQ(f.mg.coinNum, coins + 7 - 4);
+    EXPECT_EQ(f.mg.purse().coinNum, coins + 7 - 4);
     f.advance(1.8f);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(f.hero(i).bloodNow, hp[i]);
     EXPECT_EQ(opened, 0);

@@ -66,7 +66,7 @@ TEST(RunEnd, GemRowsTheBonusAndThePayout) {
         r.store.save("hardHigh", c.hardHigh);
         r.mg.battleTimes = c.battles;
         r.mg.curEffect = {{2.0f, c.cur2}, {3.0f, c.cur3}};
-        r.mg.coinNum = 0;
+        r.mg.purse().coinNum = 0;
         r.mg.missionComplete(c.win, false);
         EXPECT_EQ(r.text("gemAll/num"), c.gemAll);
         EXPECT_EQ(r.store.load<int>("Cny"), c.paid);
@@ -196,7 +196,7 @@ TEST(RunEnd, ThePayoutSaturates) {
         EndRun r;
         r.store.save("Cny", c.cny);
         r.mg.battleTimes = {3, 0, 0};
-        r.mg.coinNum = c.coins;
+        r.mg.purse().coinNum = c.coins;
         r.mg.curEffect = {{1.0f, c.coinRatio}};
         r.mg.missionComplete(true, false);
         EXPECT_GE(r.mg.lastGemTotal, 3);

@@ -70,14 +70,14 @@ TEST(RunPools, StagesBlessingsAndCurses) {
     for (auto& k : cases) {
         mg.hardChoose = k.hard;
         mg.initNewRunPools({}, false);
-        auto got = mg.blessPool;
+        auto got = mg.blessings().blessPool;
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, k.expected) << "step " << k.hard;
     }
     // Unlocks: {1, 7} swaps blessing 1 for 7; {9} adds 9. The gate reads the swapped key's record.
     mg.hardChoose = 0;
     mg.initNewRunPools({{1, 7}, {9}, {3, 8}}, false);
-    auto got = mg.blessPool;
+    auto got = mg.blessings().blessPool;
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<int>{5, 7, 9}));
 
@@ -89,9 +89,9 @@ TEST(RunPools, StagesBlessingsAndCurses) {
     int negatives = 0;
     for (auto& [key, e] : g.tools.evilEnergyConfig) negatives += e.id < 0;
     ASSERT_GT(negatives, 0) << "the shipped curses should include achievement curses";
-    EXPECT_EQ(mg.evilEnergyPool.size(), g.tools.evilEnergyConfig.size() - static_cast<size_t>(negatives));
+    EXPECT_EQ(mg.curses().evilEnergyPool.size(), g.tools.evilEnergyConfig.size() - static_cast<size_t>(negatives));
     mg.initNewRunPools({}, true);
-    EXPECT_EQ(mg.evilEnergyPool.size(), g.tools.evilEnergyConfig.size());
+    EXPECT_EQ(mg.curses().evilEnergyPool.size(), g.tools.evilEnergyConfig.size());
 }
 
 TEST(RunPools, EquipmentAndPotionPoolsFromConfiguration) {
@@ -101,7 +101,7 @@ TEST(RunPools, EquipmentAndPotionPoolsFromConfiguration) {
         mg.hardChoose = hard;
         mg.initRandomPool();
         for (int q = 0; q < 5; ++q)
-            for (int id : mg.equipPool[static_cast<size_t>(q)]) {
+            for (int id : mg.inventory().equipPool[static_cast<size_t>(q)]) {
                 const equipMeta& e = g.tools.equipConfig[id];
                 EXPECT_GT(e.price, 0);
                 EXPECT_EQ(e.quality, q);
@@ -115,10 +115,10 @@ TEST(RunPools, EquipmentAndPotionPoolsFromConfiguration) {
     }
     size_t priced = 0;
     for (auto& [id, p] : g.tools.potionConfig) priced += p.price > 0;
-    EXPECT_EQ(mg.potionPool.size(), priced);
+    EXPECT_EQ(mg.potions().potionPool.size(), priced);
     // The starting-item talents need a quality-2 piece of positions 0, 1 and 2.
     for (int pos = 0; pos < 3; ++pos)
-        EXPECT_TRUE(std::any_of(mg.equipPool[2].begin(), mg.equipPool[2].end(),
+        EXPECT_TRUE(std::any_of(mg.inventory().equipPool[2].begin(), mg.inventory().equipPool[2].end(),
                                 [&](int id) { return g.tools.equipConfig[id].position == pos; }))
             << "position " << pos;
 }
