@@ -16,6 +16,7 @@
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
 #include "support/test_world.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(Blessings, EveryEventKindOfDoBless) {
         EXPECT_EQ(f.mg.bankBusinessList[1][0] == 0 || f.mg.bankBusinessList[0][0] == 0, true) << "the deposit stays";
         // 110 puts its equipment into the first bag place, at level 0, with its icon.
         EXPECT_EQ(f.mg.inventory().equipBag[0], (ItemPair{c.equipGiven, 0}));
-        EXPECT_EQ(f.mg.equipBagNode[0].alive(), c.equipGiven >= 0);
+        EXPECT_EQ(itemViewsOf(f.mg)->equipBagNode[0].alive(), c.equipGiven >= 0);
         f.tools.store = nullptr;
     }
 }

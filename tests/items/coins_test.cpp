@@ -2,6 +2,7 @@
 
 #include "engine/ui.h"
 #include "support/run_fixture.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(Coins, GainsFlyAndTheLabelFollows) {
     f.advance(0.2f);
     EXPECT_EQ(arrived, 10);  // at most ten icons
 
-    engine::Label& label = *f.mg.coinText;
+    engine::Label& label = *itemViewsOf(f.mg)->coinText;
     label.text = "old";
     f.mg.purse().changeCoin(coinChange::gain, 3);
     f.frame();

@@ -13,6 +13,7 @@
 #include "engine/ui.h"
 #include "support/pointer_script.h"
 #include "support/run_fixture.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct PotionRun : RunFixture {
     engine::Node* tooltip() { return world.find("mainGame/Canvas/blessTips"); }
     std::string tipText(const char* path) { return tooltip()->find(path)->getComponent<engine::Label>()->text; }
     engine::Node* slotButton(int i) { return world.find("mainGame/Canvas/potionBar/magic" + std::to_string(i)); }
-    engine::Node& icon(int i) { return *mg.magicIcon[static_cast<size_t>(i)]; }
+    engine::Node& icon(int i) { return *itemViewsOf(mg)->magicIcon[static_cast<size_t>(i)]; }
     bool cantUse(int i) { return icon(i).find("cantUse")->activeSelf(); }
     engine::Vec2 centre(const engine::Node& n) { return engine::screenRect(n).centre(); }
     // A tap through the input queue: down and up at the node's centre, then a frame.
@@ -452,7 +453,7 @@ TEST(Potions, DraggingOntoTheDiscardArea) {
         f.frame();
         engine::Node& button = *f.slotButton(0);
         const engine::Vec3 start = button.position();
-        engine::Node& area = *f.mg.potionState::sellNode;
+        engine::Node& area = *f.mg.canvas->find("potionBar/sellNode");
         // The area shows only while dragging: its place is that of the hidden node.
         const engine::Vec2 to = c.ontoArea ? engine::Vec2{area.position().x, area.position().y} : engine::Vec2{640, 400};
         const engine::Vec2 from = f.centre(button);

@@ -20,6 +20,7 @@
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
 #include "support/test_world.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST(EquipmentShop, MergeMarkersFollowTheBag) {
     EXPECT_FALSE(s.shown(a, placePath(0, "equipIcon/up").c_str()));
     s.mg.inventory().getAEquip(e, 0);
     EXPECT_TRUE(s.shown(a, placePath(0, "equipIcon/up").c_str()));
-    EXPECT_TRUE(s.mg.equipBagNode[0]->find("up")->activeSelf());
+    EXPECT_TRUE(itemViewsOf(s.mg)->equipBagNode[0]->find("up")->activeSelf());
     // An item at level 2 takes no merge.
     s.mg.inventory().equipBag[0] = {e, 2};
     s.mg.inventory().renewEquip(-1, 0);
@@ -325,13 +326,13 @@ TEST(Shops, FreeShoppingWhileAShopIsOpen) {
         s.f.tools.potionConfig.insert(freePotion, std::move(p));
         s.mg.potions().magicBag = {{freePotion, 100}, {-1, 0}, {-1, 0}};
         s.mg.itemView().checkMagicUse();
-        EXPECT_TRUE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        EXPECT_TRUE(itemViewsOf(s.mg)->magicIcon[0]->find("cantUse")->activeSelf());
         roomPanel& panel = type == roomType::equipmentShop ? static_cast<roomPanel&>(s.chess()) : s.store();
         EXPECT_EQ(s.mg.potions().openShopRoom, type);
         // The open shop listens for free shopping (and the equipment shop for changed places).
         EXPECT_EQ(s.mg.potions().freeShopping.size(), 1);
         EXPECT_EQ(s.mg.inventory().shopUpEffect.size(), type == roomType::equipmentShop ? 1 : 0);
-        EXPECT_FALSE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        EXPECT_FALSE(itemViewsOf(s.mg)->magicIcon[0]->find("cantUse")->activeSelf());
         const int faults = s.f.world.faultCount();
         ASSERT_TRUE(s.mg.potions().drinkPotion(0));
         EXPECT_EQ(s.f.world.faultCount(), faults);
@@ -348,7 +349,7 @@ TEST(Shops, FreeShoppingWhileAShopIsOpen) {
         s.f.frame();
         EXPECT_EQ(s.mg.potions().openShopRoom, -1);
         EXPECT_TRUE(s.mg.potions().freeShopping.empty());
-        EXPECT_TRUE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        EXPECT_TRUE(itemViewsOf(s.mg)->magicIcon[0]->find("cantUse")->activeSelf());
     }
 }
 

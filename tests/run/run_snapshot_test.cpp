@@ -17,6 +17,7 @@
 #include "run/run_keys.h"
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST(RunSnapshot, AResumedRunShowsItsPotionsAndItsCurseCount) {
         EXPECT_EQ(r.store.load<std::vector<std::vector<int>>>("magicBag")[0][1], c.bar[0][1]);
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(again.potions().magicBag[i][0], c.bar[i][0]) << i;
-            engine::Node* icon = again.magicIcon[i].get();
+            engine::Node* icon = itemViewsOf(again)->magicIcon[i].get();
             ASSERT_NE(icon, nullptr);
             EXPECT_EQ(icon->activeSelf(), c.bar[i][0] != -1) << i;
             if (c.bar[i][0] == -1) continue;
@@ -261,7 +262,7 @@ TEST(RunSnapshot, AResumedRunShowsItsPotionsAndItsCurseCount) {
             const int useType = r.f.tools.potionConfig[c.bar[i][0]].useType;
             EXPECT_EQ(icon->find("cantUse")->activeSelf(), !again.potions().potionUsableNow(useType)) << i;
         }
-        engine::Node* button = again.evilEnergyButton.get();
+        engine::Node* button = itemViewsOf(again)->evilEnergyButton.get();
         if (c.curses.empty()) {
             EXPECT_TRUE(!button || !button->activeInHierarchy());
             continue;
@@ -310,7 +311,7 @@ TEST(RunSnapshot, AResumedRoomStartsWhereTheUnbrokenOneDid) {
     EXPECT_EQ(rules2.range(0, 1000000), rulesNext);
     r.f.frame();
     for (int place : {1, 4}) {
-        engine::Node* icon = again.equipBagNode[static_cast<size_t>(place)].get();
+        engine::Node* icon = itemViewsOf(again)->equipBagNode[static_cast<size_t>(place)].get();
         ASSERT_NE(icon, nullptr) << place;
         EXPECT_TRUE(icon->activeInHierarchy()) << place;
     }
