@@ -78,7 +78,7 @@ using IntListList = std::vector<std::vector<int>>;
 
 // What the reads of a resume share: the heroes kept until they stand, and the hero list.
 struct ResumeReads {
-    mainGame::ResumedHeroes& heroes;
+    ResumedHeroes& heroes;
     IntList heroList;
 };
 
@@ -321,52 +321,54 @@ std::span<const RunKey> runKeys() {
     return runKeyList;
 }
 
-void mainGame::saveRunData() {
+void runRecordPart::saveRunData() {
     engine::SaveStore* store = storeOf();
     if (!store) return;
     for (const RunKeyRow& r : runKeyRows)
-        if (r.write) r.write(*this, *store);
+        if (r.write) r.write(mg_, *store);
     // What the folders above the run keep of it (the road map): in the same batch.
-    snapshotWriters.emit(*store);
+    mg_.snapshotWriters.emit(*store);
 }
 
 // The snapshot read back, in the order the rules read it.
-std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHeroes& heroes) {
+std::vector<int> runRecordPart::resumeRunKeys(const engine::SaveStore& s, ResumedHeroes& heroes) {
     // The whole snapshot is checked before any of it is used; the checks in the reads stay as a
     // second line.
-    if (const RunSnapshotCheck check = validateRunSnapshot(s, tools()); !check.ok()) throw DataFault(check.problem);
+    if (const RunSnapshotCheck check = validateRunSnapshot(s, mg_.tools()); !check.ok()) throw DataFault(check.problem);
     ResumeReads reads{heroes, {}};
     for (const RunKeyRow& r : runKeyRows)
-        if (r.read) r.read(*this, s, reads);
+        if (r.read) r.read(mg_, s, reads);
     return reads.heroList;
 }
 
-void mainGame::flushRoomCounters() {
+void runRecordPart::flushRoomCounters() {
+    mainGame& m = mg_;
     if (engine::SaveStore* store = storeOf()) {
         auto killCount = store->loadOr<std::map<int, std::vector<int>>>("killCount", {});
-        for (const auto& [id, k] : battleKillCount) {
+        for (const auto& [id, k] : m.battleKillCount) {
             std::vector<int>& total = killCount[id];
             total.resize(3, 0);
             for (size_t c = 0; c < 3; ++c) total[c] += k[c];
         }
         store->save("killCount", killCount);
         auto add = [&](const char* key, int n) { store->save(key, store->loadOr<int>(key, 0) + n); };
-        add("unlockequip", purse().battleUnlockequipCount);
-        add("purchase", purse().battlePurchaseCount);
-        add("earn", purse().battleEarnCount);
-        add("getequip", purse().battleGetEquipCount);
-        add("getbless", purse().battleGetBlessCount);
-        add("getmagic", purse().battleGetMagicCount);
-        add("talentskillup", purse().battleTalentSkillUpCount);
+        add("unlockequip", m.purse().battleUnlockequipCount);
+        add("purchase", m.purse().battlePurchaseCount);
+        add("earn", m.purse().battleEarnCount);
+        add("getequip", m.purse().battleGetEquipCount);
+        add("getbless", m.purse().battleGetBlessCount);
+        add("getmagic", m.purse().battleGetMagicCount);
+        add("talentskillup", m.purse().battleTalentSkillUpCount);
     }
-    battleKillCount.clear();
-    for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-        if (const solider* s = heroAt(i)) battleKillCount[s->id] = {};
-    purse().battleUnlockequipCount = purse().battlePurchaseCount = purse().battleEarnCount = purse().battleGetEquipCount =
-        purse().battleGetBlessCount = purse().battleGetMagicCount = purse().battleTalentSkillUpCount = 0;
+    m.battleKillCount.clear();
+    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+        if (const solider* s = m.heroAt(i)) m.battleKillCount[s->id] = {};
+    m.purse().battleUnlockequipCount = m.purse().battlePurchaseCount = m.purse().battleEarnCount = m.purse().battleGetEquipCount =
+        m.purse().battleGetBlessCount = m.purse().battleGetMagicCount = m.purse().battleTalentSkillUpCount = 0;
 }
 
-void mainGame::initMissionPointData() {
+void runRecordPart::initMissionPointData() {
+    const mainGame& m = mg_;
     engine::SaveStore* store = storeOf();
     if (!store || !recordsRun()) return;
     std::map<std::string, std::string> record;
@@ -376,16 +378,17 @@ void mainGame::initMissionPointData() {
                             "missionData_roadMap"})
         record[key] = "";
     record["missionData_enter"] = "1";
-    record["missionData_hard"] = std::to_string(hardChoose);
+    record["missionData_hard"] = std::to_string(m.hardChoose);
     for (size_t i = 0; i < 3; ++i) {
-        const solider* h = heroAt(i);
+        const solider* h = m.heroAt(i);
         record["missionData_hero" + std::to_string(i + 1)] = h ? std::to_string(h->id) : "";
     }
     store->save("missionData", record);
 }
 
-void mainGame::renewMissionPointData(const std::string& coinData, const std::string& gemData, const std::string& passCoin,
-                                     const std::string& roadMap) {
+void runRecordPart::renewMissionPointData(const std::string& coinData, const std::string& gemData,
+                                          const std::string& passCoin, const std::string& roadMap) {
+    const mainGame& m = mg_;
     engine::SaveStore* store = storeOf();
     if (!store || !recordsRun()) return;
     auto record = store->loadOr<std::map<std::string, std::string>>("missionData", {});
@@ -397,27 +400,27 @@ void mainGame::renewMissionPointData(const std::string& coinData, const std::str
     // [[slots of hero 0],[hero 1],[hero 2],[the six bag places]]: ids only.
     std::string equipText = "[";
     for (size_t i = 0; i < 3; ++i) {
-        const solider* h = heroAt(i);
+        const solider* h = m.heroAt(i);
         std::vector<int> ids;
         if (h)
             for (const auto& e : h->equips) ids.push_back(e[0]);
         equipText += (i ? ",[" : "[") + joined(ids, ",") + "]";
     }
     std::vector<int> bagIds;
-    for (const ItemPair& p : inventory().equipBag) bagIds.push_back(p[0]);
+    for (const ItemPair& p : m.inventory().equipBag) bagIds.push_back(p[0]);
     equipText += ",[" + joined(bagIds, ",") + "]]";
     append("missionData_equipTotal", equipText);
     std::string potionText = "[";
-    for (size_t i = 0; i < potions().magicBag.size(); ++i)
-        potionText += (i ? ",[" : "[") + std::to_string(potions().magicBag[i][0]) + "," + std::to_string(potions().magicBag[i][1]) + "]";
+    for (size_t i = 0; i < m.potions().magicBag.size(); ++i)
+        potionText += (i ? ",[" : "[") + std::to_string(m.potions().magicBag[i][0]) + "," + std::to_string(m.potions().magicBag[i][1]) + "]";
     append("missionData_potionTotal", potionText + "]");
-    record["missionData_passStep"] = std::to_string(stepNum);
+    record["missionData_passStep"] = std::to_string(m.stepNum);
     std::vector<int> professions;
     for (size_t i = 0; i < 3; ++i)
-        if (const solider* h = heroAt(i)) professions.push_back(h->profession);
+        if (const solider* h = m.heroAt(i)) professions.push_back(h->profession);
     record["missionData_passProfession"] = joined(professions, ",");
     record["missionData_passGemNum"] = gemData;
-    record["missionData_passBless"] = joined(blessings().blessBag, "/");
+    record["missionData_passBless"] = joined(m.blessings().blessBag, "/");
     record["missionData_passCoin"] = passCoin;
     record["missionData_position"] = store->loadOr<std::string>("playerPosition", "");
     append("missionData_roadMap", roadMap);

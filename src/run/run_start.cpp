@@ -278,27 +278,6 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (batch) batch->commit();
 }
 
-void mainGame::bindRunButtons() {
-    engine::Weak<mainGame> self(this);
-    if (auto* b = pauseButton.get() ? pauseButton->getComponent<engine::Button>() : nullptr) {
-        b->onClick.removeAllListeners();
-        b->onClick.addListener([self] {
-            if (mainGame* m = self.get()) m->pauseGame();
-        });
-    }
-    // The speed button sits in the top bar, beside the pause button.
-    engine::Node* top = canvas.get() ? canvas->find("top") : nullptr;
-    if (top && !top->find("gameSpeedButton")) {
-        engine::Node& speed = world().templates().instantiate(*tools().loadTemplate("gameSpeedButton"), *top);
-        if (engine::Node* text = speed.find("text")) gameSpeedButtonText = text->getComponent<engine::Label>();
-        if (engine::Label* l = gameSpeedButtonText.get()) l->text = gameSpeed == 1 ? "x1" : "x2";
-        if (auto* b = speed.getComponent<engine::Button>())
-            b->onClick.addListener([self] {
-                if (mainGame* m = self.get()) m->changeGameSpeed();
-            });
-    }
-}
-
 mainGame& placeRunController(engine::World& world, BattleLog* log) {
     engine::Node& run = world.templates().instantiate(*Tools::current().loadTemplate("mainGame"), world.root());
     engine::Node* canvas = run.find("Canvas");

@@ -150,39 +150,12 @@ void mainGame::renewBankBadge() {
         if (auto* label = text->getComponent<engine::Label>()) label->text = std::to_string(bankBusinessList.size());
 }
 
-void mainGame::reseedRuleSource() {
-    if (ruleSeed >= 0) world().random().reseed(static_cast<uint64_t>(ruleSeed));
-}
-
-void mainGame::drawSeeds() {
-    engine::Random& r = world().random();
-    for (int& s : seed) s = r.range(0, 100000000);
-    reseedRandomBase();
-}
-
 float mainGame::getHardData(int targetHard) const {
     if (hardChoose < targetHard) return 0;
     const auto& data = tools().constConfig[0].hardStepData;
     if (targetHard < 1 || targetHard > static_cast<int>(data.size()))
         throw DataFault("hardStepData has no modifier " + std::to_string(targetHard));
     return data[static_cast<size_t>(targetHard - 1)];
-}
-
-// ---------------------------------------------------------------- game speed
-
-void mainGame::updateGameSpeed() {
-    float& timeScale = world().time.timeScale;
-    if (timeScale == 0) return;  // paused
-    if (!inBattle) {
-        timeScale = 1;
-        return;
-    }
-    // Past 30 s a battle speeds up by a tenth per second, up to three times; the same factor
-    // raises damage, so long fights end.
-    battleCount += world().time.deltaTime;
-    if (battleCount > 30) battleCountDamageAdd += world().time.deltaTime * 0.1f;
-    if (gameSpeed < 0) gameSpeed = 0;
-    timeScale = gameSpeed * (1 + std::min(battleCountDamageAdd, 2.0f));
 }
 
 bool mainGame::showRewardedVideo(std::function<void()> reward) {
