@@ -219,13 +219,13 @@ class Bot {
             lastStep_ = mg.stepNum;
             ++roomsEntered_;
             room_ = Room{mg.missionNum, mg.route.empty() ? -1 : mg.route.back()[0], mg.roomEntry.roomType,
-                         mg.endStageCalls};
+                         mg.battleEnds.endStageCalls};
         }
         if (room_) {
             // The stage fought: the tutorial replaces the pool's pick when the room is entered.
             room_->stage = mg.roomEntry.stageId;
-            room_->fought = mg.endStageCalls != room_->endsBefore;
-            room_->won = mg.endStageWin;
+            room_->fought = mg.battleEnds.endStageCalls != room_->endsBefore;
+            room_->won = mg.battleEnds.endStageWin;
             room_->coins = mg.purse().coinNum;
             room_->talent = mg.purse().talentNum;
             room_->blessings = static_cast<int>(mg.blessings().blessBag.size());
@@ -239,10 +239,10 @@ class Bot {
             }
             room_->digest = stateDigest(mg);
         }
-        if (mg.endNode && !ended_) {
+        if (mg.runScreen.endNode && !ended_) {
             ended_ = true;
             finishRoom();
-            out_ << fmt::format("end: {}, {} gems\n", mg.endStageWin ? "victory" : "defeat", mg.lastGemTotal);
+            out_ << fmt::format("end: {}, {} gems\n", mg.battleEnds.endStageWin ? "victory" : "defeat", mg.runEnd.lastGemTotal);
             out_.flush();
         }
     }

@@ -145,8 +145,8 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     const Tools& t = Tools::current();
 
     // The end screen: a click leads home, and the run is over.
-    if (const engine::Node* end = pressable(world, mg.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
-    if (mg.endNode) return {};
+    if (const engine::Node* end = pressable(world, mg.runScreen.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
+    if (mg.runScreen.endNode) return {};
 
     // A curse offer stays over everything until it is taken (a revive question may wait beneath
     // it): taken as offered, never re-drawn.

@@ -172,13 +172,13 @@ class BattleScene : public engine::Scene {
                     return quit;
                 }
                 start_ = world.time.time;
-                endsBefore_ = mg.endStageCalls;
+                endsBefore_ = mg.battleEnds.endStageCalls;
                 phase_ = Phase::fighting;
                 return "";
             }
             case Phase::fighting:
                 declineRevive(mg);
-                if (mg.endStageCalls == endsBefore_) return "";
+                if (mg.battleEnds.endStageCalls == endsBefore_) return "";
                 summary(world, true);
                 // The window stays on the battle's aftermath until the player closes it.
                 return o_.frame && o_.lingerAfterEnd ? "" : quit;
@@ -227,7 +227,7 @@ class BattleScene : public engine::Scene {
         out_ << fmt::format("stage {} ({}) at step {}, difficulty {}, seed {}, team {},{},{}\n",
                             mg.roomEntry.stageId, categoryName(roomType_), mg.stepNum, o_.hard, o_.seed, o_.team[0],
                             o_.team[1], o_.team[2]);
-        out_ << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.endStageWin ? "heroes" : "enemies");
+        out_ << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.battleEnds.endStageWin ? "heroes" : "enemies");
         out_ << fmt::format("battle seconds: {:.3f}\n", world.time.time - start_);
         out_ << fmt::format("coins: {}\ntalent points: {}\n", mg.purse().coinNum, mg.purse().talentNum);
         for (size_t i = 0; i < 3; ++i) {

@@ -14,8 +14,8 @@
 #include "services/tools.h"
 
 void mainGame::endStage(bool win) {
-    ++endStageCalls;
-    endStageWin = win;
+    ++battleEnds.endStageCalls;
+    battleEnds.endStageWin = win;
     // Once per battle: the call while it runs, or the won final battle after the last hero fell
     // (the death routine has already left the battle then).
     const bool closing = inBattle || (win && battleRoomTypeNow == battleCategory::finalBattle);
@@ -39,12 +39,12 @@ void mainGame::endStage(bool win) {
             // left in the cast state, the party would never cast again in this run.
             if (!p->outOfPlay()) p->_currentState = PlayerState::idle;
         }
-        battleCount = 0;
+        speed.battleCount = 0;
         battleCountDamageAdd = 0;
 
         if (win) {
             if (battleRoomTypeNow >= 0)
-                battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, battleCategory::boss))] += 1;
+                battleEnds.battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, battleCategory::boss))] += 1;
             const std::vector<float>* b112 = getBlessData(blessType::shieldCoins);
             const std::vector<float>* b115 = getBlessData(blessType::shieldsCarry);
             int shieldLeft = 0;

@@ -69,9 +69,9 @@ void mainGame::beginBattle() {
     Tools& t = tools();
     engine::World& w = world();
     t.playAudio("click");
-    if (engine::Node* tips = enemyTips.get()) tips->setActive(false);
+    if (engine::Node* tips = runScreen.enemyTips.get()) tips->setActive(false);
     if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
-    if (engine::Node* markers = warningParent.get())
+    if (engine::Node* markers = runScreen.warningParent.get())
         for (auto& c : markers->children()) w.destroy(c.get());
 
     resetBattleData();

@@ -53,19 +53,19 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
         engine::SaveStore* store = tools().store;
         std::optional<engine::SaveStore::Transaction> batch;
         if (store) batch.emplace(*store);
-        saveRunData();
-        drawSeeds();
-        ruleSeed = w.random().range(0, 100000000);
+        runRecord.saveRunData();
+        seeds.drawSeeds();
+        seeds.ruleSeed = w.random().range(0, 100000000);
         if (store) {
             store->save("seed", std::vector<int>(seed.begin(), seed.end()));
-            store->save("ruleSeed", ruleSeed);
+            store->save("ruleSeed", seeds.ruleSeed);
         }
-        reseedRuleSource();
+        seeds.reseedRuleSource();
         // After the snapshot: a resume repeats these two shuffles on the restored pools.
         RandomSortList(blessings().blessPool);
         RandomSortList(curses().evilEnergyPool);
-        flushRoomCounters();
-        renewMissionPointData(std::to_string(purse().stageCoinCount), "0", "0", std::to_string(roomType));
+        runRecord.flushRoomCounters();
+        runRecord.renewMissionPointData(std::to_string(purse().stageCoinCount), "0", "0", std::to_string(roomType));
         purse().stageCoinCount = 0;
         if (batch) batch->commit();
     }
@@ -110,7 +110,7 @@ void midpoint(mainGame& m) {
         if (const int potion = m.potions().magicBag[static_cast<size_t>(i)][0]; potion != -1)
             m.changeMagicEnergy(1, i, t.potionConfig[potion].energyAdd + b118Add + talentAdd - hardCut);
 
-    if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+    if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
 
     // Bank contracts count down one room; one that runs out is settled and leaves the list, and
     // the next contract moves up into its place.
@@ -152,7 +152,7 @@ void midpoint(mainGame& m) {
     }
 
     const int backX = w.cosmetic().range(-1100, -500);
-    if (engine::Node* scene = m.battleScene.get()) {
+    if (engine::Node* scene = m.runScreen.battleScene.get()) {
         const engine::Vec3 at = scene->position();
         scene->setPosition({static_cast<float>(backX) / 100, at.y, at.z});
     }
@@ -215,7 +215,7 @@ void entryEnd(mainGame& m) {
     }
     if (next) next->setActive(true);
     tutorialStage(m);
-    if (engine::Node* parent = m.warningParent.get()) {
+    if (engine::Node* parent = m.runScreen.warningParent.get()) {
         auto tpl = t.loadTemplate("warning");
         const engine::Vec3 anchor = parent->position();
         for (const auto& row : t.stageConfig[m.roomEntry.stageId].enemy) {
@@ -232,7 +232,7 @@ void entryEnd(mainGame& m) {
         }
     }
     if (roomType == roomType::elite || roomType == roomType::boss || roomType == roomType::finalBattle)
-        if (engine::Node* tips = m.enemyTips.get()) {
+        if (engine::Node* tips = m.runScreen.enemyTips.get()) {
             const std::string kind = roomType == roomType::elite ? "elite" : "boss";
             const std::string stage = std::to_string(m.roomEntry.stageId);
             tips->setActive(true);

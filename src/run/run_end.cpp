@@ -91,11 +91,11 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     Tools& t = tools();
     engine::World& w = world();
     engine::Node* parent = canvas.get();
-    if (!parent || runEnded) return;
-    runEnded = true;
+    if (!parent || runEnd.runEnded) return;
+    runEnd.runEnded = true;
     engine::SaveStore* store = t.store;
     engine::Node& end = placeAtCentre(t, "end", *parent);
-    endNode = &end;
+    runScreen.endNode = &end;
 
     // The blessings held, in bag order.
     if (engine::Node* icons = end.find("bless/Viewport/Content/blessIconParent")) {
@@ -110,7 +110,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
             if (auto* b = icon.getComponent<engine::Button>()) b->interactable = false;
         }
     }
-    std::array<int, 8> rows = gemRows(win);
+    std::array<int, 8> rows = runEnd.gemRows(win);
     setText(&end, "hardBack/hardText", t.getLocalString("hard" + std::to_string(hardChoose)));
 
     // What a victory adds to the profile's counters, written in the payout's transaction.
@@ -197,7 +197,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     setText(&end, "gemAll/num", all);
     setText(&end, "gemAll/title", t.getLocalString("gemAllDes"));
     setText(&end, "back", t.getLocalString("endClickToGoOn"));
-    lastGemTotal = paid;
+    runEnd.lastGemTotal = paid;
     // One transaction: the gems, the end of the snapshot, the counters and the run record land
     // together or not at all, so a run can never be both paid and still resumable.
     auto writeEnd = [&] {
@@ -212,7 +212,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
             store->save("Cny", saturatedAdd(store->loadOr<int>("Cny", 0), std::max(0, paid)));
             store->save("haveSaveData", false);
         }
-        renewMissionPointData("0", std::to_string(paid), std::to_string(purse().coinNum), win ? "-1" : "-2");
+        runRecord.renewMissionPointData("0", std::to_string(paid), std::to_string(purse().coinNum), win ? "-1" : "-2");
     };
     if (store)
         store->batch(writeEnd);

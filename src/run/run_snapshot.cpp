@@ -191,7 +191,7 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame& m, engine::SaveStore& s) { s.save("stepNum", m.stepNum); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
          m.stepNum = s.load<int>("stepNum");
-         if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+         if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
      }},
     {keyOf<int>("missionNum", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("missionNum", m.missionNum); },
@@ -278,9 +278,9 @@ const RunKeyRow runKeyRows[] = {
                                  std::to_string(slot) + ", which is not on the road map");
      }},
     {keyOf<IntList>("battleTimes", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("battleTimes", IntList(m.battleTimes.begin(), m.battleTimes.end())); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("battleTimes", IntList(m.battleEnds.battleTimes.begin(), m.battleEnds.battleTimes.end())); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
-         m.battleTimes = arrayOf<3>(s.load<IntList>("battleTimes"), "battleTimes");
+         m.battleEnds.battleTimes = arrayOf<3>(s.load<IntList>("battleTimes"), "battleTimes");
      }},
     {keyOf<bool>("haveReborned", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("haveReborned", m.haveReborned); },
@@ -289,7 +289,7 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.seed = arrayOf<4>(s.load<IntList>("seed"), "seed"); }},
     // A snapshot of an older build has no rules seed: its combat draws cannot be replayed.
     {keyOf<int>("ruleSeed", RunKeyWriter::seeds, RunKeyResume::readIfThere), nullptr,
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.ruleSeed = s.loadOr<int>("ruleSeed", -1); }},
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.seeds.ruleSeed = s.loadOr<int>("ruleSeed", -1); }},
 
     // Read elsewhere, or not at all.
     {keyOf<bool>("haveSaveData", atEntry, RunKeyResume::homeScreen, true),

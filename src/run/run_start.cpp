@@ -22,12 +22,12 @@ void findRunNodes(mainGame& m) {
     engine::Node* root = m.canvas.get();
     if (!root) return;
     engine::Node* runRoot = root->parent() ? root->parent() : root;
-    if (!m.warningParent) m.warningParent = runRoot->find("warningParent");
-    if (!m.sceneParent) m.sceneParent = runRoot->find("sceneParent");
-    if (!m.battleScene) m.battleScene = runRoot->find("sceneParent/battleScene");
-    if (!m.enemyTips) m.enemyTips = root->find("enemyTips");
-    if (!m.coinImage) m.coinImage = root->find("top/coinImage");
-    if (!m.talentImage) m.talentImage = root->find("top/talentImage");
+    if (!m.runScreen.warningParent) m.runScreen.warningParent = runRoot->find("warningParent");
+    if (!m.runScreen.sceneParent) m.runScreen.sceneParent = runRoot->find("sceneParent");
+    if (!m.runScreen.battleScene) m.runScreen.battleScene = runRoot->find("sceneParent/battleScene");
+    if (!m.runScreen.enemyTips) m.runScreen.enemyTips = root->find("enemyTips");
+    if (!m.runScreen.coinImage) m.runScreen.coinImage = root->find("top/coinImage");
+    if (!m.runScreen.talentImage) m.runScreen.talentImage = root->find("top/talentImage");
 }
 
 namespace {
@@ -76,7 +76,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     std::vector<int> heroList = _heroList;
     ResumedHeroes resumed;
     if (loadSave) {
-        heroList = resumeRunKeys(*store, resumed);
+        heroList = runRecord.resumeRunKeys(*store, resumed);
     } else {
         // The new run's pools, currencies and seeds; it writes over the old snapshot, so a run
         // key of another type (a damaged file) goes first.
@@ -95,19 +95,19 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             purse().changeCoin(coinChange::gain, store->load<int>("startCoin"));
             store->save("startCoin", 0);
         }
-        battleTimes = {};
-        drawSeeds();
+        battleEnds.battleTimes = {};
+        seeds.drawSeeds();
         if (store) store->save("seed", std::vector<int>(seed.begin(), seed.end()));
     }
 
     initRandomPool();
-    reseedRandomBase();
+    seeds.reseedRandomBase();
     if (loadSave) {
         // The room entry shuffled these two pools after writing them, and reseeded the rules'
         // source: both again, so the resumed room draws what the original did.
         RandomSortList(blessings().blessPool);
         RandomSortList(curses().evilEnergyPool);
-        reseedRuleSource();
+        seeds.reseedRuleSource();
     }
     battleKillCount.clear();
     for (int id : heroList) battleKillCount[id] = {};
@@ -144,8 +144,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         solider& hero = *heroAt(static_cast<size_t>(l));
         hero.initSolider(this, hero.id, l, false);
         hero.recheckFetter();
-        if (engine::Node* handle = dragHandle(l).get()) {
-            const engine::Vec2 at = handleBasePosition(l);
+        if (engine::Node* handle = heroDrags.dragHandle(l).get()) {
+            const engine::Vec2 at = heroDrags.handleBasePosition(l);
             handle->setPosition({at.x, at.y, 0});
         }
         hero.node().setPosition({step * static_cast<float>(hero.index) - 20, y, 0});
@@ -220,7 +220,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
-    bindRunButtons();
+    runEnd.bindRunButtons();
     if (loadSave) {
         // Back into the room whose entry wrote the snapshot, with its seeds: nothing is written
         // until the next room.
@@ -271,10 +271,10 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         int curses = static_cast<int>(getAllTalentSkillData(talentType::startCurses));
         for (int g = 1; getHardData(7) > static_cast<float>(g - 1); ++g) ++curses;
         offerStartingCurses(*this, curses);
-        initMissionPointData();
+        runRecord.initMissionPointData();
     }
     if (guideRunning())
-        if (engine::Node* pause = pauseButton.get()) pause->setActive(false);
+        if (engine::Node* pause = runScreen.pauseButton.get()) pause->setActive(false);
     if (batch) batch->commit();
 }
 

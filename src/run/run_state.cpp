@@ -28,21 +28,21 @@ void mainGame::awake() {
     // The world-space parents are siblings of the canvas under the run's root.
     engine::Node* runRoot = root.parent() ? root.parent() : &root;
     soliderParent = runRoot->find("soliderParent");
-    selfPosParent = runRoot->find("selfPosParent");
+    runScreen.selfPosParent = runRoot->find("selfPosParent");
     enemyParent = runRoot->find("enemyParent");
     bulletParent = runRoot->find("bulletParent");
     bloodBarParent = weakNode("bloodBarParent");
     moveTextParent = weakNode("moveTextParent");
     for (int i = 0; i < 3; ++i)
-        showHeadModel[static_cast<size_t>(i)] = runRoot->find(("soliderParent/showHeadModel" + std::to_string(i)).c_str());
+        runScreen.showHeadModel[static_cast<size_t>(i)] = runRoot->find(("soliderParent/showHeadModel" + std::to_string(i)).c_str());
     roomNode = weakNode("roomNode");
     nextButtonNode = weakNode("nextButton");
-    pauseButton = weakNode("pauseButton");
+    runScreen.pauseButton = weakNode("pauseButton");
     for (int i = 0; i < 3; ++i) soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
     for (int i = 0; i < 3; ++i)
-        if (engine::Node* h = dragHandle(i).get())
+        if (engine::Node* h = heroDrags.dragHandle(i).get())
             if (auto* d = h->getComponent<heroDragHandle>()) d->mg = this;
-    if (auto* n = root.find("top/waveText")) waveText = n->getComponent<engine::Label>();
+    if (auto* n = root.find("top/waveText")) runScreen.waveText = n->getComponent<engine::Label>();
 }
 
 void mainGame::cancelALoan() {
@@ -55,7 +55,7 @@ void mainGame::cancelALoan() {
     renewBankBadge();
 }
 
-void mainGame::update() { updateGameSpeed(); }
+void mainGame::update() { speed.updateGameSpeed(); }
 
 // ---------------------------------------------------------------- pools
 

@@ -168,12 +168,12 @@ TEST(HeadShow, FrozenIdleCopyInThePanelLayer) {
     engine::Node* body = h._spriteRig->node().find("UnitRoot/Root/BodySet/P_Body");
     b.world.createNode("Fire_26(Clone)", body);
     b.world.createNode("sword", body).addComponent<engine::SpriteRenderer>().color = {1, 1, 1, 0.2f};
-    engine::Node* placeholder = b.mg.showHeadModel[1].get();
+    engine::Node* placeholder = b.mg.runScreen.showHeadModel[1].get();
     ASSERT_NE(placeholder, nullptr);
     b.mg.changeHeadShow(1);
     b.frame();
     EXPECT_EQ(b.mg.soliderParent->find("showHeadModel1"), nullptr);
-    engine::Node* copy = b.mg.showHeadModel[1].get();
+    engine::Node* copy = b.mg.runScreen.showHeadModel[1].get();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->parent(), b.mg.soliderParent.get());
     EXPECT_FLOAT_EQ(copy->position().x, b.mg.soliderBaseX(1));

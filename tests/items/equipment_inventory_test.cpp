@@ -684,7 +684,7 @@ TEST(EquipmentInventory, SwappedHeroesTakeTheirIconsAlong) {
     f.put(0, 2, {7011, 1});
     f.put(2, 0, {7000, 0});
     f.frame();
-    f.drag(f.mg.handleBasePosition(0), f.mg.handleBasePosition(2));
+    f.drag(f.mg.heroDrags.handleBasePosition(0), f.mg.heroDrags.handleBasePosition(2));
     ASSERT_EQ(f.hero(2).equips[2], (ItemPair{7011, 1}));
     EXPECT_NE(f.node(Inventory::place(2, 2) + "/equipIcon"), nullptr);
     EXPECT_EQ(f.node(Inventory::place(0, 2) + "/equipIcon"), nullptr);

@@ -27,7 +27,7 @@ TEST(BattleEnd, EliteInChapterTwoPays20CoinsAndOneTalentPoint) {
     f.killEnemies();
     EXPECT_EQ(f.mg.purse().coinNum, coins + 20);
     EXPECT_EQ(f.mg.purse().talentNum, talent + 1);
-    EXPECT_EQ(f.mg.battleTimes, (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ(f.mg.battleEnds.battleTimes, (std::array<int, 3>{0, 1, 0}));
     EXPECT_FALSE(f.mg.inBattle);
     EXPECT_EQ(f.mg.battleRoomTypeNow, -1);
 }
@@ -118,16 +118,16 @@ TEST(BattleEnd, LostFinalBattleCountsAsWonUnlessModifier20) {
         for (size_t i = 0; i < 3; ++i)
             f.hero(i).changeBlood(hpChange::loss, 100000, nullptr, damageType::other, {});
         const bool won = hard < 20;
-        EXPECT_EQ(f.mg.endStageCalls, 1);
-        EXPECT_EQ(f.mg.endStageWin, won) << hard;
+        EXPECT_EQ(f.mg.battleEnds.endStageCalls, 1);
+        EXPECT_EQ(f.mg.battleEnds.endStageWin, won) << hard;
         EXPECT_EQ(followUps, won ? 1 : 0) << hard;
-        EXPECT_EQ(f.mg.battleTimes[2], won ? 1 : 0) << hard;
+        EXPECT_EQ(f.mg.battleEnds.battleTimes[2], won ? 1 : 0) << hard;
         EXPECT_EQ(f.mg.purse().coinNum > coins, won) << hard;
         if (!won) continue;
         // Once per battle: a second call finds the battle over.
         const int after = f.mg.purse().coinNum;
         f.mg.endStage(true);
-        EXPECT_EQ(f.mg.endStageCalls, 2);
+        EXPECT_EQ(f.mg.battleEnds.endStageCalls, 2);
         EXPECT_EQ(f.mg.purse().coinNum, after);
         EXPECT_EQ(followUps, 1);
     }

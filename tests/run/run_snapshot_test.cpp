@@ -48,7 +48,7 @@ struct StoredRun {
     // The snapshot the run (or the run resumed in its place) would write now, into another store.
     void snapshotInto(mainGame& run, engine::SaveStore& other) {
         f.tools.store = &other;
-        run.saveRunData();
+        run.runRecord.saveRunData();
         f.tools.store = &*disk.store;
     }
 };
@@ -107,11 +107,11 @@ TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
     r.f.hero(0).attributeAddEternal[0] = 5;
     r.mg.inventory().equipShopLevel = 2;
     r.mg.bankBusinessList = {{0, 30, 3}};
-    r.mg.battleTimes = {1, 0, 0};
+    r.mg.battleEnds.battleTimes = {1, 0, 0};
     r.mg.haveReborned = true;
     r.mg.setANewBattle(0, nullptr, false);
     const auto seed = r.mg.seed;
-    const int ruleSeed = r.mg.ruleSeed;
+    const int ruleSeed = r.mg.seeds.ruleSeed;
     r.f.advance(3.6f);
     TempStore unbroken, resumed;
     r.snapshotInto(r.mg, *unbroken.store);
@@ -135,7 +135,7 @@ TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
     // The keys the entry writes outside the snapshot, read back too.
     EXPECT_EQ(again.hardChoose, 2);
     EXPECT_EQ(again.seed, seed);
-    EXPECT_EQ(again.ruleSeed, ruleSeed);
+    EXPECT_EQ(again.seeds.ruleSeed, ruleSeed);
 }
 
 TEST(RunSnapshot, ARoomEntryWritesTheRunAsItWasThen) {
@@ -186,7 +186,7 @@ TEST(RunSnapshot, AFailureDuringTheSnapshotLeavesThePreviousOne) {
 
 TEST(RunSnapshot, TheRunRecordGrowsAtEveryEntry) {
     SnapshotRun r;
-    r.mg.initMissionPointData();
+    r.mg.runRecord.initMissionPointData();
     r.enterRoom(0);  // nothing gained or spent before the first room
     r.mg.purse().changeCoin(coinChange::gain, 7);
     r.enterRoom(2);

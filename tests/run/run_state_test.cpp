@@ -138,10 +138,10 @@ TEST(RunShuffle, TwoElementsAlwaysReverseAndSeedsReplay) {
 
     // The same seed gives the same permutation.
     mg.seed = {1234, 0, 0, 0};
-    mg.reseedRandomBase();
+    mg.seeds.reseedRandomBase();
     std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8};
     mg.RandomSortList(a);
-    mg.reseedRandomBase();
+    mg.seeds.reseedRandomBase();
     std::vector<int> b{1, 2, 3, 4, 5, 6, 7, 8};
     mg.RandomSortList(b);
     EXPECT_EQ(a, b);
@@ -162,8 +162,8 @@ TEST(RunSeeds, PinnedDraws) {
     mainGame& mg = g.runController();
     GameFixture h(THREEFOLD_SOURCE_DIR "/assets", 1);
     mainGame& other = h.runController();
-    mg.drawSeeds();
-    other.drawSeeds();
+    mg.seeds.drawSeeds();
+    other.seeds.drawSeeds();
     EXPECT_EQ(mg.seed, other.seed);
     for (int s : mg.seed) {
         EXPECT_GE(s, 0);
@@ -190,23 +190,23 @@ TEST(GameSpeed, OvertimeSpeedsBattlesUp) {
     mainGame& mg = g.runController();
     g.world.step(1.0f / 60);
     EXPECT_EQ(g.world.time.timeScale, 1.0f);
-    mg.gameSpeed = 1.5f;
+    mg.speed.gameSpeed = 1.5f;
     mg.inBattle = true;
-    while (mg.battleCount < 30) {
+    while (mg.speed.battleCount < 30) {
         g.world.step(1.0f / 60);
-        if (mg.battleCount <= 30) {
-            EXPECT_EQ(g.world.time.timeScale, 1.5f) << mg.battleCount;
+        if (mg.speed.battleCount <= 30) {
+            EXPECT_EQ(g.world.time.timeScale, 1.5f) << mg.speed.battleCount;
         }
     }
-    while (mg.battleCount < 50.5f) g.world.step(1.0f / 60);
+    while (mg.speed.battleCount < 50.5f) g.world.step(1.0f / 60);
     EXPECT_FLOAT_EQ(g.world.time.timeScale, 4.5f);
     g.advance(5);
     EXPECT_FLOAT_EQ(g.world.time.timeScale, 4.5f);
     // Paused: nothing moves, not even the battle clock.
     g.world.time.timeScale = 0;
-    float before = mg.battleCount;
+    float before = mg.speed.battleCount;
     g.world.step(1.0f / 60);
-    EXPECT_EQ(mg.battleCount, before);
+    EXPECT_EQ(mg.speed.battleCount, before);
     EXPECT_EQ(g.world.time.timeScale, 0.0f);
     // Out of battle the speed is normal again.
     g.world.time.timeScale = 1;
@@ -214,9 +214,9 @@ TEST(GameSpeed, OvertimeSpeedsBattlesUp) {
     g.world.step(1.0f / 60);
     EXPECT_EQ(g.world.time.timeScale, 1.0f);
     mg.inBattle = true;
-    mg.gameSpeed = -1;
+    mg.speed.gameSpeed = -1;
     g.world.step(1.0f / 60);
-    EXPECT_EQ(mg.gameSpeed, 0.0f);
+    EXPECT_EQ(mg.speed.gameSpeed, 0.0f);
 }
 
 namespace {
@@ -230,8 +230,8 @@ void placeHeroes(GameFixture& g, mainGame& mg) {
         s.index = i;
         n.setPosition({mg.soliderBaseX(i), parent->position().y, 0});
         mg.soliderGroup.push_back(&s);
-        engine::Vec2 h = mg.handleBasePosition(i);
-        mg.dragHandle(i)->setPosition({h.x, h.y, 0});
+        engine::Vec2 h = mg.heroDrags.handleBasePosition(i);
+        mg.heroDrags.dragHandle(i)->setPosition({h.x, h.y, 0});
     }
 }
 
@@ -245,13 +245,13 @@ TEST(HeroDrag, DropOnAnotherPanelSwapsHeroes) {
     placeHeroes(g, mg);
     solider* first = mg.heroAt(0);
     solider* third = mg.heroAt(2);
-    engine::Vec2 from = mg.handleBasePosition(0), to = mg.handleBasePosition(2);
+    engine::Vec2 from = mg.heroDrags.handleBasePosition(0), to = mg.heroDrags.handleBasePosition(2);
 
     PointerScript in = pointerOf(g.world);
     in.down(from).moveTo({from.x + 200, from.y + 40});
-    EXPECT_EQ(mg.selfPosParent->childCount(), 3u);  // the three place markers
+    EXPECT_EQ(mg.runScreen.selfPosParent->childCount(), 3u);  // the three place markers
     // The hero follows the pointer, offset down by half the handle.
-    engine::Vec2 handle = {from.x + 200, from.y + 40 - mg.dragHandle(0)->rectSize().y / 2};
+    engine::Vec2 handle = {from.x + 200, from.y + 40 - mg.heroDrags.dragHandle(0)->rectSize().y / 2};
     EXPECT_NEAR(g.world.worldToScreen(first->node().position()).x, handle.x, 1e-3);
     in.moveTo(to).up(to);
 
@@ -261,8 +261,8 @@ TEST(HeroDrag, DropOnAnotherPanelSwapsHeroes) {
     EXPECT_EQ(third->index, 0);
     EXPECT_FLOAT_EQ(first->node().position().x, mg.soliderBaseX(2));
     EXPECT_FLOAT_EQ(third->node().position().x, mg.soliderBaseX(0));
-    EXPECT_FLOAT_EQ(mg.dragHandle(0)->position().x, from.x);
-    EXPECT_EQ(mg.selfPosParent->childCount(), 0u);
+    EXPECT_FLOAT_EQ(mg.heroDrags.dragHandle(0)->position().x, from.x);
+    EXPECT_EQ(mg.runScreen.selfPosParent->childCount(), 0u);
 }
 
 TEST(HeroDrag, OwnPlaceOrBattleChangesNothing) {
@@ -272,15 +272,15 @@ TEST(HeroDrag, OwnPlaceOrBattleChangesNothing) {
     placeHeroes(g, mg);
     std::vector<PlayerObj*> before;
     for (auto& s : mg.soliderGroup) before.push_back(s.get());
-    engine::Vec2 from = mg.handleBasePosition(1);
+    engine::Vec2 from = mg.heroDrags.handleBasePosition(1);
     drag(g, from, {from.x + 15, from.y + 15});  // dropped back on its own place
     mg.inBattle = true;
-    drag(g, from, mg.handleBasePosition(0));  // in battle
+    drag(g, from, mg.heroDrags.handleBasePosition(0));  // in battle
     mg.inBattle = false;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(mg.soliderGroup[static_cast<size_t>(i)].get(), before[static_cast<size_t>(i)]);
         EXPECT_EQ(before[static_cast<size_t>(i)]->index, i);
         EXPECT_FLOAT_EQ(before[static_cast<size_t>(i)]->node().position().x, mg.soliderBaseX(i));
     }
-    EXPECT_EQ(mg.selfPosParent->childCount(), 0u);
+    EXPECT_EQ(mg.runScreen.selfPosParent->childCount(), 0u);
 }
