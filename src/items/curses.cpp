@@ -1,6 +1,5 @@
-// Curses ("evil energy"): the offer panel (accept only, or one re-draw with run modifier 20), the
-// offers waiting their turn, removal and the battle-start step (the curse button and list are the
-// view's).
+// Curses ("evil energy"): the offer (accept only, or one re-draw with run modifier 20), the offers
+// waiting their turn, removal and the battle-start step (the panels are the view's).
 #include <string>
 
 #include "data/config.h"
@@ -11,24 +10,7 @@
 #include "items/solider.h"
 #include "services/tools.h"
 
-namespace {
-
-void setLabel(engine::Node& root, const char* path, const std::string& text) {
-    if (engine::Node* n = root.find(path))
-        if (auto* l = n->getComponent<engine::Label>()) l->text = text;
-}
-
-void setSprite(engine::Node& root, const char* path, const std::string& sprite) {
-    if (engine::Node* n = root.find(path))
-        if (auto* img = n->getComponent<engine::Image>()) img->sprite = sprite;
-}
-
-}  // namespace
-
-bool evilEnergyState::offerShown() const {
-    const engine::Node* offer = evilEnergyOffer.get();
-    return offer && !offer->destroyPending();
-}
+bool evilEnergyState::offerShown() const { return run_.itemView().curseOfferShown(); }
 
 // The next waiting offer, unless the accepted one's callback already put one up.
 void evilEnergyState::nextOffer() {
@@ -39,52 +21,30 @@ void evilEnergyState::nextOffer() {
 }
 
 void evilEnergyState::getAEvilEnergy(int id, std::function<void()> callback, bool canRe) {
-    Tools& t = Tools::current();
-    t.evilEnergyConfig[id];  // an id the table lacks stops the offer before anything is shown
-    engine::Node* parent = run_.canvas.get();
-    if (!parent) return;
+    Tools::current().evilEnergyConfig[id];  // an id the table lacks stops the offer before anything is shown
     engine::Weak<ItemContext> self(&run_);
-    auto me = [self] { return self.get(); };
     if (offerShown()) {
-        waitingOffers.push_back([me, id, callback, canRe] {
-            if (ItemContext* m = me()) m->curses().getAEvilEnergy(id, callback, canRe);
+        waitingOffers.push_back([self, id, callback, canRe] {
+            if (ItemContext* m = self.get()) m->curses().getAEvilEnergy(id, callback, canRe);
         });
         return;
     }
-    t.playAudio("curse");
-    engine::Node& panel = t.setAObject(*t.loadTemplate("getEvilEnergy"), *parent, parent->position().x,
-                                       parent->position().y);
-    setSprite(panel, "icon/icon", "icon/evilEnergy" + std::to_string(id));
-    setLabel(panel, "name", t.getLocalString("evilEnergyName" + std::to_string(id)));
-    setLabel(panel, "des", t.getLocalString("evilEnergyDes" + std::to_string(id)));
-    evilEnergyOffer = &panel;
-    engine::Weak<engine::Node> weakPanel(&panel);
-    if (auto* accept = panel.getComponent<engine::Button>())
-        accept->onClick.addListener([me, weakPanel, id, callback] {
-            ItemContext* m = me();
-            engine::Node* p = weakPanel.get();
-            // A panel already on its way out takes no second click in the same frame.
-            if (!m || !p || p->destroyPending()) return;
-            Tools::current().playAudio("click");
+    const bool redraw = run_.curEffectValue(20) > 0 && canRe;
+    run_.itemView().showCurseOffer(
+        id, redraw,
+        [self, id, callback] {
+            ItemContext* m = self.get();
+            if (!m) return;
             m->curses().evilEnergy.push_back(id);
             m->itemView().cursesChanged();
-            m->world().destroy(p);
+            m->itemView().closeCurseOffer();
             if (callback) callback();
             m->curses().nextOffer();
-        });
-
-    engine::Node* re = panel.find("re");
-    const bool redraw = run_.curEffectValue(20) > 0 && canRe;
-    if (re) re->setActive(redraw);
-    if (!re || !redraw) return;
-    setLabel(*re, "text", t.getLocalString("refresh"));
-    if (auto* button = re->getComponent<engine::Button>())
-        button->onClick.addListener([me, weakPanel, callback] {
-            ItemContext* m = me();
-            engine::Node* p = weakPanel.get();
-            if (!m || !p || p->destroyPending()) return;
-            Tools::current().playAudio("click");
-            m->world().destroy(p);
+        },
+        [self, callback] {
+            ItemContext* m = self.get();
+            if (!m) return;
+            m->itemView().closeCurseOffer();
             evilEnergyState& c = m->curses();
             m->RandomSortList(c.evilEnergyPool);
             if (c.evilEnergyPool.empty()) {

@@ -2,17 +2,12 @@
 #include <functional>
 #include <vector>
 
-#include "engine/object.h"
-
-namespace engine {
-class Node;
-}
 class ItemContext;
 struct evilEnergyMeta;
 
 // The curses of a run ("evil energy"): those owned, the pool offers are drawn from, the offers
-// waiting their turn; and their operations. The curse button and list are the view's
-// (ui/item_views.h).
+// waiting their turn; and their operations. The offer panel, the curse button and the list are the
+// view's (ui/item_views.h).
 class evilEnergyState {
 public:
     explicit evilEnergyState(ItemContext& run) : run_(run) {}
@@ -33,8 +28,7 @@ public:
 
 private:
     ItemContext& run_;
-    // The offer on the screen, and the offers asked for meanwhile.
-    engine::Weak<engine::Node> evilEnergyOffer;
+    // The offers asked for while one is on the screen.
     std::vector<std::function<void()>> waitingOffers;
     bool offerShown() const;
     void nextOffer();

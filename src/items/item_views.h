@@ -6,6 +6,7 @@
 // (the battle command) has none: ItemContext::itemView() then answers this base, which shows
 // nothing, so the rules never depend on a view.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "items/item_pair.h"
@@ -37,6 +38,15 @@ public:
     virtual void showEvilEnergyButton() {}
     virtual void openEvilEnergyList() {}
     virtual void cursesChanged() {}
+    // The offer of curse `id` (with its re-draw button when `redraw`): accepted or redrawn runs
+    // when the player answers; false when nothing could be shown. One offer shows at a time;
+    // closeCurseOffer takes the shown one away.
+    virtual bool showCurseOffer(int /*id*/, bool /*redraw*/, std::function<void()> /*accepted*/,
+                                std::function<void()> /*redrawn*/) {
+        return false;
+    }
+    virtual bool curseOfferShown() const { return false; }
+    virtual void closeCurseOffer() {}
 
     // --- potions: the bar placed at run start; every slot; one slot; an icon object of a potion;
     //     the "cantUse" marks
@@ -45,6 +55,11 @@ public:
     virtual void showPotionSlot(int /*index*/) {}
     virtual void showMagicIcon(engine::Node& /*go*/, const ItemPair& /*magic*/) {}
     virtual void checkMagicUse() {}
+    // A drink's visual (the potion's icon growing and fading in the middle of the screen).
+    virtual void showDrinkEffect(const std::string& /*icon*/) {}
+    // The choice of the potion slot `copyIndex` becomes a copy of: copyFrom runs with the slot
+    // chosen once the player confirmed.
+    virtual void choosePotionCopy(int /*copyIndex*/, std::function<void(int)> /*copyFrom*/) {}
 
     // --- the coin and talent labels
     virtual void showCoins(int /*coins*/) {}

@@ -1,4 +1,5 @@
-// Drinking a potion: its effect rows by kind, the blessings that act on a drink, the copy choice.
+// Drinking a potion: its effect rows by kind, the blessings that act on a drink, the copy choice
+// (its panel and the drink's visual are the view's).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,11 +18,6 @@
 namespace {
 
 bool holdsItem(const ItemContext& mg) { return !mg.inventory().equipBag.empty() && mg.inventory().equipBag[0][0] != -1; }
-
-void setText(engine::Node& root, const char* path, const std::string& text) {
-    if (engine::Node* n = root.find(path))
-        if (auto* label = n->getComponent<engine::Label>()) label->text = text;
-}
 
 // Kind 7: hero 0's talent level moves up two (short of the last two rows) or down one.
 bool gambleTalent(ItemContext& mg) {
@@ -118,81 +114,17 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
     }
 }
 
-// The drink's visual: the potion's icon in the middle of the screen, growing, then fading.
-void showDrinkEffect(ItemContext& mg, const std::string& icon) {
-    engine::Node* parent = mg.canvas.get();
-    if (!parent) return;
-    engine::World& w = mg.world();
-    engine::Node& effect = w.templates().instantiate(*Tools::current().loadTemplate("otherGfx/potionEffect"), *parent);
-    engine::Weak<engine::Image> image;
-    if (engine::Node* n = effect.find("icon"))
-        if (auto* img = n->getComponent<engine::Image>()) {
-            img->sprite = "icon/" + icon;
-            image = img;
-        }
-    w.tweens().scale(effect, {20, 20, 20}, 0.5f);
-    engine::Node* e = &effect;
-    w.after(e, 0.3f, [&w, e, image] {
-        if (engine::Image* img = image.get()) w.tweens().fade(*img, 0, 0.2f);
-        w.after(e, 0.2f, [&w, e] { w.destroy(e); });
-    });
-}
-
+// The copy choice: the potion chosen (another full slot) fills the empty slot `copyIndex`.
 void openPotionCopy(ItemContext& mg, int copyIndex) {
-    engine::Node* parent = mg.canvas.get();
-    if (!parent) return;
-    Tools& t = Tools::current();
-    engine::World& w = mg.world();
-    engine::Node& panel = w.templates().instantiate(*t.loadTemplate("choosePotion"), *parent);
-    setText(panel, "name", t.getLocalString("choosePotionCopy"));
-    setText(panel, "purchaseButton/text", t.getLocalString("potionCopy"));
-    engine::Node* layout = panel.find("layout");
-    if (!layout) throw DataFault("prefab/choosePotion has no layout");
-    if (engine::Node* n = panel.find("purchaseButton")) n->setActive(false);
-
     engine::Weak<ItemContext> ctx(&mg);
-    engine::Weak<engine::Node> weakPanel(&panel);
-    auto iconTemplate = t.loadTemplate("potionIcon");
-    for (int j = 0; j < static_cast<int>(mg.potions().magicBag.size()); ++j) {
-        if (j == copyIndex || !mg.hasPotionIn(j)) continue;
-        engine::Node& icon = w.templates().instantiate(*iconTemplate, *layout);
-        icon.name = "potion" + std::to_string(j);
-        mg.itemView().showMagicIcon(icon, mg.potions().magicBag[static_cast<size_t>(j)]);
-        if (engine::Node* n = icon.find("cantUse")) n->setActive(false);
-        if (engine::Node* n = icon.find("choose")) n->setActive(false);
-        auto* button = icon.getComponent<engine::Button>();
-        if (!button) button = &icon.addComponent<engine::Button>();
-        engine::Weak<engine::Node> weakIcon(&icon);
-        button->onClick.addListener([ctx, weakPanel, weakIcon, j, copyIndex] {
-            ItemContext* m = ctx.get();
-            engine::Node* p = weakPanel.get();
-            engine::Node* chosen = weakIcon.get();
-            if (!m || !p || !chosen) return;
-            Tools& tt = Tools::current();
-            tt.playAudio("click");
-            if (engine::Node* l = p->find("layout"))
-                for (auto& c : l->children())
-                    if (engine::Node* mark = c->find("choose")) mark->setActive(c.get() == chosen);
-            m->itemView().showItemTips(m->potions().magicBag[static_cast<size_t>(j)][0], "potion", 0, chosen);
-            m->itemView().placeItemTipsBelow(*p);
-            engine::Node* confirm = p->find("purchaseButton");
-            if (!confirm) return;
-            confirm->setActive(true);
-            auto* b = confirm->getComponent<engine::Button>();
-            if (!b) return;
-            b->onClick.removeAllListeners();
-            b->onClick.addListener([ctx, weakPanel, j, copyIndex] {
-                ItemContext* m2 = ctx.get();
-                if (!m2) return;
-                Tools::current().playAudio("click");
-                m2->itemView().hideItemTips();
-                if (engine::Node* p2 = weakPanel.get()) m2->world().destroy(p2);
-                m2->potions().magicBag[static_cast<size_t>(copyIndex)] = m2->potions().magicBag[static_cast<size_t>(j)];
-                m2->itemView().showPotionSlot(copyIndex);
-                m2->itemView().checkMagicUse();
-            });
-        });
-    }
+    mg.itemView().choosePotionCopy(copyIndex, [ctx, copyIndex](int from) {
+        ItemContext* m = ctx.get();
+        if (!m) return;
+        std::vector<ItemPair>& bag = m->potions().magicBag;
+        bag[static_cast<size_t>(copyIndex)] = bag[static_cast<size_t>(from)];
+        m->itemView().showPotionSlot(copyIndex);
+        m->itemView().checkMagicUse();
+    });
 }
 
 }  // namespace
@@ -210,7 +142,7 @@ bool potionState::drinkPotion(int index) {
         if (applyRow(mg, index, row)) done = true;
     if (!done) return false;
 
-    showDrinkEffect(mg, potion.icon);
+    mg.itemView().showDrinkEffect(potion.icon);
     t.playAudio("usePotion");
     ++mg.purse().battleUnlockequipCount;
     changeMagicEnergy(2, index, 0);

@@ -6,11 +6,12 @@
 #include "data/config.h"
 #include "engine/node.h"
 #include "engine/templates.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/item_context.h"
-#include "items/item_widgets.h"
+#include "ui/item_widgets.h"
 #include "items/prize_wheel.h"
 #include "items/solider.h"
 #include "services/tools.h"
@@ -369,6 +370,46 @@ void runItemViews::openEvilEnergyList() {
     }
 }
 
+bool runItemViews::curseOfferShown() const {
+    const engine::Node* offer = curseOffer_.get();
+    return offer && !offer->destroyPending();
+}
+
+void runItemViews::closeCurseOffer() {
+    if (engine::Node* offer = curseOffer_.get()) world().destroy(offer);
+}
+
+bool runItemViews::showCurseOffer(int id, bool redraw, std::function<void()> accepted, std::function<void()> redrawn) {
+    ItemContext* m = run();
+    engine::Node* parent = m ? m->canvas.get() : nullptr;
+    if (!parent) return false;
+    Tools& t = Tools::current();
+    t.playAudio("curse");
+    engine::Node& panel = t.setAObject(*t.loadTemplate("getEvilEnergy"), *parent, parent->position().x,
+                                       parent->position().y);
+    setSprite(panel, "icon/icon", "icon/evilEnergy" + std::to_string(id));
+    setLabel(panel, "name", t.getLocalString("evilEnergyName" + std::to_string(id)));
+    setLabel(panel, "des", t.getLocalString("evilEnergyDes" + std::to_string(id)));
+    curseOffer_ = &panel;
+    engine::Weak<engine::Node> weakPanel(&panel);
+    // A panel already on its way out takes no second click in the same frame.
+    auto answer = [weakPanel](const std::function<void()>& then) {
+        return [weakPanel, then] {
+            engine::Node* p = weakPanel.get();
+            if (!p || p->destroyPending()) return;
+            Tools::current().playAudio("click");
+            if (then) then();
+        };
+    };
+    if (auto* accept = panel.getComponent<engine::Button>()) accept->onClick.addListener(answer(accepted));
+    engine::Node* re = panel.find("re");
+    if (re) re->setActive(redraw);
+    if (!re || !redraw) return true;
+    setLabel(*re, "text", t.getLocalString("refresh"));
+    if (auto* button = re->getComponent<engine::Button>()) button->onClick.addListener(answer(redrawn));
+    return true;
+}
+
 // ---------------------------------------------------------------- potions
 
 void runItemViews::placePotionBar() {
@@ -422,6 +463,84 @@ void runItemViews::checkMagicUse() {
         if (!mark) continue;
         const bool empty = i >= p.magicBag.size() || p.magicBag[i][0] == -1;
         mark->setActive(empty || !p.potionUsableNow(t.potionConfig[p.magicBag[i][0]].useType));
+    }
+}
+
+// The drink's visual: the potion's icon in the middle of the screen, growing, then fading.
+void runItemViews::showDrinkEffect(const std::string& icon) {
+    ItemContext* m = run();
+    engine::Node* parent = m ? m->canvas.get() : nullptr;
+    if (!parent) return;
+    engine::World& w = world();
+    engine::Node& effect = w.templates().instantiate(*Tools::current().loadTemplate("otherGfx/potionEffect"), *parent);
+    engine::Weak<engine::Image> image;
+    if (engine::Node* n = effect.find("icon"))
+        if (auto* img = n->getComponent<engine::Image>()) {
+            img->sprite = "icon/" + icon;
+            image = img;
+        }
+    w.tweens().scale(effect, {20, 20, 20}, 0.5f);
+    engine::Node* e = &effect;
+    w.after(e, 0.3f, [&w, e, image] {
+        if (engine::Image* img = image.get()) w.tweens().fade(*img, 0, 0.2f);
+        w.after(e, 0.2f, [&w, e] { w.destroy(e); });
+    });
+}
+
+void runItemViews::choosePotionCopy(int copyIndex, std::function<void(int)> copyFrom) {
+    ItemContext* m = run();
+    engine::Node* parent = m ? m->canvas.get() : nullptr;
+    if (!parent) return;
+    Tools& t = Tools::current();
+    engine::World& w = world();
+    engine::Node& panel = w.templates().instantiate(*t.loadTemplate("choosePotion"), *parent);
+    setLabel(panel, "name", t.getLocalString("choosePotionCopy"));
+    setLabel(panel, "purchaseButton/text", t.getLocalString("potionCopy"));
+    engine::Node* layout = panel.find("layout");
+    if (!layout) throw DataFault("prefab/choosePotion has no layout");
+    if (engine::Node* n = panel.find("purchaseButton")) n->setActive(false);
+
+    engine::Weak<runItemViews> self(this);
+    engine::Weak<engine::Node> weakPanel(&panel);
+    auto iconTemplate = t.loadTemplate("potionIcon");
+    const std::vector<ItemPair>& bag = m->potions().magicBag;
+    for (int j = 0; j < static_cast<int>(bag.size()); ++j) {
+        if (j == copyIndex || !m->hasPotionIn(j)) continue;
+        engine::Node& icon = w.templates().instantiate(*iconTemplate, *layout);
+        icon.name = "potion" + std::to_string(j);
+        showMagicIcon(icon, bag[static_cast<size_t>(j)]);
+        if (engine::Node* n = icon.find("cantUse")) n->setActive(false);
+        if (engine::Node* n = icon.find("choose")) n->setActive(false);
+        auto* button = icon.getComponent<engine::Button>();
+        if (!button) button = &icon.addComponent<engine::Button>();
+        engine::Weak<engine::Node> weakIcon(&icon);
+        button->onClick.addListener([self, weakPanel, weakIcon, j, copyFrom] {
+            runItemViews* v = self.get();
+            ItemContext* r = v ? v->run() : nullptr;
+            engine::Node* p = weakPanel.get();
+            engine::Node* chosen = weakIcon.get();
+            if (!r || !p || !chosen) return;
+            Tools::current().playAudio("click");
+            if (engine::Node* l = p->find("layout"))
+                for (auto& c : l->children())
+                    if (engine::Node* mark = c->find("choose")) mark->setActive(c.get() == chosen);
+            v->showItemTips(r->potions().magicBag[static_cast<size_t>(j)][0], "potion", 0, chosen);
+            v->placeItemTipsBelow(*p);
+            engine::Node* confirm = p->find("purchaseButton");
+            if (!confirm) return;
+            confirm->setActive(true);
+            auto* b = confirm->getComponent<engine::Button>();
+            if (!b) return;
+            b->onClick.removeAllListeners();
+            b->onClick.addListener([self, weakPanel, j, copyFrom] {
+                runItemViews* v2 = self.get();
+                if (!v2 || !v2->run()) return;
+                Tools::current().playAudio("click");
+                v2->hideItemTips();
+                if (engine::Node* p2 = weakPanel.get()) v2->world().destroy(p2);
+                if (copyFrom) copyFrom(j);
+            });
+        });
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The run screen's views of the item states: the equipment bag and the heroes' slots (their
 // icons, locks, merge markers and the sell area), the blessing row, the curse button and list, the
-// potion bar's icons, the coin and talent labels and the item tooltip. A component on the run
+// potion bar's icons, the coin and talent labels, the item tooltip, and the panels the item rules
+// open (the curse offer, the potion copy choice) with the drink's visual. A component on the run
 // controller's node ("itemViews" in prefab/mainGame) that registers itself on ItemContext::views
 // when it wakes; the item rules tell it what changed and it draws.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,11 +40,16 @@ public:
     void showEvilEnergyButton() override;
     void openEvilEnergyList() override;
     void cursesChanged() override;
+    bool showCurseOffer(int id, bool redraw, std::function<void()> accepted, std::function<void()> redrawn) override;
+    bool curseOfferShown() const override;
+    void closeCurseOffer() override;
     void placePotionBar() override;
     void showMagicBag() override;
     void showPotionSlot(int index) override;
     void showMagicIcon(engine::Node& go, const ItemPair& magic) override;
     void checkMagicUse() override;
+    void showDrinkEffect(const std::string& icon) override;
+    void choosePotionCopy(int copyIndex, std::function<void(int)> copyFrom) override;
     void showCoins(int coins) override;
     void showTalent(int points) override;
     void showItemTips(int id, const std::string& type, int level, engine::Node* near) override;
@@ -71,6 +78,7 @@ public:
 
 private:
     engine::Weak<ItemContext> mg_;
+    engine::Weak<engine::Node> curseOffer_;  // the curse offer on the screen
     ItemContext* run() const;
     // The run screen's item bar ("prefab/itemBar": the blessing row, the curse button and list),
     // placed on the run canvas on first use; the named part, or nullptr without a canvas.

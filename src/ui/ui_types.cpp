@@ -6,6 +6,7 @@
 #include "ui/button_event.h"
 #include "ui/equip_icon_input.h"
 #include "ui/item_views.h"
+#include "ui/item_widgets.h"
 #include "ui/tooltips.h"
 #include "ui/potion_bar.h"
 
@@ -19,6 +20,8 @@ void registerUiTypes(engine::Templates& t) {
     t.registerType("breathEffect", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<breathEffect>(); }, {});
     // The place an equipment icon shows is set when the view draws it.
     t.registerType("equipIcon", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIcon>(); }, {});
+    // Keeps the curse offer over whatever opens after it.
+    t.registerType("keepOnTop", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<keepOnTop>(); }, {});
     // The run screen's item views register themselves on the run controller of their node.
     t.registerType("itemViews", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<runItemViews>(); }, {});
     t.registerType("equipIconInput", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIconInput>(); }, {});

@@ -1,7 +1,7 @@
 #pragma once
-// The interfaces of the pointer widget of item icons and of the item tooltip, which ui implements
-// (ui/button_event.h, ui/tooltips.h) and the run screen's item views drive (ui/item_views.h), and
-// the keep-on-top behaviour of the curse offer.
+// The pointer widget of item icons and the item tooltip as the run screen's item views drive them
+// (ui/item_views.h; implemented by ui/button_event.h and ui/tooltips.h, found on a template's node
+// by type), and the keep-on-top behaviour of the curse offer.
 #include <functional>
 #include <string>
 
