@@ -158,8 +158,8 @@ std::vector<PlayerObj*> holdSteady(BossBattle& b) {
     for (auto& h : b.mg->soliderGroup) units.push_back(h.get());
     units.push_back(b.mg->noname.get());
     for (PlayerObj* u : units) {
-        u->attackDistance = 1;
-        for (float& cd : u->skillCDNow) cd = 1000;
+        u->stats.attackDistance = 1;
+        for (float& cd : u->skill.skillCDNow) cd = 1000;
     }
     for (auto& e : b.mg->enemyGroup) {
         const engine::Vec3 at = e->node().position();

@@ -57,8 +57,8 @@ void BM_BlessBattleStart(benchmark::State& state) {
     for (auto _ : state) {
         w.mg->blessBattleStart();
         for (auto& h : w.mg->soliderGroup)
-            if (PlayerObj* p = h.get()) p->passiveSkills.clear();
-        if (PlayerObj* p = w.mg->noname.get()) p->passiveSkills.clear();
+            if (PlayerObj* p = h.get()) p->skill.passiveSkills.clear();
+        if (PlayerObj* p = w.mg->noname.get()) p->skill.passiveSkills.clear();
     }
 }
 BENCHMARK(BM_BlessBattleStart)->Unit(benchmark::kMicrosecond);

@@ -69,7 +69,7 @@ uint32_t stateDigest(const mainGame& mg) {
             mix(e[0]);
             mix(e[1]);
         }
-        for (int a : s->attributeAddEternal) mix(a);
+        for (int a : s->stats.attributeAddEternal) mix(a);
     }
     for (const auto& p : mg.equipBag) {
         mix(p[0]);

@@ -205,16 +205,16 @@ void ItemContext::evilEnergyBattleStart() {
         const int f0 = static_cast<int>(e.effectFactor[0]);
         if (e.effectType == curseType::heroPassive) {
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-                if (solider* s = heroAt(i)) s->passiveSkills.push_back(f0);
+                if (solider* s = heroAt(i)) s->skill.passiveSkills.push_back(f0);
         } else if (!nonameUnit) {
             continue;
         } else if (e.effectType == curseType::partyPassive) {
-            nonameUnit->passiveSkills.push_back(f0);
+            nonameUnit->skill.passiveSkills.push_back(f0);
         } else {
             const skillMeta& meta = t.skillConfig[f0];
-            nonameUnit->skills.push_back({f0, 0});
-            nonameUnit->skillCDNow.push_back(meta.skillCDStart);
-            nonameUnit->skillCD.push_back(meta.skillCD);
+            nonameUnit->skill.skills.push_back({f0, 0});
+            nonameUnit->skill.skillCDNow.push_back(meta.skillCDStart);
+            nonameUnit->skill.skillCD.push_back(meta.skillCD);
         }
     }
 }

@@ -50,7 +50,7 @@ void solider::initSolider(ItemContext* _mg, int _id, int _index, bool /*save*/) 
     const float c16 = _mg ? curEffectOf(*_mg, 16) : 0.0f;
     const int maxHp = static_cast<int>(200 + c16 + extraMax);
     resetPlayerObj(_mg, true, _id, _index, nullptr, maxHp, std::array<float, 2>{1, extraStart}, nullptr);
-    if (engine::SpriteRig* rig = _spriteRig.get())
+    if (engine::SpriteRig* rig = body._spriteRig.get())
         if (auto hair = rig->parts.find("hair"); hair != rig->parts.end() && !hair->second.empty())
             hairBase = hair->second.front();
 }
@@ -58,7 +58,7 @@ void solider::initSolider(ItemContext* _mg, int _id, int _index, bool /*save*/) 
 void solider::changeSoliderEquip(int pos, int eId, int eLevel) {
     if (pos < 0 || pos > 3) throw DataFault("an equipment slot is 0..3, not " + std::to_string(pos));
     equips[static_cast<size_t>(pos)] = {eId, eLevel};
-    engine::SpriteRig* rig = _spriteRig.get();
+    engine::SpriteRig* rig = body._spriteRig.get();
     if (eId == -2 || !rig) return;
     if (eId == -1) {
         switch (pos) {
@@ -123,7 +123,7 @@ void solider::resetEquipAttr() {
             changes.push_back({row[0], amount});
         }
     }
-    resetPlayerObj(m, true, id, index, &changes, 0, std::nullopt, summoner.get());
+    resetPlayerObj(m, true, id, index, &changes, 0, std::nullopt, fight.summoner.get());
 }
 
 void solider::onReborn() {
@@ -156,13 +156,13 @@ void solider::reShowSkill() {
     if (!layout) return;
     for (auto& c : layout->children()) c->setActive(false);
     const Tools& t = heroTools();
-    for (size_t i = 0; i < skills.size(); ++i) {
+    for (size_t i = 0; i < skill.skills.size(); ++i) {
         engine::Node* icon = layout->find("skill" + std::to_string(i));
         engine::Image* fill = nullptr;
         if (icon) {
             icon->setActive(true);
             if (auto* img = icon->getComponent<engine::Image>())
-                img->sprite = "icon/" + t.skillConfig[skills[i][0]].icon;
+                img->sprite = "icon/" + t.skillConfig[skill.skills[i][0]].icon;
             if (engine::Node* cd = icon->find("cd")) fill = cd->getComponent<engine::Image>();
             if (fill) fill->fillAmount = 0;
         }
@@ -182,10 +182,10 @@ void solider::showProfession() {
 
 void solider::fixedUpdate() {
     ItemContext* m = itemContext();
-    if (!m || index < 0 || index > 2 || !m->inBattle || !inBattle) return;
-    for (size_t i = 0; i < cdFill_.size() && i < skillCDNow.size() && i < skillCD.size(); ++i)
+    if (!m || index < 0 || index > 2 || !m->inBattle || !fight.inBattle) return;
+    for (size_t i = 0; i < cdFill_.size() && i < skill.skillCDNow.size() && i < skill.skillCD.size(); ++i)
         if (engine::Image* fill = cdFill_[i].get())
-            fill->fillAmount = skillCD[i] != 0 ? skillCDNow[i] / skillCD[i] : 0.0f;
+            fill->fillAmount = skill.skillCD[i] != 0 ? skill.skillCDNow[i] / skill.skillCD[i] : 0.0f;
     if (countsAs(professionId::loner) && !isDead()) stepProfession3();
 }
 
@@ -206,10 +206,10 @@ void solider::stepProfession3() {
     if (accompanied) {
         if (alone) w.destroy(alone);
         yong.reset();
-        if (!yongwarning) {
+        if (!body.yongwarning) {
             Tools& t = heroTools();
             const engine::Vec3 at = node().position();
-            yongwarning = &t.setAObject(*t.loadTemplate("fire/Fire_25"), node(), at.x, at.y);
+            body.yongwarning = &t.setAObject(*t.loadTemplate("fire/Fire_25"), node(), at.x, at.y);
         }
         return;
     }
@@ -217,9 +217,9 @@ void solider::stepProfession3() {
         yong = getABuff(m.noname.get(), statusType::lifeSteal, {0.5f, 0}, -1);
         m.doWinkEffect("professionIcon3", node());
     }
-    if (engine::Node* marker = yongwarning.get()) {
+    if (engine::Node* marker = body.yongwarning.get()) {
         w.destroy(marker);
-        yongwarning.reset();
+        body.yongwarning.reset();
     }
 }
 
@@ -243,8 +243,8 @@ PlayerObj& ItemContext::makeSummon(const std::string& resource, engine::Vec3 at)
         throw DataFault(resource + " carries no solider");
     }
     n.setPosition(at);
-    unit->skills.clear();
-    unit->passiveSkills.clear();
+    unit->skill.skills.clear();
+    unit->skill.passiveSkills.clear();
     // Set up like a hero, with id 0, at the place it is about to take in soliderGroup.
     unit->initSolider(this, 0, static_cast<int>(soliderGroup.size()), false);
     return *unit;

@@ -29,15 +29,15 @@ void mainGame::endStage(bool win) {
             soliderGroup.erase(soliderGroup.begin() + static_cast<long>(i));
         }
         if (solider* p = party()) {
-            p->passiveSkills.clear();
-            p->inBattle = false;
-            p->skills.clear();
-            p->skillCD.clear();
-            p->skillCDNow.clear();
-            p->skillCastIndexArray.clear();
+            p->skill.passiveSkills.clear();
+            p->fight.inBattle = false;
+            p->skill.skills.clear();
+            p->skill.skillCD.clear();
+            p->skill.skillCDNow.clear();
+            p->skill.skillCastIndexArray.clear();
             // A cast begun on the battle's last frame never sees its end (the end needs a battle):
             // left in the cast state, the party would never cast again in this run.
-            if (!p->outOfPlay()) p->_currentState = PlayerState::idle;
+            if (!p->outOfPlay()) p->fight._currentState = PlayerState::idle;
         }
         battleCount = 0;
         battleCountDamageAdd = 0;
@@ -57,13 +57,13 @@ void mainGame::endStage(bool win) {
                 solider* s = heroAt(i);
                 if (!s) continue;
                 if (!s->isDead()) {
-                    s->inBattle = false;
+                    s->fight.inBattle = false;
                     const engine::Vec3 at = s->node().position();
                     s->SetMovePos({soliderBaseX(static_cast<int>(i)), at.y, 0});
                 }
-                if (engine::Node* marker = s->yongwarning.get()) w.destroy(marker);
+                if (engine::Node* marker = s->body.yongwarning.get()) w.destroy(marker);
                 // A skill queued on the battle's last frame must not fire at the next one's start.
-                s->skillCastIndexArray.clear();
+                s->skill.skillCastIndexArray.clear();
                 for (size_t c = 0; c < s->node().components().size(); ++c) {
                     auto* b = dynamic_cast<buff*>(s->node().components()[c].get());
                     if (!b || b->destroyPending()) continue;
@@ -76,10 +76,10 @@ void mainGame::endStage(bool win) {
                     }
                     w.destroy(b);
                 }
-                s->passiveSkills.clear();
-                if (t9 > 0) s->attributeAddEternal[1] += static_cast<int>(t9);
-                if (t10 > 0) s->attributeAddEternal[0] += static_cast<int>(t10);
-                if (t11 > 0) s->attributeAddEternal[2] += static_cast<int>(t11);
+                s->skill.passiveSkills.clear();
+                if (t9 > 0) s->stats.attributeAddEternal[1] += static_cast<int>(t9);
+                if (t10 > 0) s->stats.attributeAddEternal[0] += static_cast<int>(t10);
+                if (t11 > 0) s->stats.attributeAddEternal[2] += static_cast<int>(t11);
                 if (t23 > 0) {
                     if (s->isDead())
                         s->reborn(static_cast<int>(t23), false, true);
@@ -111,7 +111,7 @@ void mainGame::endStage(bool win) {
                 if (solider* s = heroAt(i);
                     s && !s->isDead() &&
                     (s->profession == professionId::earner || s->profession == professionId::every)) {
-                    changeCoin(coinChange::gain, missionNum, s->bloodBarNode.get());
+                    changeCoin(coinChange::gain, missionNum, s->body.bloodBarNode.get());
                     doWinkEffect("professionIcon1", s->node());
                 }
             doBless(blessType::coinsPerWin);

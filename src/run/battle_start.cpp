@@ -22,9 +22,9 @@ bool countsAs(const solider& s, int p) {
 
 void appendSkill(solider& hero, const std::array<int, 2>& entry) {
     const skillMeta& meta = Tools::tools->skillConfig[entry[0]];
-    hero.skills.push_back(entry);
-    hero.skillCDNow.push_back(meta.skillCDStart);
-    hero.skillCD.push_back(meta.skillCD);
+    hero.skill.skills.push_back(entry);
+    hero.skill.skillCDNow.push_back(meta.skillCDStart);
+    hero.skill.skillCD.push_back(meta.skillCD);
     hero.reShowSkill();
 }
 
@@ -109,18 +109,18 @@ void mainGame::beginBattle() {
         const float step = 0.3f * static_cast<float>(s->index);
         const int weapon = s->equips[0][0];
         if (weapon < 0) {
-            s->attackDistance = 1.2f + step;
-            s->attackId = 0;
+            s->stats.attackDistance = 1.2f + step;
+            s->skill.attackId = 0;
             continue;
         }
         const equipMeta& e = t.equipConfig[weapon];
         if (e.weaponType == 2)
-            s->attackDistance = 4.7f + step;
+            s->stats.attackDistance = 4.7f + step;
         else if (e.weaponType == 3)
-            s->attackDistance = 7.2f + step;
+            s->stats.attackDistance = 7.2f + step;
         else if (e.weaponType == 1 || e.weaponType == 4)
-            s->attackDistance = 1.2f + step;
-        s->attackId = e.commonAttackId;
+            s->stats.attackDistance = 1.2f + step;
+        s->skill.attackId = e.commonAttackId;
     }
 
     blessBattleStart();
@@ -155,7 +155,7 @@ void mainGame::beginBattle() {
     // Professions, hero by hero; skill lenders trade from the skill lists as they were here.
     std::array<std::vector<std::array<int, 2>>, 3> before;
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-        if (solider* s = heroAt(i)) before[i] = s->skills;
+        if (solider* s = heroAt(i)) before[i] = s->skill.skills;
     const evilEnergyMeta* loseSkill = zhuge ? nullptr : getEvilEnergyData(curseType::loseSkill);
     int healthCut = 0;
     for (size_t d = 0; d < 3 && d < soliderGroup.size(); ++d) {
@@ -184,12 +184,12 @@ void mainGame::beginBattle() {
             s->getABuff(noname.get(), statusType::frenzy, {100, 1}, -1);
             doWinkEffect("professionIcon6", s->node());
         }
-        if (loseSkill && !s->skills.empty()) {
-            const auto lost = static_cast<size_t>(randomBase.Next(0, static_cast<int>(s->skills.size())));
-            s->skills.erase(s->skills.begin() + static_cast<long>(lost));
-            if (lost < s->skillCD.size()) s->skillCD.erase(s->skillCD.begin() + static_cast<long>(lost));
-            if (lost < s->skillCDNow.size())
-                s->skillCDNow.erase(s->skillCDNow.begin() + static_cast<long>(lost));
+        if (loseSkill && !s->skill.skills.empty()) {
+            const auto lost = static_cast<size_t>(randomBase.Next(0, static_cast<int>(s->skill.skills.size())));
+            s->skill.skills.erase(s->skill.skills.begin() + static_cast<long>(lost));
+            if (lost < s->skill.skillCD.size()) s->skill.skillCD.erase(s->skill.skillCD.begin() + static_cast<long>(lost));
+            if (lost < s->skill.skillCDNow.size())
+                s->skill.skillCDNow.erase(s->skill.skillCDNow.begin() + static_cast<long>(lost));
             s->reShowSkill();
         }
     }

@@ -35,7 +35,7 @@ void mainGame::heroDrag(int panel, engine::Vec2 pointer) {
     if (inBattle || selfPosMarkers_.empty()) return;
     solider* hero = heroAt(static_cast<size_t>(panel));
     engine::Node* handle = dragHandle(panel).get();
-    if (!hero || !handle || hero->_currentState == PlayerState::death) return;
+    if (!hero || !handle || hero->fight._currentState == PlayerState::death) return;
     engine::Vec2 at{pointer.x, pointer.y - handle->rectSize().y / 2};
     handle->setPosition({at.x, at.y, 0});
     engine::Vec3 w = world().screenToWorld(at);

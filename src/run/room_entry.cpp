@@ -164,7 +164,7 @@ void midpoint(mainGame& m) {
     if (basePositions.size() < 2) throw DataFault("soliderBasePositionX needs a start and a step");
     for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
         if (solider* s = m.heroAt(i); s && !s->isDead()) {
-            s->_currentState = PlayerState::idle;
+            s->fight._currentState = PlayerState::idle;
             s->node().setPosition({basePositions[1] * static_cast<float>(s->index) - 20, y, 0});
             s->SetMovePos({m.soliderBaseX(s->index) + 0.5f, y, 0});
         }

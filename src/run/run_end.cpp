@@ -152,14 +152,14 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
         if (engine::Node* back = end.find("back")) back->setActive(false);
         for (auto& e : enemyGroup)
             if (PlayerObj* enemy = e.get(); enemy && !enemy->isDead()) {
-                enemy->inBattle = false;
+                enemy->fight.inBattle = false;
                 enemy->playAnimation("idle");
             }
         // A lost battle skips its clean-up, so a summoned ally may still stand: it stops too
         // rather than fight on under the end screen.
         for (size_t i = 3; i < soliderGroup.size(); ++i)
             if (PlayerObj* ally = soliderGroup[i].get(); ally && !ally->isDead()) {
-                ally->inBattle = false;
+                ally->fight.inBattle = false;
                 ally->playAnimation("idle");
             }
         doBless(blessType::nextRunCoins);
@@ -321,9 +321,9 @@ void mainGame::backToSystem() {
     world().time.timeScale = 1;
     inBattle = false;
     for (auto& h : soliderGroup)
-        if (PlayerObj* u = h.get()) u->inBattle = false;
+        if (PlayerObj* u = h.get()) u->fight.inBattle = false;
     for (auto& e : enemyGroup)
-        if (PlayerObj* u = e.get()) u->inBattle = false;
+        if (PlayerObj* u = e.get()) u->fight.inBattle = false;
     // The snapshot stays: the run can be resumed from the start of this room.
     engine::Weak<mainGame> self(this);
     t.loadBlack(1, 1, [self] {

@@ -239,7 +239,7 @@ const RunKeyRow runKeyRows[] = {
     {keyOf<IntListList>("soliderAttributeAddEternal", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) {
          s.save("soliderAttributeAddEternal", perHero(m, [](const solider& h) {
-             return IntList(h.attributeAddEternal.begin(), h.attributeAddEternal.end());
+             return IntList(h.stats.attributeAddEternal.begin(), h.stats.attributeAddEternal.end());
          }));
      },
      [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {

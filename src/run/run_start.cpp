@@ -136,7 +136,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         engine::Node& visual =
             w.templates().instantiate(*t.loadResource("KORU/KORU_Units/" + meta.model), unitNode);
         visual.setPosition(unitNode.position());
-        hero->_spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
+        hero->body._spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
         hero->id = heroId;
         soliderGroup.push_back(hero);
     }
@@ -160,7 +160,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             solider& hero = *heroAt(static_cast<size_t>(i));
             const auto& r = resumed[static_cast<size_t>(i)];
             hero.talentSkillLevel = r.talentSkillLevel;
-            hero.attributeAddEternal = r.attributeAddEternal;
+            hero.stats.attributeAddEternal = r.attributeAddEternal;
             for (size_t j = 0; j < 4; ++j) {
                 hero.equips[j] = r.equips[j];
                 if (r.equips[j][0] >= 0) hero.changeSoliderEquip(static_cast<int>(j), r.equips[j][0], r.equips[j][1]);
@@ -192,7 +192,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     partyNode.setPosition({soliderBaseX(1), y, 0});
     solider& party = partyNode.addComponent<solider>();
     party.initSolider(this, -1, -1, false);
-    if (engine::Node* bar = party.bloodBarNode.get()) w.destroy(bar);
+    if (engine::Node* bar = party.body.bloodBarNode.get()) w.destroy(bar);
     noname = &party;
     party.getABuff(&party, statusType::invincible, {0, 0}, -1);
     party.getABuff(&party, statusType::untargetable, {0, 0}, -1);

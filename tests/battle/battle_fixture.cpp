@@ -32,9 +32,9 @@ T& makeUnit(GameFixture& g, engine::Node& parent, const std::string& name, const
     body.radius = 0.45f;
     body.offset = {0, 0.5f};
     T& unit = n.addComponent<T>();
-    unit._spriteRig = visual.getComponent<engine::SpriteRig>();
-    unit.attackId = 1;
-    unit.attackDistance = 1.2f;
+    unit.body._spriteRig = visual.getComponent<engine::SpriteRig>();
+    unit.skill.attackId = 1;
+    unit.stats.attackDistance = 1.2f;
     return unit;
 }
 }  // namespace

@@ -84,9 +84,9 @@ Outcome fight(uint64_t seed) {
     const int attacks[3] = {9620, 9622, 9621};
     for (int i = 0; i < 3; ++i) {
         Hero& h = b.hero(b.mg.soliderBaseX(i), {{0, 8}});
-        h.attackId = attacks[i];
-        h.attackDistance = i == 1 ? 1.2f : 5;
-        if (i > 0) h.skills = {{i == 1 ? 9610 : 9611, 0}};
+        h.skill.attackId = attacks[i];
+        h.stats.attackDistance = i == 1 ? 1.2f : 5;
+        if (i > 0) h.skill.skills = {{i == 1 ? 9610 : 9611, 0}};
         h.resetPlayerObj(&b.mg, true, h.id, i, nullptr, 0, std::nullopt, nullptr);
     }
     b.mg.setAEnemy({901, 2}, 1, 1, nullptr);

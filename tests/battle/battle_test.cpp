@@ -71,10 +71,10 @@ TEST(Battle, DestroyedUnitsLeaveNothingBehind) {
     h.startBattlePlayer(false);
     e.startBattlePlayer(false);
     b.advance(1.5f);  // they have met and traded blows, with attack ends pending
-    ASSERT_EQ(h.targetBase.get(), &e);
+    ASSERT_EQ(h.fight.targetBase.get(), &e);
     b.world.destroy(&e.node());
     b.advance(2);
-    EXPECT_FALSE(h.targetBase);
+    EXPECT_FALSE(h.fight.targetBase);
     EXPECT_FALSE(b.mg.enemyGroup[0]);
     EXPECT_EQ(b.mg.bloodBarParent->childCount(), 1u);  // the enemy's bar went with it
     b.world.destroy(b.mg.canvas->parent());            // the whole run, with pending waits and texts

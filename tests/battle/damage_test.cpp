@@ -28,9 +28,9 @@ TEST(CountDamage, WorkedExamples) {
         {"skills never crit nor miss", 1, 0, 100, 0, 1, 0, 100, 100, 100, false, false},
     };
     for (const Case& c : cases) {
-        caster.attribute = {c.attack, 0, c.power, 0, 0, c.crit, 10, 200};
-        receiver.attribute = {0, c.defence, 0, 0, 0, 10, c.dodge, 200};
-        caster.damageRatio[0] = c.outgoing;
+        caster.stats.attribute = {c.attack, 0, c.power, 0, 0, c.crit, 10, 200};
+        receiver.stats.attribute = {0, c.defence, 0, 0, 0, 10, c.dodge, 200};
+        caster.mods.damageRatio[0] = c.outgoing;
         caster.triggers.clear();
         PlayerObj::damageReturn r = caster.countDamage(c.type, c.ratio, &caster, &receiver, 1);
         EXPECT_EQ(r.damageNum, c.expected) << c.what;
@@ -56,7 +56,7 @@ TEST(ChangeBlood, ShieldTakesTheHitFirst) {
 TEST(ChangeBlood, DamageCapOfAnEnemy) {
     BattleFixture b;
     Enemy& boss = b.enemy(1, {}, 1000);
-    boss.damageMaxRatio = 0.05f;
+    boss.mods.damageMaxRatio = 0.05f;
     boss.changeBlood(hpChange::damage, 300, nullptr, damageType::skill, {});
     EXPECT_EQ(boss.bloodNow, 950);
     boss.changeBlood(hpChange::damage, 30, nullptr, damageType::skill, {});
@@ -85,9 +85,9 @@ TEST(ChangeBlood, SharedDamageIsSplitAmongTheLiving) {
     Enemy& second = b.enemy(2);
     Enemy& third = b.enemy(3);
     Enemy& dead = b.enemy(4);
-    dead._currentState = PlayerState::death;
-    hit.average = true;
-    second.average = true;  // shares are no damage events: nothing is shared twice
+    dead.fight._currentState = PlayerState::death;
+    hit.stats.average = true;
+    second.stats.average = true;  // shares are no damage events: nothing is shared twice
     hit.changeBlood(hpChange::damage, 100, &attacker, damageType::attack, {.damageEvent = true});
     for (Enemy* e : {&hit, &second, &third}) EXPECT_EQ(e->bloodNow, 67);
     EXPECT_EQ(dead.bloodNow, 100);
@@ -98,7 +98,7 @@ TEST(ChangeBlood, DodgeShowsMissAndTriggersNoThorns) {
     BattleFixture b;
     Hero& attacker = b.hero(0);
     Enemy& e = b.enemy(1);
-    e.backDamage = 1;
+    e.mods.backDamage = 1;
     struct Case {
         bool miss;
         int targetHp, attackerHp;
@@ -145,7 +145,7 @@ TEST(Death, LastEnemyEndsTheBattleButNotWhileAnotherIsDying) {
     b.mg.inBattle = true;
     for (PlayerObj* u : std::initializer_list<PlayerObj*>{&killer, &waiting, &last})
         u->startBattlePlayer(false);
-    waiting._currentState = PlayerState::dying;
+    waiting.fight._currentState = PlayerState::dying;
     last.changeBlood(hpChange::damage, 500, &killer, damageType::attack, {.damageEvent = true});
     EXPECT_TRUE(last.isDead());
     EXPECT_EQ(b.mg.endStageCalls, 0);
@@ -153,7 +153,7 @@ TEST(Death, LastEnemyEndsTheBattleButNotWhileAnotherIsDying) {
     EXPECT_TRUE(killer.fired(21));
     EXPECT_EQ(b.mg.battleKillCount[killer.id][0], 1);
 
-    waiting._currentState = PlayerState::idle;
+    waiting.fight._currentState = PlayerState::idle;
     waiting.changeBlood(hpChange::loss, 500, nullptr, damageType::other, {});
     EXPECT_EQ(b.mg.endStageCalls, 1);
     EXPECT_TRUE(b.mg.endStageWin);
@@ -251,16 +251,16 @@ TEST(Reborn, ComesBackAfterOneSecond) {
     h.changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
     ASSERT_TRUE(h.isDead());
     b.advance(1.1f);
-    EXPECT_EQ(h._spriteRig->color.a, 0.0f);  // faded out
+    EXPECT_EQ(h.body._spriteRig->color.a, 0.0f);  // faded out
     h.reborn(120, false);
     EXPECT_FLOAT_EQ(h.node().position().x, b.mg.soliderBaseX(h.index));
     b.advance(0.9f);
     EXPECT_TRUE(h.isDead());
     b.advance(0.2f);
-    EXPECT_EQ(h._currentState, PlayerState::idle);
-    EXPECT_TRUE(h.inBattle);
+    EXPECT_EQ(h.fight._currentState, PlayerState::idle);
+    EXPECT_TRUE(h.fight.inBattle);
     EXPECT_EQ(h.bloodNow, 120);
-    EXPECT_FLOAT_EQ(h._spriteRig->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(h.body._spriteRig->color.a, 1.0f);
     h.reborn(50, false);  // only the dead come back
     b.advance(1.1f);
     EXPECT_EQ(h.bloodNow, 120);
@@ -289,7 +289,7 @@ TEST(ChangeBlood, HeroGuards) {
     for (const Case& c : cases) {
         h.bloodNow = 200;
         h.triggers.clear();
-        h.invincible = c.invincible;
+        h.control.invincible = c.invincible;
         b.mg.curEffect = c.curEffect;
         const size_t shown = b.movingTexts().size();
         h.changeBlood(hpChange::damage, c.num, &attacker, c.damageType, {.damageEvent = true});

@@ -98,7 +98,7 @@ TEST(Projectile, EveryShotOfAnAngledShooterFliesAtFortyFiveDegreesUpAtDoubleSpee
     for (const Case& c : cases) {
         BattleFixture b;
         Hero& shooter = b.hero(0);
-        shooter.bulletSkyRatio = 100;
+        shooter.mods.bulletSkyRatio = 100;
         Shot s = shoot(b, {.aim = {c.aimX, 0}, .speed = 2, .caster = &shooter.node()});
         EXPECT_TRUE(s.bullet->bs) << c.aimX;
         EXPECT_NEAR(s.node->localRotation(), c.rotation, 1e-4f) << c.aimX;
@@ -230,7 +230,7 @@ TEST(Projectile, FollowingProjectileGoesWhenItsUnitDies) {
         b.frame();
         EXPECT_NEAR(distance(s.at(), e.node().position()), 0, 1e-5f);
     }
-    e._currentState = PlayerState::death;
+    e.fight._currentState = PlayerState::death;
     b.frame();
     EXPECT_FALSE(s.node.alive());
 }

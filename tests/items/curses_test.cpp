@@ -190,21 +190,21 @@ TEST(Curses, BattleStartStepUnlessTheRollCancelledThem) {
         f.enter(0);
         f.mg.zhuge = zhuge;
         std::array<size_t, 3> before{};
-        for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).passiveSkills.size();
+        for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).skill.passiveSkills.size();
         PlayerObj& party = *f.mg.noname;
-        const size_t passives = party.passiveSkills.size(), actives = party.skills.size();
+        const size_t passives = party.skill.passiveSkills.size(), actives = party.skill.skills.size();
         f.mg.evilEnergyBattleStart();
         const std::vector<int> heroWant = zhuge ? std::vector<int>{} : std::vector<int>{7900, 7900};
         for (size_t i = 0; i < 3; ++i) {
-            const auto& p = f.hero(i).passiveSkills;
+            const auto& p = f.hero(i).skill.passiveSkills;
             EXPECT_EQ(std::vector<int>(p.begin() + static_cast<long>(before[i]), p.end()), heroWant);
         }
-        EXPECT_EQ(party.passiveSkills.size() - passives, zhuge ? 0u : 1u);
-        EXPECT_EQ(party.skills.size() - actives, zhuge ? 0u : 1u);
+        EXPECT_EQ(party.skill.passiveSkills.size() - passives, zhuge ? 0u : 1u);
+        EXPECT_EQ(party.skill.skills.size() - actives, zhuge ? 0u : 1u);
         if (!zhuge) {
-            EXPECT_EQ(party.passiveSkills.back(), 7901);
-            EXPECT_EQ(party.skills.back()[0], 7902);
-            EXPECT_FLOAT_EQ(party.skillCDNow.back(), 2);
+            EXPECT_EQ(party.skill.passiveSkills.back(), 7901);
+            EXPECT_EQ(party.skill.skills.back()[0], 7902);
+            EXPECT_FLOAT_EQ(party.skill.skillCDNow.back(), 2);
         }
     }
 }
@@ -226,7 +226,7 @@ TEST(Curses, ACursePassiveReachesTheHeroesInABattle) {
     f.enter(0);
     f.pressNext();
     for (size_t i = 0; i < 3; ++i) {
-        const auto& p = f.hero(i).passiveSkills;
+        const auto& p = f.hero(i).skill.passiveSkills;
         EXPECT_EQ(std::count(p.begin(), p.end(), 7905), 1) << "hero " << i;
     }
 }

@@ -416,7 +416,7 @@ TEST(EquipmentInventory, SellingThroughTheSellArea) {
     f.drag(f.centre(Inventory::place(1, 2)), f.centre("sellNode"));
     EXPECT_EQ(f.at(1, 2), (ItemPair{-1, 0}));
     EXPECT_EQ(f.mg.coinNum, 10 + 11 + 11);
-    EXPECT_EQ(f.hero(1)._spriteRig->parts["hair"].at(1), "");
+    EXPECT_EQ(f.hero(1).body._spriteRig->parts["hair"].at(1), "");
 }
 
 TEST(EquipmentInventory, DraggingIsForBetweenBattles) {

@@ -65,7 +65,7 @@ TEST(Solider, EquipmentDressesTheRig) {
         r.item({7004, -1, false, 3, {}, 0, "equip/armour"});
     });
     solider& h = f.hero(0);
-    engine::SpriteRig& rig = *h._spriteRig;
+    engine::SpriteRig& rig = *h.body._spriteRig;
     const std::string hair = h.hairBase;
     using Parts = std::vector<std::string>;
     struct Case {
@@ -110,9 +110,9 @@ TEST(Solider, EquipmentAttributesAndBlessing108) {
         h.bloodNow = 123;
         h.resetEquipAttr();
         // The blessing scales what the vice weapon and the helmet give, truncated.
-        EXPECT_EQ(h.attribute[0], 8) << blessed;
-        EXPECT_EQ(h.attribute[1], blessed ? 9 + 12 : 6 + 12) << blessed;
-        EXPECT_EQ(h.attribute[6], blessed ? 10 + 4 + 3 : 10 + 3 + 3) << blessed;
+        EXPECT_EQ(h.stats.attribute[0], 8) << blessed;
+        EXPECT_EQ(h.stats.attribute[1], blessed ? 9 + 12 : 6 + 12) << blessed;
+        EXPECT_EQ(h.stats.attribute[6], blessed ? 10 + 4 + 3 : 10 + 3 + 3) << blessed;
         EXPECT_EQ(h.bloodNow, 123);
     }
 }
@@ -124,14 +124,14 @@ TEST(Solider, ProfessionThreeAloneOrAccompanied) {
     solider& h = f.hero(0);
     h.profession = 3;
     f.advance(0.1f);
-    EXPECT_TRUE(h.yongwarning.alive());
+    EXPECT_TRUE(h.body.yongwarning.alive());
     EXPECT_TRUE(RunFixture::statuses(h, 24).empty());
 
     for (size_t i = 1; i < 3; ++i) f.hero(i).goDie(nullptr, false, false);
     f.advance(0.1f);
     ASSERT_EQ(RunFixture::statuses(h, 24).size(), 1u);
-    EXPECT_FLOAT_EQ(h.allSuckRatio, 0.5f);
-    EXPECT_FALSE(h.yongwarning.alive());
+    EXPECT_FLOAT_EQ(h.mods.allSuckRatio, 0.5f);
+    EXPECT_FALSE(h.body.yongwarning.alive());
     f.advance(0.1f);
     EXPECT_EQ(RunFixture::statuses(h, 24).size(), 1u);  // given once while alone
 }
@@ -153,10 +153,10 @@ TEST(Solider, PanelIconsAndCooldownFill) {
     h.changeSoliderEquip(0, 7070, 0);
     f.enter(0);
     f.pressNext();
-    ASSERT_EQ(h.skills, (std::vector<std::array<int, 2>>{{7070, 0}}));
+    ASSERT_EQ(h.skill.skills, (std::vector<std::array<int, 2>>{{7070, 0}}));
     f.advance(0.5f);
     const float fill =
         f.mg.soliderMessageNode[2]->find("skillLayout/skill0/cd")->getComponent<engine::Image>()->fillAmount;
-    EXPECT_NEAR(fill, h.skillCDNow[0] / h.skillCD[0], 0.02f);
+    EXPECT_NEAR(fill, h.skill.skillCDNow[0] / h.skill.skillCD[0], 0.02f);
     EXPECT_GT(fill, 0);
 }

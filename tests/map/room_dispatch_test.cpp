@@ -146,7 +146,7 @@ TEST(RoomDispatch, ChestsGiveOneTreasureChoiceAndTheBossChestHeals) {
         EXPECT_FALSE(p.shown(p.next()));
         solider& fallen = p.f.hero(0);
         solider& hurt = p.f.hero(1);
-        fallen._currentState = PlayerState::death;
+        fallen.fight._currentState = PlayerState::death;
         fallen.bloodNow = 0;
         hurt.bloodNow = 10;
         const int max = hurt.bloodMax;

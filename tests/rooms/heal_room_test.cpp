@@ -16,7 +16,7 @@ void setHeroes(RunFixture& f, std::array<int, 3> hp) {
         solider& s = f.hero(i);
         s.bloodMax = 100;
         s.bloodNow = hp[i];
-        s._currentState = hp[i] == 0 ? PlayerState::death : PlayerState::idle;
+        s.fight._currentState = hp[i] == 0 ? PlayerState::death : PlayerState::idle;
     }
 }
 

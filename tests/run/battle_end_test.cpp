@@ -140,11 +140,11 @@ TEST(BattleEnd, NothingOfACastOnTheLastFrameOutlivesTheBattle) {
     f.enter(0);
     f.pressNext();
     solider& party = *f.mg.party();
-    party._currentState = PlayerState::skill;
-    party.skillCastIndexArray = {0};
-    f.hero(0).skillCastIndexArray = {0, 1};
+    party.fight._currentState = PlayerState::skill;
+    party.skill.skillCastIndexArray = {0};
+    f.hero(0).skill.skillCastIndexArray = {0, 1};
     f.killEnemies();
-    EXPECT_EQ(party._currentState, PlayerState::idle);
-    EXPECT_TRUE(party.skillCastIndexArray.empty());
-    EXPECT_TRUE(f.hero(0).skillCastIndexArray.empty());
+    EXPECT_EQ(party.fight._currentState, PlayerState::idle);
+    EXPECT_TRUE(party.skill.skillCastIndexArray.empty());
+    EXPECT_TRUE(f.hero(0).skill.skillCastIndexArray.empty());
 }

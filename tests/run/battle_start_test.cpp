@@ -85,10 +85,10 @@ TEST(BattleStart, Profession5TradesTheHighestSkills) {
         f.pressNext();
         for (size_t i = 0; i < 3; ++i) {
             const solider& h = f.hero(i);
-            EXPECT_EQ(h.skills, c.skills[i])
+            EXPECT_EQ(h.skill.skills, c.skills[i])
                 << c.professions[0] << c.professions[1] << c.professions[2] << " hero " << i;
-            EXPECT_EQ(h.skillCD.size(), h.skills.size());
-            EXPECT_EQ(h.skillCDNow.size(), h.skills.size());
+            EXPECT_EQ(h.skill.skillCD.size(), h.skill.skills.size());
+            EXPECT_EQ(h.skill.skillCDNow.size(), h.skill.skills.size());
         }
         f.killEnemies();
     }

@@ -103,7 +103,7 @@ TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
     r.f.hero(1).changeSoliderEquip(1, 920, 2);
     r.f.hero(2).bloodNow = 77;
     r.f.hero(0).profession = 1;
-    r.f.hero(0).attributeAddEternal[0] = 5;
+    r.f.hero(0).stats.attributeAddEternal[0] = 5;
     r.mg.equipShopLevel = 2;
     r.mg.bankBusinessList = {{0, 30, 3}};
     r.mg.battleTimes = {1, 0, 0};
