@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "run/hero_drag.h"
 #include "run/main_game.h"
+#include "run/battle_host_adapter.h"
 #include "services/tools.h"
 
 float screenConstOf(float width, float height) { return (width / 1280.0f) / (height / 720.0f); }
@@ -15,6 +16,7 @@ Tools& mainGame::tools() const {
 }
 
 void mainGame::awake() {
+    connectBattleHost(*this);
     // Not seeded from the clock in the engine source's place: the engine source already is, in
     // the client, and tests and the headless driver stay reproducible.
     // Two draws, high word first, each into its own local: one expression would leave their order
