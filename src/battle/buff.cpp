@@ -59,7 +59,7 @@ void buff::initBuff(BattleContext* _mg, PlayerObj* caster, int _type, std::vecto
     // Curse effect 7 shortens what the heroes give, except the statuses whose end is the point.
     const statusInfo* info = statusInfoOf(type);
     if (_mg && caster && caster->fight.isSelf && caster->index >= 0 && _time != -1 && !(info && info->endMatters))
-        if (const evilEnergyMeta* curse = _mg->getEvilEnergyData(curseType::shorterStatuses);
+        if (const evilEnergyMeta* curse = _mg->host().getEvilEnergyData(curseType::shorterStatuses);
             curse && !curse->effectFactor.empty())
             _time *= 1 - curse->effectFactor[0];
     timeMax = _time;

@@ -63,9 +63,9 @@ Tools& tools() {
 void loseBattle(BattleContext& m) {
     // Losing the final battle still counts as a win unless difficulty modifier 20 is on.
     if (m.battleRoomTypeNow != battleCategory::finalBattle)
-        m.endStage(false);
+        m.host().endStage(false);
     else
-        m.endStage(m.getHardData(20) == 0);
+        m.host().endStage(m.host().getHardData(20) == 0);
 }
 
 void offerReborn(BattleContext& m) {
@@ -85,7 +85,7 @@ void offerReborn(BattleContext& m) {
         BattleContext* g = game.get();
         if (!g) return;
         engine::Weak<engine::Node> asked(&dialog);
-        const bool shown = g->showRewardedVideo([game, asked, saveReborned] {
+        const bool shown = g->host().showRewardedVideo([game, asked, saveReborned] {
             BattleContext* g = game.get();
             if (!g) return;
             g->inBattle = true;
@@ -170,12 +170,12 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
     if (m) {
         if (int talent = byCategory(m->battleRoomTypeNow, talentType::commonBattleDamage,
                                     talentType::eliteBattleDamage, talentType::bossBattleDamage)) {
-            const float v = m->getAllTalentSkillData(talent);
+            const float v = m->host().getAllTalentSkillData(talent);
             if (v > 0) a = static_cast<int>((caster->fight.isSelf ? 1 + v : 1 - v) * static_cast<float>(a));
         }
         if (!caster->fight.isSelf)
             if (int hard = byCategory(m->battleRoomTypeNow, 8, 9, 10))
-                a = static_cast<int>((1 + m->getHardData(hard)) * static_cast<float>(a));
+                a = static_cast<int>((1 + m->host().getHardData(hard)) * static_cast<float>(a));
     }
     // The outgoing factor counts in whole steps: 0.5 adds nothing, 1 doubles.
     r.damageNum = a * static_cast<int>(1 + caster->mods.damageRatio[0]);
@@ -194,7 +194,7 @@ void PlayerObj::changeBlood(hpChange type, int num, PlayerObj* damageOri, int da
             break;
         case hpChange::heal: {
             if (m) {
-                const float t8 = m->getAllTalentSkillData(talentType::healingBonus);
+                const float t8 = m->host().getAllTalentSkillData(talentType::healingBonus);
                 if (t8 > 0) num = static_cast<int>((t8 + 1) * static_cast<float>(num));
             }
             bloodNow = std::min(bloodMax, bloodNow + num);
@@ -430,8 +430,8 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
                 party->triggerPassiveSkill(triggerCode::frozenUnitDied, nullptr, 0);
     }
     if (m && fight.isSelf) {
-        m->doBless(blessType::coinsOnHeroDeath);
-        if (m->getHardData(29) > 0) m->getARandomEvilEnergy(true);
+        m->host().doBless(blessType::coinsOnHeroDeath);
+        if (m->host().getHardData(29) > 0) m->host().getARandomEvilEnergy(true);
         // Only the death of one of the three heroes can be the last hero's: a summoned ally that
         // outlives them (its time runs out under the end screen) must not lose the battle again.
         bool allDead = index >= 0 && index <= 2;
@@ -459,7 +459,7 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
         bool allDead = true;
         for (auto& h : m->enemyGroup)
             if (PlayerObj* e = h.get(); e && !e->isDead()) allDead = false;
-        if (allDead) m->endStage(true);
+        if (allDead) m->host().endStage(true);
         if (trigPassive && killer && killer->fight.isSelf && killer->index <= 2 && fight.inBattle) {
             killer->triggerPassiveSkill(triggerCode::killedEnemy, nullptr, 0);
             if (killer->index >= 0) {
@@ -483,7 +483,7 @@ void PlayerObj::reborn(int blood, bool wudi, bool atOnce) {
     BattleContext* m = game();
     if (fight.isSelf && m) {
         const engine::Vec3 at = node().position();
-        node().setPosition({m->soliderBaseX(index), at.y, 0});
+        node().setPosition({m->host().soliderBaseX(index), at.y, 0});
     }
     if (atOnce) {
         fight._currentState = PlayerState::idle;

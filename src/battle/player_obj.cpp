@@ -27,7 +27,7 @@ bool showAsBoss(engine::Node& bar, const BattleContext* m, bool isSelf, int id) 
     if (isSelf || !m || !Tools::tools) return false;
     const Tools& t = *Tools::tools;
     const enemyMeta* e = t.enemyConfig.find(id);
-    const std::string key = "bossName" + std::to_string(m->currentStageId());
+    const std::string key = "bossName" + std::to_string(m->host().currentStageId());
     if (!e || e->warningQuality < 2 || !t.localConfig.find(key)) return false;
     if (engine::Node* frame = bar.find("frame"))
         if (auto* img = frame->getComponent<engine::Image>()) img->color = {0.85f, 0.65f, 0.2f, 1};
@@ -124,9 +124,9 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
         }
     const bool hero = fight.isSelf && index >= 0 && index <= 2;
     if (hero && _mg) {
-        const float t0 = _mg->getAllTalentSkillData(talentType::attack),
-                    t1 = _mg->getAllTalentSkillData(talentType::defence),
-                    t2 = _mg->getAllTalentSkillData(talentType::attackSpeed);
+        const float t0 = _mg->host().getAllTalentSkillData(talentType::attack),
+                    t1 = _mg->host().getAllTalentSkillData(talentType::defence),
+                    t2 = _mg->host().getAllTalentSkillData(talentType::attackSpeed);
         if (t0 > 0) stats.attribute[0] += static_cast<int>(t0);
         if (t1 > 0) stats.attribute[1] += static_cast<int>(t1);
         if (t2 > 0) stats.attribute[3] += static_cast<int>(t2);
@@ -136,7 +136,7 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
     // Blessing 10 readies every skill of a hero at once unless the hero wears something above quality 2.
     bool readyAtOnce = false;
     const Tools& tools = Tools::current();
-    if (hero && _mg && _mg->getBlessData(blessType::readyCooldowns)) {
+    if (hero && _mg && _mg->host().getBlessData(blessType::readyCooldowns)) {
         readyAtOnce = !wearsEquipAboveQuality(2);
     }
     skill.skillCD.clear();

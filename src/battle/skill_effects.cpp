@@ -45,7 +45,7 @@ void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int m
             break;
         case 5:
             if (m)
-                target.changeBlood(hpChange::loss, toInt(e5 * static_cast<float>(m->coinCount())), &caster,
+                target.changeBlood(hpChange::loss, toInt(e5 * static_cast<float>(m->host().coinCount())), &caster,
                                    damageType::other, {});
             break;
         default:
@@ -313,7 +313,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
         case effectKind::potionEnergy:
             if (m)
                 for (int i = 0; i < 3; ++i)
-                    if (m->hasPotionIn(i)) m->changeMagicEnergy(1, i, toInt(e4));
+                    if (m->host().hasPotionIn(i)) m->host().changeMagicEnergy(1, i, toInt(e4));
             break;
         default:
             break;

@@ -18,7 +18,7 @@ int toInt(float v) { return static_cast<int>(v); }
 
 void addBlessPassives(const BattleContext& m, PlayerObj& unit, std::initializer_list<int> effectTypes) {
     const Tools& t = skillTools();
-    for (int id : m.ownedBlessings()) {
+    for (int id : m.host().ownedBlessings()) {
         const blessMeta& b = t.blessConfig[id];
         if (!b.effectFactor.empty() && std::find(effectTypes.begin(), effectTypes.end(), b.effectType) != effectTypes.end())
             unit.skill.passiveSkills.push_back(toInt(b.effectFactor[0]));
@@ -33,7 +33,7 @@ void summonVoidGod(PlayerObj& caster, const std::vector<float>& row) {
     if (!first) return;  // no hero line to stand on
     const int x = m->randomBase.Next(-900, -500);
     const engine::Vec3 at = first->node().position();
-    PlayerObj& god = m->makeSummon("KORU/KORU_Units/nihilityGod", {static_cast<float>(x) / 100, at.y, at.z});
+    PlayerObj& god = m->host().makeSummon("KORU/KORU_Units/nihilityGod", {static_cast<float>(x) / 100, at.y, at.z});
     m->soliderGroup.push_back(&god);
     god.skill.attackId = 1;
     god.stats.attackDistance = static_cast<float>(m->soliderGroup.size()) * 0.3f + 4.7f;
@@ -92,7 +92,7 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
     if (!m) return;
     const int x = caster.world().random().range(-300, 300);
     const engine::Vec3 at = caster.node().position();
-    PlayerObj& machine = m->makeSummon("KORU/KORU_Units/machinePrefab", {static_cast<float>(x) / 100, at.y, 0});
+    PlayerObj& machine = m->host().makeSummon("KORU/KORU_Units/machinePrefab", {static_cast<float>(x) / 100, at.y, 0});
     if (mode == -1) {
         machine.bloodMax = machine.bloodNow = toInt(e6 * static_cast<float>(caster.bloodMax));
     } else if (mode == -2) {
@@ -113,7 +113,7 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
     machine.stats.attribute = {a, 0, p, 0, 0, 5, 5, 200};
     addBlessPassives(*m, machine,
                      {blessType::summonPassive, blessType::heroAndSummonPassive, blessType::machinePassive});
-    if (m->getBlessData(blessType::machineFetterSkill)) {
+    if (m->host().getBlessData(blessType::machineFetterSkill)) {
         const Tools& t = skillTools();
         const int count = static_cast<int>(t.fetterConfig.size());
         // The draw repeats while it hits skill 1100: with no other fetter to hit it would never

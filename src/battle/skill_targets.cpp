@@ -121,7 +121,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
                 if (PlayerObj* t = caster.fight.targetBase.get()) out.emplace_back(t);
                 break;
             }
-            if (hero && m->getBlessData(blessType::strongestTarget) &&
+            if (hero && m->host().getBlessData(blessType::strongestTarget) &&
                 skillOfFetter(pass.cast->skill[0], 2)) {
                 // The strongest enemy; the first one on ties.
                 PlayerObj* choice = nullptr;

@@ -88,7 +88,7 @@ int ItemContext::getABless(int id, bool showVoice) {
     // Press-and-hold shows the tooltip; the icon drags only onto a prize wheel that asks for a
     // blessing as its price.
     engine::Weak<engine::Node> weakIcon(&icon);
-    engine::Weak<BattleContext> self(this);
+    engine::Weak<ItemContext> self(this);
     auto me = [self]() { return static_cast<ItemContext*>(self.get()); };
     auto dragging = [me] {
         ItemContext* m = me();
@@ -207,7 +207,7 @@ void ItemContext::doBless(int type) {
 
 void ItemContext::blessBattleStart() {
     const Tools& t = Tools::current();
-    PlayerObj* nonameUnit = noname.get();
+    PlayerObj* nonameUnit = battle().noname.get();
     for (int id : blessBag) {
         const blessMeta& m = t.blessConfig[id];
         const int type = m.effectType;
@@ -218,7 +218,7 @@ void ItemContext::blessBattleStart() {
         const int f0 = f0Of(m.effectFactor, id);
         if (type >= 0) {
             if (m.triggerLevel >= 0) {
-                for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
+                for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i) {
                     solider* s = heroAt(i);
                     if (!s) continue;
                     if (m.fetter != -1) {
@@ -234,17 +234,17 @@ void ItemContext::blessBattleStart() {
                 // Dead heroes count here.
                 bool all = true;
                 for (size_t i = 0; i < 3; ++i) {
-                    const solider* s = i < soliderGroup.size() ? heroAt(i) : nullptr;
+                    const solider* s = i < battle().soliderGroup.size() ? heroAt(i) : nullptr;
                     all = all && s && hasFetter(*s, m.fetter);
                 }
                 if (all && nonameUnit) nonameUnit->skill.passiveSkills.push_back(f0);
             } else {
                 int living = 0;
-                for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+                for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
                     if (const solider* s = heroAt(i); s && !s->isDead() && hasFetter(*s, m.fetter)) ++living;
                 if (living < -m.triggerLevel) continue;
                 if (type == blessType::fetterTeamPassive) {
-                    for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+                    for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
                         if (solider* s = heroAt(i); s && !s->isDead()) s->skill.passiveSkills.push_back(f0);
                 } else if (nonameUnit) {
                     nonameUnit->skill.passiveSkills.push_back(f0);
@@ -255,14 +255,14 @@ void ItemContext::blessBattleStart() {
         } else if (type == blessType::partySkill) {
             if (nonameUnit) addActive(*nonameUnit, f0);
         } else if (type == blessType::heroAndSummonPassive) {
-            for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+            for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
                 if (solider* s = heroAt(i); s && !s->isDead()) s->skill.passiveSkills.push_back(f0);
         }
     }
 }
 
 void ItemContext::showItemTips(int id, const std::string& type, int level, engine::Node* near) {
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!parent) return;
     Tools& t = Tools::current();
     engine::Node* panel = blessTips.get();
@@ -296,7 +296,7 @@ void ItemContext::showItemTips(int id, const std::string& type, int level, engin
 
 void ItemContext::placeItemTipsBelow(engine::Node& panel) {
     engine::Node* tip = blessTips.get();
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!tip || !parent || !panel.isRect()) return;
     const engine::Vec2 size = tip->rectSize();
     const float bottom = parent->position().y - parent->rectSize().y / 2;

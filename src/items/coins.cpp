@@ -33,7 +33,7 @@ int ItemContext::changeCoin(coinChange type, int num, engine::Node* rePos) {
             coinNum -= num;
             battlePurchaseCount += num;
             // Drawn on every spend, refund or not, so the run's draws do not depend on the talent.
-            const int roll = randomBase.Next(0, 100);
+            const int roll = battle().randomBase.Next(0, 100);
             if (getAllTalentSkillData(talentType::purchaseRefund) > static_cast<float>(roll))
                 changeCoin(coinChange::gain, static_cast<int>(static_cast<float>(num) * 0.5f), nullptr);
             if (coinNum <= 0) doBless(blessType::coinsWhenBroke);

@@ -54,9 +54,9 @@ void ItemContext::showEvilEnergyButton() {
 void ItemContext::getAEvilEnergy(int id, noFactorCall callback, bool canRe) {
     Tools& t = Tools::current();
     t.evilEnergyConfig[id];  // an id the table lacks stops the offer before anything is shown
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!parent) return;
-    engine::Weak<BattleContext> self(this);
+    engine::Weak<ItemContext> self(this);
     auto me = [self] { return static_cast<ItemContext*>(self.get()); };
     if (offerShown(*this)) {
         waitingOffers.push_back([me, id, callback, canRe] {
@@ -91,7 +91,7 @@ void ItemContext::getAEvilEnergy(int id, noFactorCall callback, bool canRe) {
         });
 
     engine::Node* re = panel.find("re");
-    const bool redraw = curEffectValue(20) > 0 && canRe;
+    const bool redraw = battle().curEffectValue(20) > 0 && canRe;
     if (re) re->setActive(redraw);
     if (!re || !redraw) return;
     setLabel(*re, "text", t.getLocalString("refresh"));
@@ -113,7 +113,7 @@ void ItemContext::getAEvilEnergy(int id, noFactorCall callback, bool canRe) {
 }
 
 void ItemContext::getARandomEvilEnergy(bool canRe) {
-    engine::Weak<BattleContext> self(this);
+    engine::Weak<ItemContext> self(this);
     if (offerShown(*this)) {
         // The pool's head is read when this offer's turn comes.
         waitingOffers.push_back([self, canRe] {
@@ -158,7 +158,7 @@ void ItemContext::openEvilEnergyList() {
     const int count = static_cast<int>(evilEnergy.size());
     list->rect().sizeDelta = {450, static_cast<float>((count / 5) * 70 + 100)};
     Tools& t = Tools::current();
-    engine::Weak<BattleContext> self(this);
+    engine::Weak<ItemContext> self(this);
     for (int i = 0; i < count; ++i) {
         const int id = evilEnergy[static_cast<size_t>(i)];
         engine::Node& icon = t.setAObject(*t.loadTemplate("blessIcon"), *layout, 0, 0);
@@ -193,9 +193,9 @@ const evilEnergyMeta* ItemContext::getEvilEnergyData(int effectType) const {
 // Types 0, 1 and 6 hand out skills, once per curse held; the battle-start caller skips this step
 // while the yin/yang roll has switched the curses off.
 void ItemContext::evilEnergyBattleStart() {
-    if (zhuge) return;
+    if (battle().zhuge) return;
     const Tools& t = Tools::current();
-    PlayerObj* nonameUnit = noname.get();
+    PlayerObj* nonameUnit = battle().noname.get();
     for (int id : evilEnergy) {
         const evilEnergyMeta& e = t.evilEnergyConfig[id];
         if (e.effectType != curseType::heroPassive && e.effectType != curseType::partyPassive &&
@@ -204,7 +204,7 @@ void ItemContext::evilEnergyBattleStart() {
         if (e.effectFactor.empty()) throw DataFault("curse " + std::to_string(id) + " has no effectFactor");
         const int f0 = static_cast<int>(e.effectFactor[0]);
         if (e.effectType == curseType::heroPassive) {
-            for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+            for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
                 if (solider* s = heroAt(i)) s->skill.passiveSkills.push_back(f0);
         } else if (!nonameUnit) {
             continue;

@@ -42,7 +42,7 @@ int autoChessQuality(const std::vector<float>& ratios, int r) {
 }
 
 engine::Node* equipPlaceAnchor(const ItemContext& m, int soliderIndex, int equipIndex) {
-    engine::Node* canvas = m.canvas.get();
+    engine::Node* canvas = m.battle().canvas.get();
     if (!canvas) return nullptr;
     if (soliderIndex < 0) return canvas->find("bottomBack/equipBag/equip" + std::to_string(equipIndex));
     return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" +
@@ -251,12 +251,12 @@ void ItemContext::getALevelRandomEquip() {
     const auto& rows = inventoryTools().constConfig[0].autoChessRatio;
     if (equipShopLevel < 1 || equipShopLevel > static_cast<int>(rows.size()))
         throw DataFault("autoChessRatio has no row for shop level " + std::to_string(equipShopLevel));
-    const int r = randomBase.Next(0, 100);
+    const int r = battle().randomBase.Next(0, 100);
     const int quality = autoChessQuality(rows[static_cast<size_t>(equipShopLevel - 1)], r);
     const std::vector<int>& pool = equipPool.at(static_cast<size_t>(quality));
     if (pool.empty())
         throw DataFault("the equipment pool of quality " + std::to_string(quality) + " is empty");
-    const int pick = randomBase.Next(0, static_cast<int>(pool.size()));
+    const int pick = battle().randomBase.Next(0, static_cast<int>(pool.size()));
     getAEquip(pool[static_cast<size_t>(pick)], 0);
 }
 
@@ -280,8 +280,8 @@ int ItemContext::equipSlotUnlockPrice(int hero) const {
 }
 
 void ItemContext::askUnlockEquipSlot(int hero, int slot) {
-    if (inBattle || slot < 0 || slot > 3 || itemAt(*this, hero, slot)[0] != -2) return;
-    engine::Node* parent = canvas.get();
+    if (battle().inBattle || slot < 0 || slot > 3 || itemAt(*this, hero, slot)[0] != -2) return;
+    engine::Node* parent = battle().canvas.get();
     if (!parent) return;
     const int price = equipSlotUnlockPrice(hero);
     engine::Weak<ItemContext> self(this);
@@ -385,7 +385,7 @@ void ItemContext::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
         return;
     }
     renewEquip(soliderIndex, equipIndex);  // the icon waits on its anchor for the answer
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!parent) return;
     Tools& t = inventoryTools();
     engine::Weak<ItemContext> self(this);
@@ -419,12 +419,12 @@ void ItemContext::equipIconLongTouchEnd(equipIcon& /*icon*/) { hideItemTips(); }
 
 void ItemContext::equipIconBeginDrag(equipIcon& icon) {
     icon.dragging = false;
-    if (inBattle || gameEndState) return;
+    if (battle().inBattle || gameEndState) return;
     const ItemPair item = itemAt(*this, icon.soliderIndex, icon.equipIndex);
     if (item[0] < 0) return;
     icon.dragging = true;
     // Drawn over every panel while it follows the pointer.
-    if (engine::Node* top = canvas.get()) {
+    if (engine::Node* top = battle().canvas.get()) {
         icon.node().setParent(top, true);
         icon.node().setAsLastSibling();
     }
@@ -445,7 +445,7 @@ void ItemContext::equipIconEndDrag(equipIcon& icon, ItemPair target) {
     if (!icon.dragging) return;
     icon.dragging = false;
     if (engine::Node* sell = equipState::sellNode.get()) sell->setActive(false);
-    if (inBattle) {
+    if (battle().inBattle) {
         renewEquip(icon.soliderIndex, icon.equipIndex);
         return;
     }

@@ -23,13 +23,18 @@ class solider;
 
 using noFactorCall = std::function<void()>;
 
-class ItemContext : public BattleContext,
+class ItemContext : public engine::Component,
                     public equipState,
                     public blessState,
                     public evilEnergyState,
                     public potionState,
                     public coinState {
   public:
+    // The battle's state, a component beside this one on the run controller's node.
+    BattleContext& battle() const {
+        if (!battle_) battle_ = &battleStateOf(node());
+        return *battle_;
+    }
     // soliderGroup[i] as the hero it is (summoned allies are heroes too), or nullptr.
     solider* heroAt(size_t i) const;
     solider* party() const;
@@ -39,14 +44,14 @@ class ItemContext : public BattleContext,
     // that went through, else 0. A gain's icons fly from rePos when given.
     int changeCoin(coinChange type, int num, engine::Node* rePos = nullptr);
     int changeTalent(talentChange type, int num);
-    int coinCount() const override { return coinNum; }
+    int coinCount() const { return coinNum; }
 
     // --- blessings (items/blessings.cpp)
     // Adds blessing `id` to the bag with its icon; always 0.
     int getABless(int id, bool showVoice);
-    const std::vector<float>* getBlessData(int type) const override;
-    const std::vector<int>& ownedBlessings() const override { return blessBag; }
-    void doBless(int type) override;
+    const std::vector<float>* getBlessData(int type) const;
+    const std::vector<int>& ownedBlessings() const { return blessBag; }
+    void doBless(int type);
     // The start-of-battle skills of blessings.
     void blessBattleStart();
     // Puts the bag's icons back in bag order (a dragged icon returns to its place).
@@ -62,14 +67,14 @@ class ItemContext : public BattleContext,
     // Offers curse `id` on the run canvas; callback runs once the player accepted it. With run
     // modifier 20 and canRe the offer can be re-drawn once.
     void getAEvilEnergy(int id, noFactorCall callback, bool canRe);
-    void getARandomEvilEnergy(bool canRe) override;
+    void getARandomEvilEnergy(bool canRe);
     void removeAEvilEnergy(int index);
     // Toggles the curse list panel (the curse button's action).
     void openEvilEnergyList();
     // The curse button with the number of curses held, hidden while there is none.
     void showEvilEnergyButton();
-    const std::vector<int>& ownedCurses() const override { return evilEnergy; }
-    const evilEnergyMeta* getEvilEnergyData(int effectType) const override;
+    const std::vector<int>& ownedCurses() const { return evilEnergy; }
+    const evilEnergyMeta* getEvilEnergyData(int effectType) const;
     void evilEnergyBattleStart();
 
     // Shuffles with randomBase. j is drawn over [0, count − 1): the last position is never a
@@ -78,15 +83,15 @@ class ItemContext : public BattleContext,
     std::vector<T>& RandomSortList(std::vector<T>& list) {
         const int count = static_cast<int>(list.size());
         for (int i = 0; i < count; ++i) {
-            int j = randomBase.Next(0, count - 1);
+            int j = battle().randomBase.Next(0, count - 1);
             if (j != i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
         }
         return list;
     }
 
     // --- potions (items/potions.cpp, items/potion_drink.cpp)
-    void changeMagicEnergy(int type, int index, int num) override;
-    bool hasPotionIn(int index) const override;
+    void changeMagicEnergy(int type, int index, int num);
+    bool hasPotionIn(int index) const;
     // Places the "potionBar" template on the run canvas (its potionEffect wires the buttons).
     void placePotionBar();
     // Into the first empty slot; with none the potion is lost and only the usability check runs.
@@ -116,9 +121,9 @@ class ItemContext : public BattleContext,
     void groupHeal(int type, float HPRatio);
 
     // --- heroes, fetters and talents (items/solider.cpp, fetters.cpp, talents.cpp)
-    float getAllTalentSkillData(int talentSkillType) const override;
+    float getAllTalentSkillData(int talentSkillType) const;
     void recheckFetter(solider& s);
-    PlayerObj& makeSummon(const std::string& resource, engine::Vec3 at) override;
+    PlayerObj& makeSummon(const std::string& resource, engine::Vec3 at);
 
     // --- equipment inventory (items/equipment_inventory.cpp)
     // The last room of the run is done: equipment and potions stay where they are.
@@ -157,6 +162,8 @@ class ItemContext : public BattleContext,
     // --- what the rules ask of the run, answered by the run controller
     // 100: the chapter the run reached.
     virtual int chapterReached() const = 0;
+    // Difficulty modifier k, summed up to the run's difficulty step.
+    virtual float getHardData(int targetHard) const = 0;
     // 102: drops one random loan of the bank.
     virtual void cancelALoan() = 0;
     // The prize wheel of the current room, registered by the wheel while it is open; empty: none.
@@ -169,4 +176,6 @@ class ItemContext : public BattleContext,
     virtual void doWinkEffect(const std::string& icon, engine::Node& target) = 0;
     // Redraws the still copy of hero `index` in its panel (it shows the equipment worn).
     virtual void changeHeadShow(int index) = 0;
+  private:
+    mutable BattleContext* battle_ = nullptr;
 };

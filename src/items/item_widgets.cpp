@@ -17,7 +17,7 @@ void bindItemIcon(engine::Node& icon, float longCheckTime, call touchcall, call 
 }
 
 engine::Node* itemBarPart(ItemContext& m, const char* part) {
-    engine::Node* canvas = m.canvas.get();
+    engine::Node* canvas = m.battle().canvas.get();
     if (!canvas) return nullptr;
     engine::Node* bar = canvas->find("itemBar");
     if (!bar) {
@@ -27,7 +27,7 @@ engine::Node* itemBarPart(ItemContext& m, const char* part) {
         m.blessIconParent = bar->find("blessIconParent");
         m.evilEnergyButton = bar->find("evilEnergyButton");
         m.evilEnergyListNode = bar->find("evilEnergyList");
-        engine::Weak<BattleContext> self(&m);
+        engine::Weak<ItemContext> self(&m);
         if (engine::Node* b = m.evilEnergyButton.get())
             if (auto* button = b->getComponent<engine::Button>())
                 button->onClick.addListener([self] {

@@ -29,7 +29,7 @@ bool gambleTalent(ItemContext& mg) {
     if (!hero || hero->id > 999) return false;
     const int level = hero->talentSkillLevel;
     const int rows = static_cast<int>(Tools::current().heroConfig[hero->id].effect.size());
-    const int r = mg.randomBase.Next(0, 100);
+    const int r = mg.battle().randomBase.Next(0, 100);
     if (static_cast<float>(r) / 100.0f > 0.5f)
         hero->talentSkillLevel = std::min(level + 2, rows - 2);
     else
@@ -52,7 +52,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             if (mg.freeShopping.emit() == 0) engine::reportUnwired("freeShopping");
             return true;
         case potionKind::stepCoins:
-            mg.changeCoin(coinChange::gain, mg.stepNum);
+            mg.changeCoin(coinChange::gain, mg.battle().stepNum);
             return true;
         case potionKind::sellFirstItem: {
             if (!holdsItem(mg)) return false;
@@ -71,7 +71,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             return true;
         }
         case potionKind::partySkill: {
-            PlayerObj* party = mg.noname.get();
+            PlayerObj* party = mg.battle().noname.get();
             if (!party) return false;
             const std::array<int, 2> skill{static_cast<int>(value), 0};
             party->castSkill(-1, &skill, nullptr, -1, false);
@@ -120,7 +120,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
 
 // The drink's visual: the potion's icon in the middle of the screen, growing, then fading.
 void showDrinkEffect(ItemContext& mg, const std::string& icon) {
-    engine::Node* parent = mg.canvas.get();
+    engine::Node* parent = mg.battle().canvas.get();
     if (!parent) return;
     engine::World& w = mg.world();
     engine::Node& effect = w.templates().instantiate(*Tools::current().loadTemplate("otherGfx/potionEffect"), *parent);
@@ -139,7 +139,7 @@ void showDrinkEffect(ItemContext& mg, const std::string& icon) {
 }
 
 void openPotionCopy(ItemContext& mg, int copyIndex) {
-    engine::Node* parent = mg.canvas.get();
+    engine::Node* parent = mg.battle().canvas.get();
     if (!parent) return;
     Tools& t = Tools::current();
     engine::World& w = mg.world();
@@ -215,13 +215,13 @@ bool ItemContext::drinkPotion(int index) {
     ++battleUnlockequipCount;
     changeMagicEnergy(2, index, 0);
     if (const std::vector<float>* b117 = getBlessData(blessType::potionRecharge); b117 && !b117->empty()) {
-        const int r = randomBase.Next(0, 100);
+        const int r = battle().randomBase.Next(0, 100);
         if ((*b117)[0] > static_cast<float>(r)) changeMagicEnergy(2, index, 100);
     }
     if (potion.drop) {
         bool kept = false;
         if (const std::vector<float>* b121 = getBlessData(blessType::potionKept); b121 && !b121->empty()) {
-            const int r = randomBase.Next(0, 100);
+            const int r = battle().randomBase.Next(0, 100);
             kept = static_cast<float>(r) < (*b121)[0];
         }
         if (!kept) discardPotion(index);

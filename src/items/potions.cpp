@@ -45,7 +45,7 @@ void ItemContext::changeMagicEnergy(int type, int index, int num) {
 }
 
 void ItemContext::placePotionBar() {
-    engine::Node* root = canvas.get();
+    engine::Node* root = battle().canvas.get();
     if (!root || root->find("potionBar")) return;
     // Its buttons are an interface widget: a battle-only world (the battle command) registers no
     // interface types and fights without the bar.
@@ -105,15 +105,15 @@ void ItemContext::discardPotion(int index) {
 bool ItemContext::potionUsableNow(int useType) const {
     switch (useType) {
         case potionUse::inBattle:
-            return inBattle;
+            return battle().inBattle;
         case potionUse::inShop:
             return openShopRoom == roomType::equipmentShop || openShopRoom == roomType::potionShop;
         case potionUse::outOfBattle:
-            return !inBattle;
+            return !battle().inBattle;
         case potionUse::always:
             return true;
         case potionUse::inCommonBattle:
-            return inBattle && battleRoomTypeNow == battleCategory::common;
+            return battle().inBattle && battle().battleRoomTypeNow == battleCategory::common;
         default:
             return false;
     }
@@ -142,7 +142,7 @@ int ItemContext::getRandomPotionId() {
     }
     int id = -1;
     do {
-        const int at = randomBase.Next(0, static_cast<int>(potionPool.size()));
+        const int at = battle().randomBase.Next(0, static_cast<int>(potionPool.size()));
         id = potionPool[static_cast<size_t>(at)];
     } while (held(id));
     return id;

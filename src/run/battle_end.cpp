@@ -18,15 +18,15 @@ void mainGame::endStage(bool win) {
     endStageWin = win;
     // Once per battle: the call while it runs, or the won final battle after the last hero fell
     // (the death routine has already left the battle then).
-    const bool closing = inBattle || (win && battleRoomTypeNow == battleCategory::finalBattle);
-    if (battleLog && (closing || !win)) battleLog->battleEnd(*this, win);
+    const bool closing = battle().inBattle || (win && battle().battleRoomTypeNow == battleCategory::finalBattle);
+    if (battle().battleLog && (closing || !win)) battle().battleLog->battleEnd(battle(), win);
     if (closing) {
         engine::World& w = world();
         Tools& t = tools();
-        for (size_t i = soliderGroup.size(); i-- > 3;) {
+        for (size_t i = battle().soliderGroup.size(); i-- > 3;) {
             if (solider* ally = heroAt(i); ally && !ally->isDead())
                 ally->goDie(nullptr, true, false);
-            soliderGroup.erase(soliderGroup.begin() + static_cast<long>(i));
+            battle().soliderGroup.erase(battle().soliderGroup.begin() + static_cast<long>(i));
         }
         if (solider* p = party()) {
             p->skill.passiveSkills.clear();
@@ -40,11 +40,11 @@ void mainGame::endStage(bool win) {
             if (!p->outOfPlay()) p->fight._currentState = PlayerState::idle;
         }
         battleCount = 0;
-        battleCountDamageAdd = 0;
+        battle().battleCountDamageAdd = 0;
 
         if (win) {
-            if (battleRoomTypeNow >= 0)
-                battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, battleCategory::boss))] += 1;
+            if (battle().battleRoomTypeNow >= 0)
+                battleTimes[static_cast<size_t>(std::min(battle().battleRoomTypeNow, battleCategory::boss))] += 1;
             const std::vector<float>* b112 = getBlessData(blessType::shieldCoins);
             const std::vector<float>* b115 = getBlessData(blessType::shieldsCarry);
             int shieldLeft = 0;
@@ -53,7 +53,7 @@ void mainGame::endStage(bool win) {
                         t10 = getAllTalentSkillData(talentType::attackGrowth),
                         t11 = getAllTalentSkillData(talentType::skillPowerGrowth),
                         t23 = getAllTalentSkillData(talentType::winRecovery);
-            for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
+            for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i) {
                 solider* s = heroAt(i);
                 if (!s) continue;
                 if (!s->isDead()) {
@@ -94,20 +94,20 @@ void mainGame::endStage(bool win) {
             if (shieldLeft > 0 && b112 && !b112->empty())
                 changeCoin(coinChange::gain, static_cast<int>((*b112)[0]));
             if (BattleCompleteCall) BattleCompleteCall();
-            if (battleRoomTypeNow == battleCategory::elite) {
+            if (battle().battleRoomTypeNow == battleCategory::elite) {
                 changeCoin(coinChange::gain, missionNum * 10);
                 changeTalent(talentChange::gain, 1);
                 if (fetter0) doBless(blessType::eliteEquipment);
-            } else if (stepNum >= 1) {
+            } else if (battle().stepNum >= 1) {
                 // A battle outside any room entry (stepNum 0) has no reward row.
                 const auto& rows = t.constConfig[0].stepEnemyAttrRatio;
-                const size_t row = static_cast<size_t>(stepNum - 1);
+                const size_t row = static_cast<size_t>(battle().stepNum - 1);
                 if (row >= rows.size() || rows[row].size() < 11)
-                    throw DataFault("stepEnemyAttrRatio has no reward for step " + std::to_string(stepNum));
+                    throw DataFault("stepEnemyAttrRatio has no reward for step " + std::to_string(battle().stepNum));
                 changeCoin(coinChange::gain, static_cast<int>(rows[row][9]));
                 changeTalent(talentChange::gain, static_cast<int>(rows[row][10]));
             }
-            for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+            for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
                 if (solider* s = heroAt(i);
                     s && !s->isDead() &&
                     (s->profession == professionId::earner || s->profession == professionId::every)) {
@@ -117,18 +117,18 @@ void mainGame::endStage(bool win) {
             doBless(blessType::coinsPerWin);
             if (const std::vector<float>* b122 = getBlessData(blessType::curseHeals);
                 b122 && !b122->empty() && !evilEnergy.empty())
-                for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+                for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
                     if (solider* s = heroAt(i))
                         s->changeBlood(hpChange::heal,
                                        static_cast<int>((*b122)[0] * static_cast<float>(evilEnergy.size())),
                                        nullptr, damageType::other, {});
         }
 
-        if (engine::Node* bullets = bulletParent.get())
+        if (engine::Node* bullets = battle().bulletParent.get())
             for (auto& c : bullets->children()) w.destroy(c.get());
-        inBattle = false;
-        battleRoomTypeNow = battleCategory::none;
-        for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+        battle().inBattle = false;
+        battle().battleRoomTypeNow = battleCategory::none;
+        for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
             if (solider* s = heroAt(i);
                 s && s->isDead() &&
                 (s->profession == professionId::survivor || s->profession == professionId::every)) {

@@ -13,26 +13,26 @@ float mainGame::soliderBaseX(int index) const {
 }
 
 engine::Vec2 mainGame::handleBasePosition(int index) const {
-    float y = soliderParent ? soliderParent->position().y : 0;
+    float y = battle().soliderParent ? battle().soliderParent->position().y : 0;
     return world().worldToScreen({soliderBaseX(index), y, 0});
 }
 
 engine::Weak<engine::Node> mainGame::dragHandle(int panel) const {
-    engine::Node* p = soliderMessageNode[static_cast<size_t>(panel)].get();
+    engine::Node* p = battle().soliderMessageNode[static_cast<size_t>(panel)].get();
     return p ? engine::Weak<engine::Node>(p->find("dragCheck")) : engine::Weak<engine::Node>();
 }
 
 void mainGame::heroDragBegin(int /*panel*/) {
-    if (inBattle) return;
+    if (battle().inBattle) return;
     engine::Node* parent = selfPosParent.get();
     if (!parent) return;
     auto marker = tools().loadTemplate("selfPos");
-    float y = soliderParent ? soliderParent->position().y : 0;
+    float y = battle().soliderParent ? battle().soliderParent->position().y : 0;
     for (int i = 0; i < 3; ++i) selfPosMarkers_.push_back(&tools().setAObject(*marker, *parent, soliderBaseX(i), y));
 }
 
 void mainGame::heroDrag(int panel, engine::Vec2 pointer) {
-    if (inBattle || selfPosMarkers_.empty()) return;
+    if (battle().inBattle || selfPosMarkers_.empty()) return;
     solider* hero = heroAt(static_cast<size_t>(panel));
     engine::Node* handle = dragHandle(panel).get();
     if (!hero || !handle || hero->fight._currentState == PlayerState::death) return;
@@ -43,14 +43,14 @@ void mainGame::heroDrag(int panel, engine::Vec2 pointer) {
 }
 
 void mainGame::heroDragEnd(int panel) {
-    if (inBattle || selfPosMarkers_.empty()) return;
+    if (battle().inBattle || selfPosMarkers_.empty()) return;
     engine::Node* handle = dragHandle(panel).get();
     if (!handle) return;
     const float sc = screenConstOf(world().screenWidth, world().screenHeight);
     engine::Vec3 dropped = handle->position();
     auto placeHero = [&](int index) {
         if (solider* s = heroAt(static_cast<size_t>(index))) {
-            float y = soliderParent ? soliderParent->position().y : 0;
+            float y = battle().soliderParent ? battle().soliderParent->position().y : 0;
             s->node().setPosition({soliderBaseX(index), y, s->node().position().z});
         }
     };
@@ -66,7 +66,7 @@ void mainGame::heroDragEnd(int panel) {
         solider* a = heroAt(static_cast<size_t>(panel));
         solider* b = heroAt(static_cast<size_t>(i));
         if (a && b) std::swap(a->index, b->index);
-        std::swap(soliderGroup[static_cast<size_t>(panel)], soliderGroup[static_cast<size_t>(i)]);
+        std::swap(battle().soliderGroup[static_cast<size_t>(panel)], battle().soliderGroup[static_cast<size_t>(i)]);
         for (int slot = 0; slot < 4; ++slot) {
             renewEquip(panel, slot);
             renewEquip(i, slot);
@@ -88,7 +88,7 @@ void mainGame::heroDragEnd(int panel) {
 
 bool heroDragHandle::onBeginDrag(engine::PointerEvent&) {
     mainGame* g = mg.get();
-    if (!g || g->inBattle) return true;
+    if (!g || g->battle().inBattle) return true;
     dragging_ = true;
     g->heroDragBegin(panel);
     return true;

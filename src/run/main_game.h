@@ -64,7 +64,7 @@ public:
     void initNewRunPools(const std::vector<std::vector<int>>& unlockBless, bool unlockEvilEnergy);
     // Four fresh run seeds from the engine source; randomBase restarts from seed[0].
     void drawSeeds();
-    void reseedRandomBase() { randomBase.reseed(static_cast<uint64_t>(seed[0])); }
+    void reseedRandomBase() { battle().randomBase.reseed(static_cast<uint64_t>(seed[0])); }
     float getHardData(int targetHard) const override;
     // What event blessings ask of the run: the chapter (missionNum) and one random loan dropped.
     int chapterReached() const override { return missionNum; }
@@ -79,7 +79,7 @@ public:
     void renewBankBadge();
 
     // --- hero drag
-    float soliderBaseX(int index) const override;
+    float soliderBaseX(int index) const;
     engine::Vec2 handleBasePosition(int index) const;
     void heroDragBegin(int panel);
     void heroDrag(int panel, engine::Vec2 pointer);
@@ -91,11 +91,11 @@ public:
     void changeHeadShow(int index) override;
 
     // --- battle end (run/battle_end.cpp)
-    void endStage(bool win) override;
+    void endStage(bool win);
     int endStageCalls = 0;     // endStage calls of this run
     bool endStageWin = false;  // outcome of the last one
 
-    bool showRewardedVideo(std::function<void()> reward) override;
+    bool showRewardedVideo(std::function<void()> reward);
 
     // --- run start, room entry, battle start and end, coins and talent points, feedback effects
     //     (run/run_start.cpp, run/room_entry.cpp, run/battle_start.cpp, run/battle_end.cpp,
@@ -124,7 +124,7 @@ public:
         BattleComplete callBack;
         int stageId = 0;
     } roomEntry;
-    int currentStageId() const override { return roomEntry.stageId; }
+    int currentStageId() const { return roomEntry.stageId; }
     void getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos = nullptr) override;
     void doWinkEffect(const std::string& icon, engine::Node& target) override;
     // --- run end, pause panel and game speed (run/run_end.cpp)

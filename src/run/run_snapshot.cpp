@@ -130,7 +130,7 @@ const RunKeyRow runKeyRows[] = {
          if (r.heroList.size() != 3) throw DataFault("the saved \"heroList\" does not name three heroes");
      }},
     {keyOf<int>("hardChoose", RunKeyWriter::newRun, resumed), nullptr,
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.hardChoose = s.load<int>("hardChoose"); }},
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.battle().hardChoose = s.load<int>("hardChoose"); }},
     {keyOf<IntList>("commonList", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("commonList", m.commonList); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.commonList = s.load<IntList>("commonList"); }},
@@ -188,10 +188,10 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.equipShopLevel = s.load<int>("equipShopLevel"); }},
     // The count before this entry's increment: a resumed run enters the same room again.
     {keyOf<int>("stepNum", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("stepNum", m.stepNum); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("stepNum", m.battle().stepNum); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
-         m.stepNum = s.load<int>("stepNum");
-         if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+         m.battle().stepNum = s.load<int>("stepNum");
+         if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.battle().stepNum) + "/42";
      }},
     {keyOf<int>("missionNum", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("missionNum", m.missionNum); },
@@ -283,8 +283,8 @@ const RunKeyRow runKeyRows[] = {
          m.battleTimes = arrayOf<3>(s.load<IntList>("battleTimes"), "battleTimes");
      }},
     {keyOf<bool>("haveReborned", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("haveReborned", m.haveReborned); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.haveReborned = s.load<bool>("haveReborned"); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("haveReborned", m.battle().haveReborned); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.battle().haveReborned = s.load<bool>("haveReborned"); }},
     {keyOf<IntList>("seed", RunKeyWriter::seeds, resumed), nullptr,
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.seed = arrayOf<4>(s.load<IntList>("seed"), "seed"); }},
     // A snapshot of an older build has no rules seed: its combat draws cannot be replayed.
@@ -296,11 +296,11 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame&, engine::SaveStore& s) { s.save("haveSaveData", true); }, nullptr},
     // The talent tree's run modifiers, which every run reads at its start.
     {keyOf<std::map<float, float>>("curEffect", atEntry, RunKeyResume::runStart, true),
-     [](mainGame& m, engine::SaveStore& s) { s.save("curEffect", m.curEffect); }, nullptr},
+     [](mainGame& m, engine::SaveStore& s) { s.save("curEffect", m.battle().curEffect); }, nullptr},
     {keyOf<std::map<int, IntList>>("battleKillCount", atEntry, RunKeyResume::flushed),
      [](mainGame& m, engine::SaveStore& s) {
          std::map<int, IntList> kills;
-         for (const auto& [id, k] : m.battleKillCount) kills[id] = {k[0], k[1], k[2]};
+         for (const auto& [id, k] : m.battle().battleKillCount) kills[id] = {k[0], k[1], k[2]};
          s.save("battleKillCount", kills);
      },
      nullptr},
@@ -344,7 +344,7 @@ std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHero
 void mainGame::flushRoomCounters() {
     if (engine::SaveStore* store = storeOf()) {
         auto killCount = store->loadOr<std::map<int, std::vector<int>>>("killCount", {});
-        for (const auto& [id, k] : battleKillCount) {
+        for (const auto& [id, k] : battle().battleKillCount) {
             std::vector<int>& total = killCount[id];
             total.resize(3, 0);
             for (size_t c = 0; c < 3; ++c) total[c] += k[c];
@@ -359,9 +359,9 @@ void mainGame::flushRoomCounters() {
         add("getmagic", battleGetMagicCount);
         add("talentskillup", battleTalentSkillUpCount);
     }
-    battleKillCount.clear();
-    for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-        if (const solider* s = heroAt(i)) battleKillCount[s->id] = {};
+    battle().battleKillCount.clear();
+    for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
+        if (const solider* s = heroAt(i)) battle().battleKillCount[s->id] = {};
     battleUnlockequipCount = battlePurchaseCount = battleEarnCount = battleGetEquipCount =
         battleGetBlessCount = battleGetMagicCount = battleTalentSkillUpCount = 0;
 }
@@ -376,7 +376,7 @@ void mainGame::initMissionPointData() {
                             "missionData_roadMap"})
         record[key] = "";
     record["missionData_enter"] = "1";
-    record["missionData_hard"] = std::to_string(hardChoose);
+    record["missionData_hard"] = std::to_string(battle().hardChoose);
     for (size_t i = 0; i < 3; ++i) {
         const solider* h = heroAt(i);
         record["missionData_hero" + std::to_string(i + 1)] = h ? std::to_string(h->id) : "";
@@ -411,7 +411,7 @@ void mainGame::renewMissionPointData(const std::string& coinData, const std::str
     for (size_t i = 0; i < magicBag.size(); ++i)
         potionText += (i ? ",[" : "[") + std::to_string(magicBag[i][0]) + "," + std::to_string(magicBag[i][1]) + "]";
     append("missionData_potionTotal", potionText + "]");
-    record["missionData_passStep"] = std::to_string(stepNum);
+    record["missionData_passStep"] = std::to_string(battle().stepNum);
     std::vector<int> professions;
     for (size_t i = 0; i < 3; ++i)
         if (const solider* h = heroAt(i)) professions.push_back(h->profession);

@@ -99,7 +99,7 @@ TEST(Cooldowns, FrozenOrSilencedUnitsKeepQueueing) {
         b.enemy(1);
         h.hits = false;
         h.skill.skills = {{2001, 0}, {2002, 0}};  // ready after 3 s and 4 s
-        h.resetPlayerObj(&b.mg, true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
+        h.resetPlayerObj(&b.mg.battle(), true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
         h.control.freezed = c.frozen;
         h.control.silenced = c.silenced;
         h.startBattlePlayer(false);
@@ -175,7 +175,7 @@ TEST(Cooldowns, AQueuedIndexPastTheSkillListIsDropped) {
     Hero& h = b.hero(0);
     b.enemy(1);
     h.skill.skills = {{2001, 0}};
-    h.resetPlayerObj(&b.mg, true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
+    h.resetPlayerObj(&b.mg.battle(), true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
     h.startBattlePlayer(false);
     h.skill.skillCastIndexArray = {1, 0};
     const int faults = b.world.faultCount();

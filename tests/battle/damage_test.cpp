@@ -142,7 +142,7 @@ TEST(Death, LastEnemyEndsTheBattleButNotWhileAnotherIsDying) {
     Hero& killer = b.hero(0);
     Enemy& waiting = b.enemy(1);
     Enemy& last = b.enemy(2);
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     for (PlayerObj* u : std::initializer_list<PlayerObj*>{&killer, &waiting, &last})
         u->startBattlePlayer(false);
     waiting.fight._currentState = PlayerState::dying;
@@ -151,7 +151,7 @@ TEST(Death, LastEnemyEndsTheBattleButNotWhileAnotherIsDying) {
     EXPECT_EQ(b.mg.endStageCalls, 0);
     EXPECT_TRUE(killer.fired(3));
     EXPECT_TRUE(killer.fired(21));
-    EXPECT_EQ(b.mg.battleKillCount[killer.id][0], 1);
+    EXPECT_EQ(b.mg.battle().battleKillCount[killer.id][0], 1);
 
     waiting.fight._currentState = PlayerState::idle;
     waiting.changeBlood(hpChange::loss, 500, nullptr, damageType::other, {});
@@ -171,20 +171,20 @@ TEST(Death, LastHeroLosesTheBattle) {
     };
     for (const Case& c : cases) {
         BattleFixture b;
-        b.mg.haveReborned = true;
-        b.mg.battleRoomTypeNow = c.roomType;
-        b.mg.hardChoose = c.hard;
-        b.mg.inBattle = true;
+        b.mg.battle().haveReborned = true;
+        b.mg.battle().battleRoomTypeNow = c.roomType;
+        b.mg.battle().hardChoose = c.hard;
+        b.mg.battle().inBattle = true;
         for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(b.mg.endStageCalls, 0);
-            b.mg.soliderGroup[static_cast<size_t>(i)]->changeBlood(hpChange::loss, 999, nullptr,
+            b.mg.battle().soliderGroup[static_cast<size_t>(i)]->changeBlood(hpChange::loss, 999, nullptr,
                                                                    damageType::other, {});
         }
         EXPECT_EQ(b.mg.endStageCalls, 1) << c.roomType << " " << c.hard;
         EXPECT_EQ(b.mg.endStageWin, c.win) << c.roomType << " " << c.hard;
-        EXPECT_FALSE(b.mg.inBattle);
-        EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
+        EXPECT_FALSE(b.mg.battle().inBattle);
+        EXPECT_EQ(b.mg.battle().canvas->find("askNode"), nullptr);
     }
 }
 
@@ -194,10 +194,10 @@ TEST(Death, ReviveOfferStopsTimeUntilAnswered) {
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         BattleFixture b;
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
-        for (auto& h : b.mg.soliderGroup) h->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
-        engine::Node* ask = b.mg.canvas->find("askNode");
+        for (auto& h : b.mg.battle().soliderGroup) h->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
+        engine::Node* ask = b.mg.battle().canvas->find("askNode");
         ASSERT_NE(ask, nullptr);
         EXPECT_EQ(ask->find("des")->getComponent<engine::Label>()->text, b.tools.getLocalString("adsToReborn"));
         EXPECT_EQ(b.world.time.timeScale, 0.0f);
@@ -205,10 +205,10 @@ TEST(Death, ReviveOfferStopsTimeUntilAnswered) {
 
         ask->find(yes ? "yes" : "no")->getComponent<engine::Button>()->onClick.invoke("test");
         b.frame();
-        EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
+        EXPECT_EQ(b.mg.battle().canvas->find("askNode"), nullptr);
         EXPECT_EQ(b.mg.endStageCalls, 1);
         EXPECT_FALSE(b.mg.endStageWin);
-        EXPECT_EQ(b.mg.haveReborned, !yes);
+        EXPECT_EQ(b.mg.battle().haveReborned, !yes);
         EXPECT_EQ(b.world.time.timeScale, 1.0f);
         engine::Node* tips = b.tools.tipsContainer.get();
         ASSERT_NE(tips, nullptr);
@@ -221,30 +221,30 @@ TEST(Death, AnAllyOutlivingTheHeroesLosesNothingAgain) {
     // afterwards (its time running out under the end screen) is not the last hero's: no second
     // offer stops time, no second loss.
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     for (int i = 0; i < 4; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
-    PlayerObj& ally = *b.mg.soliderGroup[3];
+    PlayerObj& ally = *b.mg.battle().soliderGroup[3];
     ASSERT_EQ(ally.index, 3);
     for (size_t i = 0; i < 3; ++i)
-        b.mg.soliderGroup[i]->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
-    engine::Node* ask = b.mg.canvas->find("askNode");
+        b.mg.battle().soliderGroup[i]->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
+    engine::Node* ask = b.mg.battle().canvas->find("askNode");
     ASSERT_NE(ask, nullptr);
     ask->find("yes")->getComponent<engine::Button>()->onClick.invoke("test");
     b.frame();
     ASSERT_EQ(b.mg.endStageCalls, 1);
-    ASSERT_FALSE(b.mg.haveReborned);
+    ASSERT_FALSE(b.mg.battle().haveReborned);
     ASSERT_NE(b.mg.endNode.get(), nullptr);
 
     ally.goDie(nullptr, true, true);
     b.frame();
-    EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
+    EXPECT_EQ(b.mg.battle().canvas->find("askNode"), nullptr);
     EXPECT_EQ(b.world.time.timeScale, 1.0f);
     EXPECT_EQ(b.mg.endStageCalls, 1);
 }
 
 TEST(Reborn, ComesBackAfterOneSecond) {
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     Hero& h = b.hero(3);
     b.hero(4).startBattlePlayer(false);  // a living hero keeps the battle going
     h.startBattlePlayer(false);
@@ -290,7 +290,7 @@ TEST(ChangeBlood, HeroGuards) {
         h.bloodNow = 200;
         h.triggers.clear();
         h.control.invincible = c.invincible;
-        b.mg.curEffect = c.curEffect;
+        b.mg.battle().curEffect = c.curEffect;
         const size_t shown = b.movingTexts().size();
         h.changeBlood(hpChange::damage, c.num, &attacker, c.damageType, {.damageEvent = true});
         EXPECT_EQ(h.bloodNow, c.hpAfter) << c.what;
@@ -310,7 +310,7 @@ TEST(ChangeBlood, FloatingTextsOfOneMomentStack) {
     for (const char* text : {"11", "22", "33"}) hero.showMoveText(0, text);
     auto heights = [&] {
         std::vector<float> ys;
-        for (auto& n : b.mg.moveTextParent->children())
+        for (auto& n : b.mg.battle().moveTextParent->children())
             if (!n->destroyPending()) ys.push_back(n->position().y);
         std::sort(ys.begin(), ys.end());
         return ys;

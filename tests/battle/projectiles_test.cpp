@@ -36,7 +36,7 @@ struct Launch {
 };
 
 Shot shoot(BattleFixture& b, const Launch& l) {
-    engine::Node& n = b.world.createNode("bullet", b.mg.bulletParent.get());
+    engine::Node& n = b.world.createNode("bullet", b.mg.battle().bulletParent.get());
     n.setPosition({l.from.x, l.from.y, 0});
     n.addComponent<engine::Collider>().radius = 0.2f;
     auto& bullet = n.addComponent<bulletControl>();
@@ -45,7 +45,7 @@ Shot shoot(BattleFixture& b, const Launch& l) {
     s.bullet = &bullet;
     auto calls = s.calls;
     bullet.initBullet(
-        &b.mg, l.tag, l.type, l.aim, l.speed, l.lifeTime, l.tick,
+        &b.mg.battle(), l.tag, l.type, l.aim, l.speed, l.lifeTime, l.tick,
         [calls](engine::Node* u, int kind, bool touch) {
             calls->push_back({u, kind, touch, u->position()});
         },

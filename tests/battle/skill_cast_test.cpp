@@ -85,7 +85,7 @@ TEST(SkillCast, ActiveRowsAfterTheCastEndOnlyComeWithAProjectile) {
         b.advance(1);
         EXPECT_EQ(e.bloodNow, projectile ? 83 : 90) << projectile;
         EXPECT_TRUE(h.fired(22));  // a hero's active cast ended
-        EXPECT_EQ(b.mg.bulletParent->childCount(), 0u);
+        EXPECT_EQ(b.mg.battle().bulletParent->childCount(), 0u);
     }
 }
 
@@ -127,7 +127,7 @@ TEST(SkillCast, PiercingCommonAttacksHitEveryEnemyInTheirWay) {
         ASSERT_EQ(h.casts, std::vector<int>{-1});
         EXPECT_EQ(first.bloodNow, 90) << piercing;
         EXPECT_EQ(second.bloodNow, piercing ? 90 : 100) << piercing;
-        EXPECT_EQ(b.mg.bulletParent->childCount(), piercing ? 1u : 0u) << piercing;
+        EXPECT_EQ(b.mg.battle().bulletParent->childCount(), piercing ? 1u : 0u) << piercing;
     }
 }
 

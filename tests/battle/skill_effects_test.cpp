@@ -87,7 +87,7 @@ TEST(Effects, LearnSkillKeepsTheThreeListsAligned) {
         b.skill(9550, {{0, 6, 0, 23, c.mode, c.e5}}, 1);
         Hero& h = b.hero(0);
         h.skill.skills = {{2001, 0}};
-        h.resetPlayerObj(&b.mg, true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
+        h.resetPlayerObj(&b.mg.battle(), true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
         b.castById(h, 9550);
         ASSERT_EQ(h.skill.skills.size(), 1 + c.added) << c.mode;
         EXPECT_EQ(h.skill.skillCD.size(), h.skill.skills.size());
@@ -111,19 +111,19 @@ TEST(Effects, ClonesStopAtTenEnemiesAndCarryTheReflection) {
     for (const Case& c : cases) {
         BattleFixture b;
         b.skill(9500, {{0, 6, 0, 13, c.e4, 1, 0.5f}}, 1);
-        b.mg.stepNum = 1;
-        b.mg.inBattle = true;
+        b.mg.battle().stepNum = 1;
+        b.mg.battle().inBattle = true;
         Enemy& caster = b.enemy(1);
         caster.bloodNow = 50;
         caster.getABuff(&caster, 16, {3, 0}, -1);
-        while (b.mg.enemyGroup.size() < c.present) b.enemy(2);
+        while (b.mg.battle().enemyGroup.size() < c.present) b.enemy(2);
         b.castById(caster, 9500);
-        ASSERT_EQ(b.mg.enemyGroup.size(), c.after) << c.e4 << " " << c.present;
+        ASSERT_EQ(b.mg.battle().enemyGroup.size(), c.after) << c.e4 << " " << c.present;
         if (c.after == c.present) continue;
-        PlayerObj& made = *b.mg.enemyGroup.back();
+        PlayerObj& made = *b.mg.battle().enemyGroup.back();
         EXPECT_EQ(made.fight.summoner.get(), &caster);
         EXPECT_TRUE(made.fight.inBattle);
-        EXPECT_FLOAT_EQ(made.node().position().x, b.mg.enemyParent->position().x + 1.5f);
+        EXPECT_FLOAT_EQ(made.node().position().x, b.mg.battle().enemyParent->position().x + 1.5f);
         if (c.e4 == -1) {
             EXPECT_EQ(made.id, caster.id);
             EXPECT_EQ(made.bloodNow, static_cast<int>(0.5f * static_cast<float>(made.bloodMax)));
@@ -139,9 +139,9 @@ TEST(Effects, ClonesStopAtTenEnemiesAndCarryTheReflection) {
     // A hero-side caster summons no enemies.
     BattleFixture b;
     b.skill(9500, {{0, 6, 0, 13, -1, 0, 0}}, 1);
-    b.mg.stepNum = 1;
+    b.mg.battle().stepNum = 1;
     b.castById(b.hero(0), 9500);
-    EXPECT_TRUE(b.mg.enemyGroup.empty());
+    EXPECT_TRUE(b.mg.battle().enemyGroup.empty());
 }
 
 TEST(Effects, MachineLevels) {
@@ -159,13 +159,13 @@ TEST(Effects, MachineLevels) {
     for (const Case& c : cases) {
         BattleFixture b;
         b.skill(9510, {{0, 6, 0, 26, c.mode, 0.5f, c.mode == -1 ? 0.5f : 120}}, 1);
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         Hero& caster = b.hero(0, {{0, 21}}, 200);
         b.hero(1);
         b.hero(2);
         caster.stats.machineLevel = c.casterLevel;
         b.castById(caster, 9510);
-        ASSERT_EQ(b.mg.soliderGroup.size(), c.made ? 4u : 3u) << c.casterLevel;
+        ASSERT_EQ(b.mg.battle().soliderGroup.size(), c.made ? 4u : 3u) << c.casterLevel;
         if (!c.made) continue;
         solider& m = *b.mg.heroAt(3);
         EXPECT_TRUE(m.fight.isSelf);
@@ -190,10 +190,10 @@ TEST(Effects, VoidGodFightsForFiveSeconds) {
     b.tools.blessConfig.insert(950, bless(950, -3, 4003));
     b.tools.blessConfig.insert(951, bless(951, -5, 4004));  // machines only
     b.mg.blessBag = {951, 950};
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     for (int attack : {10, 20, 31}) b.hero(static_cast<float>(attack) / 10, {{0, attack}}).startBattlePlayer(false);
-    b.castById(*b.mg.soliderGroup[2], 9560);
-    ASSERT_EQ(b.mg.soliderGroup.size(), 4u);
+    b.castById(*b.mg.battle().soliderGroup[2], 9560);
+    ASSERT_EQ(b.mg.battle().soliderGroup.size(), 4u);
     solider& god = *b.mg.heroAt(3);
     EXPECT_EQ(god.index, 3);
     EXPECT_EQ(god.id, 0);
@@ -202,7 +202,7 @@ TEST(Effects, VoidGodFightsForFiveSeconds) {
     EXPECT_EQ(god.skill.passiveSkills, std::vector<int>{4003});
     EXPECT_GE(god.node().position().x, -9.0f);
     EXPECT_LT(god.node().position().x, -5.0f);
-    EXPECT_FLOAT_EQ(god.node().position().y, b.mg.soliderGroup[0]->node().position().y);
+    EXPECT_FLOAT_EQ(god.node().position().y, b.mg.battle().soliderGroup[0]->node().position().y);
     EXPECT_TRUE(god.fight.inBattle);
     for (int type : {14, 6, 12}) {
         const buff* s = god.checkBuff(type);

@@ -324,7 +324,7 @@ TEST(Status, EveryStatusEndsOnceWhateverEndsIt) {
     enum class How { dies, timesOut, byHand };
     for (How how : {How::dies, How::timesOut, How::byHand}) {
         BattleFixture b;
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         Enemy& e = b.enemy(2, {{1, 20}});
         b.enemy(4).startBattlePlayer(false);
         e.startBattlePlayer(false);
@@ -369,7 +369,7 @@ TEST(Status, EveryStatusEndsOnceWhateverEndsIt) {
 
 TEST(Status, TimedDeathKillsWhenItsBarRunsOut) {
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     Enemy& e = b.enemy(2);
     e.startBattlePlayer(false);
     e.getABuff(&e, 14, {}, 1);
@@ -386,7 +386,7 @@ TEST(Status, TimedDeathKillsWhenItsBarRunsOut) {
 TEST(Status, TimedExplosionCastsUnlessTheUnitDiedFirst) {
     for (bool diesFirst : {false, true}) {
         BattleFixture b;
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         Enemy& e = b.enemy(2);
         e.hits = false;  // the cast is only recorded
         e.startBattlePlayer(false);
@@ -403,7 +403,7 @@ TEST(Status, WaitingRebirth) {
     // at once, and takes every other waiting enemy with it.
     for (bool another : {true, false}) {
         BattleFixture b;
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         Enemy& e = b.enemy(2);
         Enemy& waiting = b.enemy(3);
         Enemy& fighting = b.enemy(4);
@@ -434,7 +434,7 @@ TEST(Status, WaitingRebirth) {
 
 TEST(Status, NoStatusOutlivesItsUnit) {
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     Hero& caster = b.hero(-2, {{2, 50}});
     Enemy& e = b.enemy(2);
     e.startBattlePlayer(false);
@@ -444,21 +444,21 @@ TEST(Status, NoStatusOutlivesItsUnit) {
     };
     for (auto& [type, factor] : statuses) given.push_back(e.getABuff(&caster, type, factor, 1));
     b.frame();
-    const size_t texts = b.mg.moveTextParent->childCount();
-    const size_t bars = b.mg.bloodBarParent->childCount();
+    const size_t texts = b.mg.battle().moveTextParent->childCount();
+    const size_t bars = b.mg.battle().bloodBarParent->childCount();
     b.world.destroy(&e.node());
     b.advance(2);
     for (auto& s : given) EXPECT_FALSE(s.alive());
     // No end reached the unit: no death routine, no battle end, no floating texts.
     EXPECT_EQ(b.mg.endStageCalls, 0);
-    EXPECT_LE(b.mg.moveTextParent->childCount(), texts);
-    EXPECT_EQ(b.mg.bloodBarParent->childCount(), bars - 1);
+    EXPECT_LE(b.mg.battle().moveTextParent->childCount(), texts);
+    EXPECT_EQ(b.mg.battle().bloodBarParent->childCount(), bars - 1);
     EXPECT_FALSE(caster.isDead());
 }
 
 TEST(Status, RebirthWithInvincibilityGivesThreeSeconds) {
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     Hero& h = b.hero(0);
     b.hero(1).startBattlePlayer(false);
     h.startBattlePlayer(false);

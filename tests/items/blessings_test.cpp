@@ -161,7 +161,7 @@ TEST(Blessings, SkillsHandedOutAtBattleStart) {
         f.hero(2).fight._currentState = PlayerState::death;
         std::array<size_t, 3> before{};
         for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).skill.passiveSkills.size();
-        PlayerObj& party = *f.mg.noname;
+        PlayerObj& party = *f.mg.battle().noname;
         const size_t partyBefore = party.skill.passiveSkills.size();
         const size_t activeBefore = party.skill.skills.size();
         f.mg.blessBattleStart();

@@ -38,7 +38,7 @@ TEST(Coins, KindsOfChange) {
     for (const Case& c : cases) {
         f.mg.coinNum = c.start;
         f.mg.stageCoinCount = f.mg.battlePurchaseCount = f.mg.battleEarnCount = 0;
-        engine::Random expected = f.mg.randomBase;
+        engine::Random expected = f.mg.battle().randomBase;
         if (c.draws) expected.Next(0, 100);
         const int kind = static_cast<int>(c.kind);
         EXPECT_EQ(f.mg.changeCoin(c.kind, c.num), c.result) << kind << " " << c.num;
@@ -46,7 +46,7 @@ TEST(Coins, KindsOfChange) {
         EXPECT_EQ(f.mg.stageCoinCount, c.stage) << kind;
         EXPECT_EQ(f.mg.battlePurchaseCount, c.purchase) << kind;
         EXPECT_EQ(f.mg.battleEarnCount, c.earn) << kind;
-        EXPECT_EQ(f.mg.randomBase.nextU32(), expected.nextU32()) << kind << " " << c.num;
+        EXPECT_EQ(f.mg.battle().randomBase.nextU32(), expected.nextU32()) << kind << " " << c.num;
     }
 }
 

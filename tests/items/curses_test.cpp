@@ -40,7 +40,7 @@ TEST(Curses, AnOfferIsAcceptedByAClickAndRedrawnOnlyWithTheModifier) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.modifier20) + (c.canRe ? " canRe" : ""));
         RunFixture f;
-        f.mg.curEffect[20] = c.modifier20;
+        f.mg.battle().curEffect[20] = c.modifier20;
         f.mg.evilEnergy.clear();
         f.mg.evilEnergyPool = {3, 5, 7, 8};
         f.mg.getARandomEvilEnergy(c.canRe);
@@ -66,7 +66,7 @@ TEST(Curses, AnOfferIsAcceptedByAClickAndRedrawnOnlyWithTheModifier) {
 
 TEST(Curses, TheRedrawHappensOnceAndTheCurseTakenIsTheNewHead) {
     RunFixture f;
-    f.mg.curEffect[20] = 1;
+    f.mg.battle().curEffect[20] = 1;
     f.mg.evilEnergy.clear();
     const std::vector<int> pool{0, 1, 2, 3, 4, 5, 6, 7};
     f.mg.evilEnergyPool = pool;
@@ -97,7 +97,7 @@ TEST(Curses, TheRedrawHappensOnceAndTheCurseTakenIsTheNewHead) {
 
 TEST(Curses, AGivenOffersCallbackRunsOnceAfterTheRedraw) {
     RunFixture f;
-    f.mg.curEffect[20] = 1;
+    f.mg.battle().curEffect[20] = 1;
     f.mg.evilEnergy.clear();
     f.mg.evilEnergyPool = {4, 6};
     int calls = 0;
@@ -188,10 +188,10 @@ TEST(Curses, BattleStartStepUnlessTheRollCancelledThem) {
         RunFixture f(0, tables);
         f.mg.evilEnergy = {7300, 7301, 7302, 7303, 7300};
         f.enter(0);
-        f.mg.zhuge = zhuge;
+        f.mg.battle().zhuge = zhuge;
         std::array<size_t, 3> before{};
         for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).skill.passiveSkills.size();
-        PlayerObj& party = *f.mg.noname;
+        PlayerObj& party = *f.mg.battle().noname;
         const size_t passives = party.skill.passiveSkills.size(), actives = party.skill.skills.size();
         f.mg.evilEnergyBattleStart();
         const std::vector<int> heroWant = zhuge ? std::vector<int>{} : std::vector<int>{7900, 7900};
@@ -276,7 +276,7 @@ TEST(Curses, TheOfferStaysOverPanelsOpenedAfterIt) {
     f.mg.evilEnergy.clear();
     f.mg.evilEnergyPool = {1, 2};
     f.mg.getARandomEvilEnergy(false);
-    engine::Node& later = f.world.createNode("roadMap", f.mg.canvas.get());
+    engine::Node& later = f.world.createNode("roadMap", f.mg.battle().canvas.get());
     later.rect().sizeDelta = {1280, 720};
     later.addComponent<engine::Image>();
     f.frame();

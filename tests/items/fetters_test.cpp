@@ -86,7 +86,7 @@ TEST(Fetters, AurasPanelAndName) {
     EXPECT_FLOAT_EQ(auras[1]->localRotation(), -75);
     EXPECT_FLOAT_EQ(auras[1]->find("Fire_26")->getComponent<engine::SpriteRenderer>()->color.r, 60.0f / 255);
 
-    engine::Node* panel = f.mg.soliderMessageNode[1].get();
+    engine::Node* panel = f.mg.battle().soliderMessageNode[1].get();
     EXPECT_TRUE(panel->find("skillLayout/skill0")->activeSelf());
     EXPECT_TRUE(panel->find("skillLayout/skill1")->activeSelf());
     EXPECT_FALSE(panel->find("skillLayout/skill2")->activeSelf());
