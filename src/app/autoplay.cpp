@@ -69,7 +69,7 @@ uint32_t stateDigest(const mainGame& mg) {
             mix(e[0]);
             mix(e[1]);
         }
-        for (int a : s->attributeAddEternal) mix(a);
+        for (int a : s->stats.attributeAddEternal) mix(a);
     }
     for (const auto& p : mg.inventory().equipBag) {
         mix(p[0]);
@@ -172,9 +172,9 @@ class Bot {
     bool inRun(engine::World& world, mainGame& mg) {
         if (!played_) {
             played_ = true;
-            mg.battleLog = log_;
+            mg.battle().battleLog = log_;
             // A resumed run counts the rooms it had entered before; the one it enters again is new.
-            lastStep_ = o_.resume ? mg.stepNum - 1 : 0;
+            lastStep_ = o_.resume ? mg.battle().stepNum - 1 : 0;
             roomsEntered_ = lastStep_;
         }
         observe(mg);
@@ -214,9 +214,9 @@ class Bot {
             lastMap_ = map;
             out_ << fmt::format("chapter {} map:\n{}", mg.missionNum, roadMapText(*map));
         }
-        if (mg.stepNum != lastStep_) {
+        if (mg.battle().stepNum != lastStep_) {
             finishRoom();
-            lastStep_ = mg.stepNum;
+            lastStep_ = mg.battle().stepNum;
             ++roomsEntered_;
             room_ = Room{mg.missionNum, mg.route.empty() ? -1 : mg.route.back()[0], mg.roomEntry.roomType,
                          mg.battleEnds.endStageCalls};

@@ -81,7 +81,7 @@ Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& trie
 // while the bar has room. Once per room.
 BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::Node& canvas) {
     const Tools& t = Tools::current();
-    if (shoppedStep == mg.stepNum) return {};
+    if (shoppedStep == mg.battle().stepNum) return {};
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
         if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
             return {BotAction::click, buy, nullptr, "shop: buy"};
@@ -102,16 +102,16 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
             }
         }
         if (best) return {BotAction::click, best, nullptr, "shop: choose"};
-        if (refreshedStep != mg.stepNum) {
+        if (refreshedStep != mg.battle().stepNum) {
             engine::Node* refresh = shop->find("refreshButton");
             const int price = std::atoi(labelText(refresh ? refresh->find("num") : nullptr).c_str());
             if (bagRoom && mg.purse().coinNum >= price + 10)
                 if (const engine::Node* r = pressable(world, refresh)) {
-                    refreshedStep = mg.stepNum;
+                    refreshedStep = mg.battle().stepNum;
                     return {BotAction::click, r, nullptr, "shop: refresh"};
                 }
         }
-        shoppedStep = mg.stepNum;
+        shoppedStep = mg.battle().stepNum;
         return {};
     }
     if (engine::Node* shop = canvas.find("roomNode/potionStore"); shop && shop->activeInHierarchy()) {
@@ -126,7 +126,7 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
                 return {BotAction::click, p, nullptr, "potion shop: choose"};
             }
         boughtPotion = false;
-        shoppedStep = mg.stepNum;
+        shoppedStep = mg.battle().stepNum;
         return {};
     }
     return {};
@@ -140,7 +140,7 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
 }
 
 BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
-    engine::Node* canvas = mg.canvas.get();
+    engine::Node* canvas = mg.battle().canvas.get();
     if (!canvas) return {BotAction::stop, nullptr, nullptr, "the run screen is gone"};
     const Tools& t = Tools::current();
 
@@ -168,7 +168,7 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             for (auto& c : layout->children())
                 if (const engine::Node* p = pressable(world, c.get())) return {BotAction::click, p, nullptr, "potion choice: first"};
     }
-    if (mg.inBattle) {
+    if (mg.battle().inBattle) {
         idleFrames = 0;
         // A hero below half its health: the first potion that may be drunk now.
         bool low = false;
@@ -187,8 +187,8 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     }
     if (const BotAction shop = shopping(world, mg, *canvas); shop.kind != BotAction::wait) return shop;
     // Between rooms: wear what the bag holds, on the first hero who can.
-    if (triedStep != mg.stepNum) {
-        triedStep = mg.stepNum;
+    if (triedStep != mg.battle().stepNum) {
+        triedStep = mg.battle().stepNum;
         triedMoves.clear();
     }
     if (const Move m = equipMove(mg, triedMoves); m.place >= 0) {
