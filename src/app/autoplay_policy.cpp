@@ -53,8 +53,8 @@ struct Move {
 // curse that forbids it): the bot would drag for ever.
 Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& tried) {
     const Tools& t = Tools::current();
-    for (int place = 0; place < static_cast<int>(mg.equipBag.size()); ++place) {
-        const ItemPair item = mg.equipBag[static_cast<size_t>(place)];
+    for (int place = 0; place < static_cast<int>(mg.inventory().equipBag.size()); ++place) {
+        const ItemPair item = mg.inventory().equipBag[static_cast<size_t>(place)];
         if (item[0] < 0) continue;
         const equipMeta* e = t.equipConfig.find(item[0]);
         if (!e) continue;
@@ -81,11 +81,11 @@ Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& trie
 // while the bar has room. Once per room.
 BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::Node& canvas) {
     const Tools& t = Tools::current();
-    if (shoppedStep == mg.stepNum) return {};
+    if (shoppedStep == mg.battle().stepNum) return {};
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
         if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
             return {BotAction::click, buy, nullptr, "shop: buy"};
-        const bool bagRoom = std::any_of(mg.equipBag.begin(), mg.equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        const bool bagRoom = std::any_of(mg.inventory().equipBag.begin(), mg.inventory().equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         const engine::Node* best = nullptr;
         int bestQuality = -1;
         for (int i = 0; i < 8 && bagRoom; ++i) {
@@ -95,38 +95,38 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
             auto* chess = shop->getComponent<autoChess>();
             const int id = chess ? chess->equipID[static_cast<size_t>(i)] : -1;
             const equipMeta* e = id >= 0 ? t.equipConfig.find(id) : nullptr;
-            if (!e || price > mg.coinNum) continue;
+            if (!e || price > mg.purse().coinNum) continue;
             if (e->quality > bestQuality) {
                 bestQuality = e->quality;
                 best = place;
             }
         }
         if (best) return {BotAction::click, best, nullptr, "shop: choose"};
-        if (refreshedStep != mg.stepNum) {
+        if (refreshedStep != mg.battle().stepNum) {
             engine::Node* refresh = shop->find("refreshButton");
             const int price = std::atoi(labelText(refresh ? refresh->find("num") : nullptr).c_str());
-            if (bagRoom && mg.coinNum >= price + 10)
+            if (bagRoom && mg.purse().coinNum >= price + 10)
                 if (const engine::Node* r = pressable(world, refresh)) {
-                    refreshedStep = mg.stepNum;
+                    refreshedStep = mg.battle().stepNum;
                     return {BotAction::click, r, nullptr, "shop: refresh"};
                 }
         }
-        shoppedStep = mg.stepNum;
+        shoppedStep = mg.battle().stepNum;
         return {};
     }
     if (engine::Node* shop = canvas.find("roomNode/potionStore"); shop && shop->activeInHierarchy()) {
         if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
             return {BotAction::click, buy, nullptr, "potion shop: buy"};
-        const bool barRoom = std::any_of(mg.magicBag.begin(), mg.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        const bool barRoom = std::any_of(mg.potions().magicBag.begin(), mg.potions().magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         engine::Node* full = shop->find("shelf/place1");
         const int price = std::atoi(labelText(full ? full->find("price") : nullptr).c_str());
-        if (barRoom && price <= mg.coinNum && !boughtPotion)
+        if (barRoom && price <= mg.purse().coinNum && !boughtPotion)
             if (const engine::Node* p = pressable(world, full)) {
                 boughtPotion = true;
                 return {BotAction::click, p, nullptr, "potion shop: choose"};
             }
         boughtPotion = false;
-        shoppedStep = mg.stepNum;
+        shoppedStep = mg.battle().stepNum;
         return {};
     }
     return {};
@@ -140,13 +140,13 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
 }
 
 BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
-    engine::Node* canvas = mg.canvas.get();
+    engine::Node* canvas = mg.battle().canvas.get();
     if (!canvas) return {BotAction::stop, nullptr, nullptr, "the run screen is gone"};
     const Tools& t = Tools::current();
 
     // The end screen: a click leads home, and the run is over.
-    if (const engine::Node* end = pressable(world, mg.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
-    if (mg.endNode) return {};
+    if (const engine::Node* end = pressable(world, mg.runScreen.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
+    if (mg.runScreen.endNode) return {};
 
     // A curse offer stays over everything until it is taken (a revive question may wait beneath
     // it): taken as offered, never re-drawn.
@@ -168,7 +168,7 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             for (auto& c : layout->children())
                 if (const engine::Node* p = pressable(world, c.get())) return {BotAction::click, p, nullptr, "potion choice: first"};
     }
-    if (mg.inBattle) {
+    if (mg.battle().inBattle) {
         idleFrames = 0;
         // A hero below half its health: the first potion that may be drunk now.
         bool low = false;
@@ -176,7 +176,7 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             if (const solider* h = mg.heroAt(i); h && !h->isDead() && h->bloodNow * 2 < h->bloodMax) low = true;
         if (low)
             for (int slot = 0; slot < 3; ++slot) {
-                const ItemPair& p = mg.magicBag[static_cast<size_t>(slot)];
+                const ItemPair& p = mg.potions().magicBag[static_cast<size_t>(slot)];
                 if (p[0] < 0 || p[1] < 100) continue;
                 engine::Node* button = canvas->find("potionBar/magic" + std::to_string(slot));
                 engine::Node* veil = button ? button->find("potionIcon/cantUse") : nullptr;
@@ -187,8 +187,8 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     }
     if (const BotAction shop = shopping(world, mg, *canvas); shop.kind != BotAction::wait) return shop;
     // Between rooms: wear what the bag holds, on the first hero who can.
-    if (triedStep != mg.stepNum) {
-        triedStep = mg.stepNum;
+    if (triedStep != mg.battle().stepNum) {
+        triedStep = mg.battle().stepNum;
         triedMoves.clear();
     }
     if (const Move m = equipMove(mg, triedMoves); m.place >= 0) {

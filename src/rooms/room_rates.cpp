@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "battle/battle_context.h"
+#include "items/item_context.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ int truncatedSaturating(float v) {
 
 }  // namespace
 
-bankRates bankRatesOf(const BattleContext& m) {
+bankRates bankRatesOf(const ItemContext& m) {
     bankRates r;
-    const float r7 = m.curEffectValue(7), r8 = m.curEffectValue(8), r9 = m.curEffectValue(9);
+    const float r7 = m.battle().curEffectValue(7), r8 = m.battle().curEffectValue(8), r9 = m.battle().curEffectValue(9);
     const float t5 = m.getAllTalentSkillData(5), h3 = m.getHardData(3);
     r.depositRooms = 3 - static_cast<int>(r7);
     r.depositFactor = 1.2f + t5 - h3;
@@ -40,12 +41,12 @@ int bankRates::loanRepayment(int amount) const {
 
 int bankRates::largestLoan(int coins) const { return truncatedSaturating(loanCeilingFactor * static_cast<float>(coins)); }
 
-int slotsSpinCount(const BattleContext& m) { return 5 + static_cast<int>(m.curEffectValue(13)); }
+int slotsSpinCount(const ItemContext& m) { return 5 + static_cast<int>(m.battle().curEffectValue(13)); }
 
-bool slotsSpinsFree(const BattleContext& m) { return m.curEffectValue(14) > 0; }
+bool slotsSpinsFree(const ItemContext& m) { return m.battle().curEffectValue(14) > 0; }
 
-wheelSector4 wheelSector4Of(const BattleContext& m) {
-    const int look = static_cast<int>(m.curEffectValue(15));
+wheelSector4 wheelSector4Of(const ItemContext& m) {
+    const int look = static_cast<int>(m.battle().curEffectValue(15));
     static constexpr int outcomes[5] = {-4, -5, -3, wheelThirdPrize, -2};
     // A look the wheel does not have keeps the plain sector.
     if (look < 0 || look > 4) return {0, -4};

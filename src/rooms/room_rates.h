@@ -3,7 +3,7 @@
 // the numbers their panels show and charge, read here from the run, in one place per room.
 #include <array>
 
-class BattleContext;
+class ItemContext;
 
 // The bank's terms (modifiers 7, 8, 9; talent skill 5; difficulty modifier 3).
 struct bankRates {
@@ -19,11 +19,11 @@ struct bankRates {
     int loanRepayment(int amount) const;
     int largestLoan(int coins) const;
 };
-bankRates bankRatesOf(const BattleContext& m);
+bankRates bankRatesOf(const ItemContext& m);
 
 // The slot machine: 5 spins + (int)modifier 13; free while modifier 14 is above 0.
-int slotsSpinCount(const BattleContext& m);
-bool slotsSpinsFree(const BattleContext& m);
+int slotsSpinCount(const ItemContext& m);
+bool slotsSpinsFree(const ItemContext& m);
 
 // The prize wheel's sector 4 by modifier 15: the look shown (its index) and the outcome, −4
 // (0), −5 (1), −3 (2), the wheel's third prize (3, `wheelThirdPrize`), −2 (4).
@@ -32,4 +32,4 @@ struct wheelSector4 {
     int look = 0;
     int outcome = -4;
 };
-wheelSector4 wheelSector4Of(const BattleContext& m);
+wheelSector4 wheelSector4Of(const ItemContext& m);

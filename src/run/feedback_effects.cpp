@@ -10,12 +10,12 @@
 #include "services/tools.h"
 
 void mainGame::getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos) {
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (num <= 0 || !parent) return;
     Tools& t = tools();
     engine::World& w = world();
     auto tpl = t.loadTemplate(type == 0 ? "otherGfx/coin" : "otherGfx/talent");
-    const engine::Node* target = (type == 0 ? coinImage : talentImage).get();
+    const engine::Node* target = (type == 0 ? runScreen.coinImage : runScreen.talentImage).get();
     const int count = std::min(num, 10);
     for (int i = 0; i < count; ++i) {
         engine::Node& icon = w.templates().instantiate(*tpl, *parent);
@@ -41,7 +41,7 @@ void mainGame::getEffect(int type, int num, noFactorCall callBack, engine::Node*
 }
 
 void mainGame::doWinkEffect(const std::string& icon, engine::Node& target) {
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!parent) return;
     engine::World& w = world();
     Tools& t = tools();

@@ -34,14 +34,14 @@ void setLayer(engine::Node& n, int layer) {
 }  // namespace
 
 void mainGame::changeHeadShow(int index) {
-    if (index < 0 || index > 2 || static_cast<size_t>(index) >= soliderGroup.size()) return;
+    if (index < 0 || index > 2 || static_cast<size_t>(index) >= battle().soliderGroup.size()) return;
     solider* hero = heroAt(static_cast<size_t>(index));
-    engine::SpriteRig* rig = hero ? hero->_spriteRig.get() : nullptr;
+    engine::SpriteRig* rig = hero ? hero->body._spriteRig.get() : nullptr;
     engine::Node* unitRoot = rig ? rig->node().find("UnitRoot") : nullptr;
-    engine::Node* parent = soliderParent.get();
+    engine::Node* parent = battle().soliderParent.get();
     if (!unitRoot || !parent) return;
     engine::World& w = world();
-    auto& slot = showHeadModel[static_cast<size_t>(index)];
+    auto& slot = runScreen.showHeadModel[static_cast<size_t>(index)];
     if (engine::Node* old = slot.get()) w.destroy(old);
 
     engine::Node& copy = w.createNode(unitRoot->name, parent);

@@ -42,7 +42,7 @@ void entryEnd(mainGame& m);
 }  // namespace
 
 void tutorialStage(mainGame& m) {
-    if (m.guideRunning()) m.roomEntry.stageId = m.stepNum == 1 ? 1 : 15;
+    if (m.guideRunning()) m.roomEntry.stageId = m.battle().stepNum == 1 ? 1 : 15;
 }
 
 void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSave) {
@@ -53,28 +53,28 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
         engine::SaveStore* store = tools().store;
         std::optional<engine::SaveStore::Transaction> batch;
         if (store) batch.emplace(*store);
-        saveRunData();
-        drawSeeds();
-        ruleSeed = w.random().range(0, 100000000);
+        runRecord.saveRunData();
+        seeds.drawSeeds();
+        seeds.ruleSeed = w.random().range(0, 100000000);
         if (store) {
             store->save("seed", std::vector<int>(seed.begin(), seed.end()));
-            store->save("ruleSeed", ruleSeed);
+            store->save("ruleSeed", seeds.ruleSeed);
         }
-        reseedRuleSource();
+        seeds.reseedRuleSource();
         // After the snapshot: a resume repeats these two shuffles on the restored pools.
-        RandomSortList(blessPool);
-        RandomSortList(evilEnergyPool);
-        flushRoomCounters();
-        renewMissionPointData(std::to_string(stageCoinCount), "0", "0", std::to_string(roomType));
-        stageCoinCount = 0;
+        RandomSortList(blessings().blessPool);
+        RandomSortList(curses().evilEnergyPool);
+        runRecord.flushRoomCounters();
+        runRecord.renewMissionPointData(std::to_string(purse().stageCoinCount), "0", "0", std::to_string(roomType));
+        purse().stageCoinCount = 0;
         if (batch) batch->commit();
     }
     if (engine::Node* room = roomNode.get())
         for (auto& c : room->children()) w.destroy(c.get());
-    hideUpEffect();
+    inventory().hideUpEffect();
     if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
     if (!loadSave)
-        for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+        for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
             if (solider* s = heroAt(i); s && !s->isDead()) {
                 const engine::Vec3 at = s->node().position();
                 s->SetMovePos({100, at.y, 0});
@@ -82,7 +82,7 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
     roomEntry.roomType = roomType;
     roomEntry.callBack = std::move(callBack);
     roomEntry.stageId = 0;
-    ++stepNum;
+    ++battle().stepNum;
     engine::Weak<mainGame> self(this);
     auto atBlack = [self] {
         if (mainGame* m = self.get()) midpoint(*m);
@@ -106,11 +106,11 @@ void midpoint(mainGame& m) {
     const int b118Add = b118 && !b118->empty() ? static_cast<int>((*b118)[0]) : 0;
     const int talentAdd = static_cast<int>(m.getAllTalentSkillData(talentType::potionEnergy));
     const int hardCut = static_cast<int>(m.getHardData(13));
-    for (int i = 0; i < 3 && static_cast<size_t>(i) < m.magicBag.size(); ++i)
-        if (const int potion = m.magicBag[static_cast<size_t>(i)][0]; potion != -1)
+    for (int i = 0; i < 3 && static_cast<size_t>(i) < m.potions().magicBag.size(); ++i)
+        if (const int potion = m.potions().magicBag[static_cast<size_t>(i)][0]; potion != -1)
             m.changeMagicEnergy(1, i, t.potionConfig[potion].energyAdd + b118Add + talentAdd - hardCut);
 
-    if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+    if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.battle().stepNum) + "/42";
 
     // Bank contracts count down one room; one that runs out is settled and leaves the list, and
     // the next contract moves up into its place.
@@ -124,13 +124,13 @@ void midpoint(mainGame& m) {
         const std::array<int, 3> due = contract;
         m.bankBusinessList.erase(m.bankBusinessList.begin() + static_cast<long>(i));
         if (due[0] == 0)
-            m.changeCoin(coinChange::gain, due[1]);
+            m.purse().changeCoin(coinChange::gain, due[1]);
         else
-            m.changeCoin(coinChange::take, due[1]);
+            m.purse().changeCoin(coinChange::take, due[1]);
     }
     m.renewBankBadge();
 
-    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+    for (size_t i = 0; i < 3 && i < m.battle().soliderGroup.size(); ++i)
         if (const solider* s = m.heroAt(i); s && s->bloodNow > 0 && s->bloodNow <= 29) {
             m.doBless(blessType::coinsWhenWounded);
             break;
@@ -142,29 +142,29 @@ void midpoint(mainGame& m) {
             mainGame* g = self.get();
             if (!g) return;
             std::vector<solider*> living;
-            for (size_t i = 0; i < 3 && i < g->soliderGroup.size(); ++i)
+            for (size_t i = 0; i < 3 && i < g->battle().soliderGroup.size(); ++i)
                 if (solider* s = g->heroAt(i); s && !s->isDead()) living.push_back(s);
             if (living.empty()) return;
-            const int pick = g->randomBase.Next(0, static_cast<int>(living.size()));
+            const int pick = g->battle().randomBase.Next(0, static_cast<int>(living.size()));
             living[static_cast<size_t>(pick)]->changeBlood(hpChange::loss, static_cast<int>(hit), nullptr,
                                                            damageType::other, {});
         });
     }
 
     const int backX = w.cosmetic().range(-1100, -500);
-    if (engine::Node* scene = m.battleScene.get()) {
+    if (engine::Node* scene = m.runScreen.battleScene.get()) {
         const engine::Vec3 at = scene->position();
         scene->setPosition({static_cast<float>(backX) / 100, at.y, at.z});
     }
 
     // The heroes walk in from the left edge.
-    const engine::Node* parent = m.soliderParent.get();
+    const engine::Node* parent = m.battle().soliderParent.get();
     const float y = parent ? parent->position().y : 0.0f;
     const auto& basePositions = t.constConfig[0].soliderBasePositionX;
     if (basePositions.size() < 2) throw DataFault("soliderBasePositionX needs a start and a step");
-    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+    for (size_t i = 0; i < 3 && i < m.battle().soliderGroup.size(); ++i)
         if (solider* s = m.heroAt(i); s && !s->isDead()) {
-            s->_currentState = PlayerState::idle;
+            s->fight._currentState = PlayerState::idle;
             s->node().setPosition({basePositions[1] * static_cast<float>(s->index) - 20, y, 0});
             s->SetMovePos({m.soliderBaseX(s->index) + 0.5f, y, 0});
         }
@@ -172,19 +172,19 @@ void midpoint(mainGame& m) {
     switch (roomType) {
         case roomType::equipmentShop:
         case roomType::potionShop:
-            m.battleRoomTypeNow = battleCategory::common;
+            m.battle().battleRoomTypeNow = battleCategory::common;
             m.roomEntry.stageId = takeFront(m.commonList, "common");
             break;
         case roomType::elite:
-            m.battleRoomTypeNow = battleCategory::elite;
+            m.battle().battleRoomTypeNow = battleCategory::elite;
             m.roomEntry.stageId = takeFront(m.eliteList, "elite");
             break;
         case roomType::boss:
-            m.battleRoomTypeNow = battleCategory::boss;
+            m.battle().battleRoomTypeNow = battleCategory::boss;
             m.roomEntry.stageId = takeFront(m.bossList, "boss");
             break;
         case roomType::finalBattle:
-            m.battleRoomTypeNow = battleCategory::finalBattle;
+            m.battle().battleRoomTypeNow = battleCategory::finalBattle;
             m.roomEntry.stageId = 10000;
             break;
         default:
@@ -215,7 +215,7 @@ void entryEnd(mainGame& m) {
     }
     if (next) next->setActive(true);
     tutorialStage(m);
-    if (engine::Node* parent = m.warningParent.get()) {
+    if (engine::Node* parent = m.runScreen.warningParent.get()) {
         auto tpl = t.loadTemplate("warning");
         const engine::Vec3 anchor = parent->position();
         for (const auto& row : t.stageConfig[m.roomEntry.stageId].enemy) {
@@ -232,7 +232,7 @@ void entryEnd(mainGame& m) {
         }
     }
     if (roomType == roomType::elite || roomType == roomType::boss || roomType == roomType::finalBattle)
-        if (engine::Node* tips = m.enemyTips.get()) {
+        if (engine::Node* tips = m.runScreen.enemyTips.get()) {
             const std::string kind = roomType == roomType::elite ? "elite" : "boss";
             const std::string stage = std::to_string(m.roomEntry.stageId);
             tips->setActive(true);

@@ -6,7 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
-#include "items/item_widgets.h"
+#include "ui/item_widgets.h"
 
 namespace engine {
 class Image;
@@ -17,7 +17,7 @@ class BattleContext;
 
 class tips : public engine::Component, public itemTipsView {
 public:
-    engine::Weak<BattleContext> mg;  // the run, as the item rules see it
+    engine::Weak<ItemContext> mg;  // the run, as the item rules see it
     engine::Weak<engine::Image> icon;
     engine::Weak<engine::Label> nameText, fetterText, desText;
 

@@ -227,11 +227,11 @@ void expectNewRun(HomeLaunch& l, const std::vector<int>& heroes, int hard) {
     RunContext* mg = sc.run();
     ASSERT_TRUE(mg);
     EXPECT_EQ(mg->sc, &sc);
-    EXPECT_EQ(mg->hardChoose, hard);
-    ASSERT_EQ(mg->soliderGroup.size(), 3u);
+    EXPECT_EQ(mg->battle().hardChoose, hard);
+    ASSERT_EQ(mg->battle().soliderGroup.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(mg->heroAt(i)->id, heroes[i]);
-    EXPECT_EQ(mg->curEffect, sc.reCountAccEffect());
-    EXPECT_EQ(l.store.load<decltype(mg->curEffect)>("curEffect"), sc.reCountAccEffect());
+    EXPECT_EQ(mg->battle().curEffect, sc.reCountAccEffect());
+    EXPECT_EQ(l.store.load<decltype(mg->battle().curEffect)>("curEffect"), sc.reCountAccEffect());
     EXPECT_FALSE(l.store.load<bool>("haveSaveData"));
     EXPECT_FALSE(l.shown("home"));
     // Beside the home screen, under the same parent.

@@ -54,14 +54,14 @@ TEST(Fetters, CountingLevelsAndSkills) {
     };
     solider& h = f.hero(0);
     for (const Case& c : cases) {
-        f.mg.blessBag.clear();
+        f.mg.blessings().blessBag.clear();
         for (int type : c.blessings) f.bless(type, {0});
         for (size_t j = 0; j < 4; ++j) h.equips[j] = {c.slots[j], 0};
         h.recheckFetter();
         EXPECT_EQ(h.fetter, c.expected) << c.what;
         Entries skills;
         for (auto& e : c.expected) skills.push_back({7000 + 10 * e[0] + e[1], e[1]});
-        EXPECT_EQ(h.skills, skills) << c.what;
+        EXPECT_EQ(h.skill.skills, skills) << c.what;
     }
 }
 
@@ -74,7 +74,7 @@ TEST(Fetters, AurasPanelAndName) {
     h.recheckFetter();
     f.frame();
     ASSERT_EQ(h.fetter, (Entries{{2, 0}, {7, 3}}));
-    engine::Node* body = h._spriteRig->node().find("UnitRoot/Root/BodySet/P_Body");
+    engine::Node* body = h.body._spriteRig->node().find("UnitRoot/Root/BodySet/P_Body");
     ASSERT_NE(body, nullptr);
     std::vector<engine::Node*> auras;
     for (auto& c : body->children())
@@ -86,7 +86,7 @@ TEST(Fetters, AurasPanelAndName) {
     EXPECT_FLOAT_EQ(auras[1]->localRotation(), -75);
     EXPECT_FLOAT_EQ(auras[1]->find("Fire_26")->getComponent<engine::SpriteRenderer>()->color.r, 60.0f / 255);
 
-    engine::Node* panel = f.mg.soliderMessageNode[1].get();
+    engine::Node* panel = f.mg.battle().soliderMessageNode[1].get();
     EXPECT_TRUE(panel->find("skillLayout/skill0")->activeSelf());
     EXPECT_TRUE(panel->find("skillLayout/skill1")->activeSelf());
     EXPECT_FALSE(panel->find("skillLayout/skill2")->activeSelf());

@@ -20,8 +20,8 @@ namespace {
 int heroHit(RunFixture& f, int type) {
     solider& caster = *f.mg.heroAt(0);
     solider& receiver = *f.mg.heroAt(1);
-    caster.attribute = {100, 0, 100, 0, 0, 0, 0, 150};
-    receiver.attribute = {0, 0, 0, 0, 0, 0, 0, 150};
+    caster.stats.attribute = {100, 0, 100, 0, 0, 0, 0, 150};
+    receiver.stats.attribute = {0, 0, 0, 0, 0, 0, 0, 150};
     return caster.countDamage(type, 1, &caster, &receiver, 0).damageNum;
 }
 
@@ -32,9 +32,9 @@ TEST(RunModifiers, EachKeyChangesThePlaceThatReadsIt) {
         std::function<int(RunFixture&)> probe;
         int without, with;
     } cases[] = {
-        {1, 0.5f, [](RunFixture& f) { f.mg.coinNum = 41; return f.mg.gemRows(true)[4]; }, 0, 20},
-        {4, 0.05f, [](RunFixture& f) { return f.mg.gemRows(true)[5]; }, 0, 30},  // 600 health left
-        {5, 0.5f, [](RunFixture& f) { f.mg.talentNum = 7; return f.mg.gemRows(true)[6]; }, 0, 3},
+        {1, 0.5f, [](RunFixture& f) { f.mg.purse().coinNum = 41; return f.mg.runEnd.gemRows(true)[4]; }, 0, 20},
+        {4, 0.05f, [](RunFixture& f) { return f.mg.runEnd.gemRows(true)[5]; }, 0, 30},  // 600 health left
+        {5, 0.5f, [](RunFixture& f) { f.mg.purse().talentNum = 7; return f.mg.runEnd.gemRows(true)[6]; }, 0, 3},
         {7, 1, [](RunFixture& f) { return bankRatesOf(f.mg).depositRooms; }, 3, 2},
         {8, 0.5f, [](RunFixture& f) { return bankRatesOf(f.mg).largestLoan(100); }, 100, 150},
         {9, 0.05f, [](RunFixture& f) { return bankRatesOf(f.mg).loanRepayment(100); }, 120, 115},
@@ -53,7 +53,7 @@ TEST(RunModifiers, EachKeyChangesThePlaceThatReadsIt) {
         for (bool on : {false, true}) {
             // Set as the home screen does: before the run is made.
             RunFixture f(0, [&](RunFixture& r) {
-                if (on) r.mg.curEffect[static_cast<float>(c.key)] = c.value;
+                if (on) r.mg.battle().curEffect[static_cast<float>(c.key)] = c.value;
             });
             EXPECT_EQ(c.probe(f), on ? c.with : c.without) << (on ? "with it" : "without it");
         }
