@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "app/pointer_bot.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "home/achievements.h"
 #include "home/system_control.h"
@@ -32,6 +34,15 @@ BotAction done() {
 }
 
 bool shown(const engine::Node* n) { return n && n->activeInHierarchy(); }
+
+// The whole number a label shows (0 when it shows none).
+int shownNumber(const engine::Node* n) {
+    const auto* l = n ? n->getComponent<engine::Label>() : nullptr;
+    if (!l) return 0;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(l->text.data(), l->text.data() + l->text.size(), v);
+    return ec == std::errc() ? v : 0;
+}
 
 // So many presses on the home screen between two runs mean the bot goes round in circles.
 constexpr int pressesPerBreak = 400;
@@ -108,7 +119,9 @@ BotAction HomePolicy::inTalentTree(engine::World& world, engine::Node& panel) {
                 bestJ = j;
             }
         }
-    if (bestR < 0 || bestPrice > tree->coinNum) return press(panel.find("exitImage"), "talents done");
+    // The gems as the panel shows them.
+    const int gems = shownNumber(panel.find("coin/text"));
+    if (bestR < 0 || bestPrice > gems) return press(panel.find("exitImage"), "talents done");
     if (tree->curI != bestR || tree->curJ != bestJ) {
         engine::Node* slot = tree->slotNode(bestR, bestJ);
         if (slot && PointerBot::reachable(world, *slot)) return press(slot, fmt::format("talent {}/{}", bestR, bestJ));
@@ -116,8 +129,8 @@ BotAction HomePolicy::inTalentTree(engine::World& world, engine::Node& panel) {
     }
     engine::Node* buy = panel.find("buy");
     if (!shown(buy)) return press(panel.find("exitImage"), "talents done");
-    if (lastGems_ != tree->coinNum) stuck_ = 0;
-    lastGems_ = tree->coinNum;
+    if (lastGems_ != gems) stuck_ = 0;
+    lastGems_ = gems;
     ++talentsBought;
     return press(buy, fmt::format("buy talent {}/{} for {}", bestR, bestJ, bestPrice));
 }
