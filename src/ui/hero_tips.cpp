@@ -217,6 +217,12 @@ void heroTipsPanels::showRatioTips(int showLayer) {
             engine::Node& icon = world().templates().instantiate(*iconTemplate, *row);
             icon.name = "equipIcon" + std::to_string(q);
             icon.rect().anchoredPosition = {-78.0f + 66.0f * static_cast<float>(q), 0};
+            // A family with no piece of a quality (equipment 0, which the table may lack) shows
+            // an empty place.
+            if (!t.equipConfig.contains(id)) {
+                icon.setActive(false);
+                continue;
+            }
             m->renewEquipIconShow(icon, id, 0);
             engine::Weak<engine::Node> at(&icon);
             // Held down, the piece's tooltip shows; released, it goes.
