@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/save_store.h"
 #include "engine/settings.h"
+#include "engine/templates.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "run/run_context.h"
@@ -56,6 +57,14 @@ void startWheel::initWheelRoom(RunContext& _mg) {
     });
     showTimes();
     roomUi::show(advRollButton.get(), !withoutVideos());
+    // The equipment sector shows a piece of the quality it gives.
+    engine::Node* sector = wheelTrans ? wheelTrans->find("sector3") : nullptr;
+    if (sector && !sector->find("equipIcon") && !_mg.equipPool[3].empty()) {
+        engine::Node& icon = world().templates().instantiate(*t.loadTemplate("equipIcon"), *sector);
+        icon.rect().anchoredPosition = {0, 6};
+        _mg.renewEquipIconShow(icon, _mg.equipPool[3].front(), 0);
+        roomUi::show(sector->find("icon"), false);
+    }
 }
 
 void startWheel::showTimes() {

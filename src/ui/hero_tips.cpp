@@ -79,6 +79,8 @@ void showRatioLayer(engine::Node& ratioTips, int layer) {
         if (engine::Label* text = labelAt(tab, "text")) text->color = on ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
         const float s = on ? 1.0f : 0.8f;
         tab->setLocalScale({s, s, 1});
+        // The text keeps its size: the pixel font loses columns when scaled by a fraction.
+        if (engine::Node* text = tab->find("text")) text->setLocalScale({1 / s, 1 / s, 1});
     }
 }
 
@@ -216,7 +218,8 @@ void heroTipsPanels::showRatioTips(int showLayer) {
             const int id = ratioEquipId(i, q);
             engine::Node& icon = world().templates().instantiate(*iconTemplate, *row);
             icon.name = "equipIcon" + std::to_string(q);
-            icon.rect().anchoredPosition = {-78.0f + 66.0f * static_cast<float>(q), 0};
+            icon.rect().anchoredPosition = {-92.0f + 58.0f * static_cast<float>(q), 0};
+            icon.setLocalScale({0.82f, 0.82f, 1});
             // A family with no piece of a quality (equipment 0, which the table may lack) shows
             // an empty place.
             if (!t.equipConfig.contains(id)) {
