@@ -1,12 +1,9 @@
-#include <cstdio>
-#include <cstdlib>
 #include "app/autoplay_panels.h"
 
 #include "app/pointer_bot.h"
 #include "data/codes.h"
 #include "engine/node.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/solider.h"
 #include "rooms/start_wheel.h"
@@ -54,9 +51,8 @@ std::optional<BotAction> panelsAction(engine::World& world, mainGame& mg, engine
                 if (const engine::Node* roll = pressable(world, wheel->rollButton.get()))
                     return BotAction{BotAction::click, roll, nullptr, "start wheel: free spin"};
         }
-    if (wantsRoll(mg, canvas) && std::getenv("DBGP")) { engine::Node* d = canvas.find("bottomBack/solider0/dragCheck"); const engine::Node* hit = world.input().raycast(engine::screenRect(*d).centre()); auto a = engine::screenRect(*d); auto b = hit ? engine::screenRect(*hit) : a; fprintf(stderr, "want roll; hit %s d %g %g %g %g hit %g %g %g %g\n", hit ? PointerBot::pathOf(*hit).c_str() : "none", a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h); }
     if (wantsRoll(mg, canvas))
-        if (const engine::Node* portrait = pressable(world, canvas.find("bottomBack/solider0/dragCheck")))
+        if (const engine::Node* portrait = pressable(world, canvas.find("bottomBack/solider0/tipsButton")))
             return BotAction{BotAction::click, portrait, nullptr, "hero 0: open its panel"};
     return std::nullopt;
 }

@@ -96,17 +96,26 @@ void heroTipsPanels::awake() {
     if (!run) throw DataFault("the heroTips node belongs under the run controller's canvas");
     mg = run;
     engine::Weak<heroTipsPanels> self(this);
-    // A tap on a hero's portrait (its drag handle: a drag still reorders the heroes) opens its
-    // detail panel.
+    // A tap on a hero's panel opens its detail panel: on the panel itself, and on a strip over
+    // its name ("tipsButton"), which nothing else in the panel covers.
     for (int i = 0; i < 3; ++i) {
         engine::Node* portrait = run->soliderMessageNode[static_cast<size_t>(i)].get();
-        engine::Node* target = portrait ? portrait->find("dragCheck") : nullptr;
-        if (!target) target = portrait;
-        if (!target) continue;
-        if (!target->getComponent<engine::Button>()) target->addComponent<engine::Button>();
-        bind(target, [self, i] {
+        if (!portrait) continue;
+        auto open = [self, i] {
             if (heroTipsPanels* p = self.get()) p->showSoliderTips(i);
-        });
+        };
+        if (!portrait->getComponent<engine::Button>()) portrait->addComponent<engine::Button>();
+        bind(portrait, open);
+        engine::Node* strip = portrait->find("tipsButton");
+        if (!strip) {
+            strip = &world().createNode("tipsButton", portrait);
+            engine::Node* name = portrait->find("name");
+            strip->rect().anchoredPosition = name && name->rectData() ? name->rectData()->anchoredPosition : engine::Vec2{0, 58};
+            strip->rect().sizeDelta = {200, 32};
+            strip->addComponent<engine::Image>().color = {1, 1, 1, 0};
+            strip->addComponent<engine::Button>();
+        }
+        bind(strip, open);
     }
     bind(node().find("ratioButton"), [self] {
         if (heroTipsPanels* p = self.get()) p->showRatioTips(0);

@@ -33,7 +33,7 @@ struct PanelRun : RoomRun {
         return n ? n->getComponent<randomProfession>() : nullptr;
     }
     // Opens hero i's detail panel from its portrait.
-    void openDetail(int i) { ASSERT_TRUE(pressAt("bottomBack/solider" + std::to_string(i) + "/dragCheck")); }
+    void openDetail(int i) { ASSERT_TRUE(pressAt("bottomBack/solider" + std::to_string(i) + "/tipsButton")); }
 };
 
 }  // namespace
