@@ -160,6 +160,7 @@ void heroTipsPanels::showSoliderTips(int index) {
             "<i>[" + t.getLocalString("professionName" + p) + "]</i>" + t.getLocalString("professionDes" + p));
     setText(box, "skill", t.getLocalString("heroSkillDes" + std::to_string(hero->talentSkillId)));
     if (engine::Node* dearer = box->find("re/image2")) dearer->setActive(m->getHardData(12) > 0);
+    setText(box, "re/num", std::to_string(1 + static_cast<int>(m->getHardData(12))));
     engine::Node* icon = need(*box, "professionIcon");
     icon->setActive(hero->profession != professionId::none);
     if (hero->profession != professionId::none) setSprite(icon, "icon/professionIcon" + p);

@@ -13,6 +13,7 @@
 
 namespace {
 
+
 // The button at the path is drawn where its node is: its middle differs from the panel beside it.
 void expectFace(DrawnRun& d, const std::string& path) {
     engine::Node* n = d.f.world.find(path);
@@ -25,7 +26,7 @@ void expectFace(DrawnRun& d, const std::string& path) {
 }  // namespace
 
 TEST(HeroPanelsDrawn, DetailOddsRollAndWheel) {
-    DrawnRun d;
+    DrawnRun d({1000, 1001, 1002}, "en");
     RunFixture& f = d.f;
     f.advance(3);  // the banner has gone, the start wheel is open
     d.shoot("panels_start_wheel.png");

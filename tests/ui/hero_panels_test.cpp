@@ -313,3 +313,24 @@ TEST(OddsPanel, EquipmentIconsShowTheirTooltipWhileHeld) {
     r.f.frame();
     EXPECT_FALSE(tip->activeInHierarchy());
 }
+
+TEST(ProfessionRoll, WhileTheTutorialRunsItMustBeTakenAndHandsOverToTheGuide) {
+    PanelRun r;
+    r.store().save("guideStep", 0);
+    ASSERT_TRUE(r.f.tools.guideRunning());
+    engine::Node* pause = r.mg.pauseButton.get();
+    ASSERT_NE(pause, nullptr);
+    pause->setActive(false);  // the tutorial's run hides it
+    r.mg.talentNum = 1;
+    r.openDetail(0);
+    ASSERT_TRUE(r.pressAt("soliderTips/soliderTips/re"));
+    r.f.advance(4.5f);
+    EXPECT_TRUE(r.shownAt("randomProfession/panel/yesButton"));
+    EXPECT_FALSE(r.shownAt("randomProfession/panel/noButton"));
+    ASSERT_TRUE(r.pressAt("randomProfession/panel/yesButton"));
+    r.f.frame();
+    EXPECT_EQ(r.roll(), nullptr);
+    EXPECT_TRUE(pause->activeSelf());
+    EXPECT_FALSE(r.shownAt("soliderTips"));
+    EXPECT_NE(r.f.hero(0).profession, professionId::none);
+}
