@@ -18,6 +18,8 @@
 #include "client/window_size.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/resources.h"
+#include "engine/sprite_names.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
@@ -116,7 +118,9 @@ ClientWindow::ClientWindow(engine::World& world, const RenderAssets& assets, con
         if (atlas) library_->addAtlas(alias, *atlas);
     library_->loadAll();
     // The game's own icon in the task bar and the window's title (16 art pixels, 4 screen pixels each).
-    if (const engine::Sprite* icon = library_->find(windowIconSprite)) setWindowIcon(window_, *icon, 4);
+    // Quietly without it: an assets folder of a test need not carry the icon's atlas.
+    if (world.resources().exists(locateSprite(windowIconSprite).atlas))
+        if (const engine::Sprite* icon = library_->find(windowIconSprite)) setWindowIcon(window_, *icon, 4);
     textures_ = std::make_unique<SpriteTextures>(sdl_, *library_);
     text_ = std::make_unique<TextCache>(sdl_, o.fontDir);
     renderer_ = std::make_unique<Renderer>(sdl_, world, *textures_, *text_, assets.language);
