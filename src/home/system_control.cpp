@@ -159,7 +159,9 @@ void systemControl::startUp() {
     placeScenery();
     placeTeam();
     playMusic();
-    // The tutorial from guide step 100 (while guideStep is 0) comes with the tutorial guide.
+    // The tutorial from guide step 100 (while guideStep is 0) comes with the tutorial guide; like the
+    // limiter it starts once per process, not again when a new language builds the home screen anew
+    // (`reloaded`).
     if (!reloaded && (flavour == 1 || flavour == 2 || flavour == 5)) startLimiter();
     startedUp = true;
 }
