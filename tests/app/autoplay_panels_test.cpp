@@ -22,7 +22,8 @@ TEST(AutoplayPanels, SpinsTheFreeSpinsAndRollsAProfession) {
     o.profile = (disk.dir / "bot.db").string();
     std::ostringstream first;
     o.out = &first;
-    // The tutorial's stages take seed 1 into chapter 2: the next run has one free spin.
+    // The tutorial's stages take seed 1 into chapter 2 or further: the next run has a free spin
+    // for each chapter reached past the first.
     o.seed = 1;
     o.tutorial = true;
     AutoplayStats stats;
@@ -30,6 +31,7 @@ TEST(AutoplayPanels, SpinsTheFreeSpinsAndRollsAProfession) {
     ASSERT_EQ(runAutoplay(o), 0) << first.str();
     ASSERT_GE(stats.chapter, 2);
 
+    const int freeSpins = stats.chapter >= 3 ? 2 : 1;
     int spins = 0, rolls = 0;
     bool wasRolling = false, rollOpen = false;
     int heroProfession = -2;
@@ -53,7 +55,7 @@ TEST(AutoplayPanels, SpinsTheFreeSpinsAndRollsAProfession) {
         return true;
     };
     ASSERT_EQ(runAutoplay(o), 0) << second.str();
-    EXPECT_EQ(spins, 1);
+    EXPECT_EQ(spins, freeSpins);
     EXPECT_EQ(rolls, 1);
     EXPECT_NE(heroProfession, -2);
 }
