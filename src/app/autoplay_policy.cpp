@@ -4,6 +4,7 @@
 #include <set>
 #include <cstdlib>
 
+#include "app/autoplay_panels.h"
 #include "app/pointer_bot.h"
 #include "data/config.h"
 #include "engine/node.h"
@@ -144,14 +145,15 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     if (!canvas) return {BotAction::stop, nullptr, nullptr, "the run screen is gone"};
     const Tools& t = Tools::current();
 
+    // A curse offer stays over everything until it is taken (a revive question may wait beneath
+    // it, or the end screen: a hero's death at step 29 and up offers one as the team falls):
+    // taken as offered, never re-drawn.
+    if (const engine::Node* curse = pressable(world, canvas->find("getEvilEnergy")))
+        return {BotAction::click, curse, nullptr, "curse offer: accept"};
+
     // The end screen: a click leads home, and the run is over.
     if (const engine::Node* end = pressable(world, mg.runScreen.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
     if (mg.runScreen.endNode) return {};
-
-    // A curse offer stays over everything until it is taken (a revive question may wait beneath
-    // it): taken as offered, never re-drawn.
-    if (const engine::Node* curse = pressable(world, canvas->find("getEvilEnergy")))
-        return {BotAction::click, curse, nullptr, "curse offer: accept"};
     // A question: merge when offered, decline an advert, take anything else.
     if (engine::Node* ask = canvas->find("askNode"); ask && ask->activeInHierarchy()) {
         const std::string des = labelText(ask->find("des"));
@@ -168,6 +170,8 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             for (auto& c : layout->children())
                 if (const engine::Node* p = pressable(world, c.get())) return {BotAction::click, p, nullptr, "potion choice: first"};
     }
+    // The profession roll, the hero panel and the start wheel.
+    if (const auto panels = panelsAction(world, mg, *canvas)) return *panels;
     if (mg.battle().inBattle) {
         idleFrames = 0;
         // A hero below half its health: the first potion that may be drunk now.

@@ -24,6 +24,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "app/autoplay.h"
+#include "app/back_key.h"
 #include "app/game_types.h"
 #include "app/render_assets.h"
 #include "engine/scenes.h"
@@ -137,14 +138,14 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
 }
 
 // The window of every command that opens one: the screenshot, fullscreen, the game's assets and
-// Esc pausing a run.
+// Esc as the back action.
 client::RunOptions windowOptions(const Options& o) {
     client::RunOptions ro;
     ro.screenshot = o.screenshot;
     ro.after = o.after;
     ro.fullscreen = o.fullscreen;
     ro.assets = currentRenderAssets;
-    ro.onBack = pauseOnBack;
+    ro.onBack = backOnEsc;
     return ro;
 }
 

@@ -69,6 +69,8 @@ void systemControl::awake() {
     buttonOf(self, "Canvas/hardStep/left").onClick.addListener([this] { changeHardStep(true); });
     buttonOf(self, "Canvas/hardStep/right").onClick.addListener([this] { changeHardStep(false); });
     buttonOf(self, "Canvas/hardStep/info").onClick.addListener([this] { showStepTips(); });
+    if (self.find("Canvas/settingButton"))
+        buttonOf(self, "Canvas/settingButton").onClick.addListener([this] { showSetting(); });
 }
 
 engine::SaveStore& systemControl::store() const {
@@ -132,10 +134,11 @@ void systemControl::startUp() {
     Tools& t = *tools;
     engine::World& w = world();
     const int flavour = packageType();
-    t.initData(startupTables, startupArt);
+    // A home screen built again for a new language keeps what the first one loaded and started.
+    if (!reloaded) t.initData(startupTables, startupArt);
     if (engine::Label* label = startButtonText.get()) label->text = t.getLocalString("startGame");
     // Starting the ad SDK and loading the first rewarded ad comes with the rewarded-ads module.
-    if (flavour <= 2) engine::logInfo("rewarded ads: no ad SDK on the desktop; no ad loaded");
+    if (flavour <= 2 && !reloaded) engine::logInfo("rewarded ads: no ad SDK on the desktop; no ad loaded");
 
     // The store's own encryption covers every key, so the profile needs no settings object per write.
     const ProfileCopies copies =
@@ -156,8 +159,10 @@ void systemControl::startUp() {
     placeScenery();
     placeTeam();
     playMusic();
-    // The tutorial from guide step 100 (while guideStep is 0) comes with the tutorial guide.
-    if (flavour == 1 || flavour == 2 || flavour == 5) startLimiter();
+    // The tutorial from guide step 100 (while guideStep is 0) comes with the tutorial guide; like the
+    // limiter it starts once per process, not again when a new language builds the home screen anew
+    // (`reloaded`).
+    if (!reloaded && (flavour == 1 || flavour == 2 || flavour == 5)) startLimiter();
     startedUp = true;
 }
 

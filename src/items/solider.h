@@ -49,6 +49,9 @@ class solider : public PlayerObj {
         return run_.get();
     }
     void showProfession();
+    // Takes profession p (items/profession.cpp); a survivor (2) taken by the player (trigger)
+    // brings one talent point, one restored from a snapshot does not.
+    void changeProfession(int p, bool trigger);
 
     void fixedUpdate() override;
     bool wantsFixedUpdate() const override { return true; }

@@ -38,16 +38,18 @@ void showCount(const engine::Weak<engine::Label>& label, int value) {
     if (engine::Label* l = label.get()) l->text = std::to_string(value);
 }
 
+
+}  // namespace
+
 // Binds the pointer widget the icon's template carries (a fault of the template when it has none).
 void bindItemIcon(engine::Node& icon, float longCheckTime, call touchcall, call longTouchCall, call longTouchEndCall,
-                  call beginDragCall, call onDragCall, call endDragCall, bool battleChangeLongTouch = true) {
+                  call beginDragCall, call onDragCall, call endDragCall, bool battleChangeLongTouch) {
     itemIconInput* input = widgetOf<itemIconInput>(icon);
     if (!input) throw DataFault("item icon \"" + icon.name + "\" has no buttonEvent");
     input->initButton(longCheckTime, std::move(touchcall), std::move(longTouchCall), std::move(longTouchEndCall),
                       std::move(beginDragCall), std::move(onDragCall), std::move(endDragCall), battleChangeLongTouch);
 }
 
-}  // namespace
 
 runItemViews* itemViewsOf(const ItemContext& m) {
     return dynamic_cast<runItemViews*>(m.views.get());

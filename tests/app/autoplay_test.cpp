@@ -57,6 +57,20 @@ TEST(Autoplay, ADefeatWithASummonStillStandingGoesHome) {
     EXPECT_NE(out.find("\nhome: "), std::string::npos);
 }
 
+TEST(Autoplay, ACurseOfferedAsTheTeamFallsIsTakenBeforeTheEndScreen) {
+    // From step 29 a hero's death offers a curse. Where no revive question holds the battle (the
+    // desktop flavour), the offer and the end screen open together; the offer covers the end
+    // screen until taken. Seed 3 at step 30 lost that way in its third room (at the time of writing).
+    AutoplayOptions o;
+    o.seed = 3;
+    o.hard = 30;
+    int status = -1;
+    const std::string out = play(o, status);
+    EXPECT_EQ(status, 0) << out.substr(out.size() > 800 ? out.size() - 800 : 0);
+    EXPECT_NE(out.find("\nend: defeat"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nhome: "), std::string::npos) << out;
+}
+
 TEST(Autoplay, AQuitRunResumesAtTheRoomItLeft) {
     TempStore disk;
     const std::string profile = (disk.dir / "bot.db").string();

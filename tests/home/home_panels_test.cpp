@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/back_key.h"
 #include "battle/main_player.h"
 #include "engine/ui.h"
 #include "home/achievements.h"
@@ -142,6 +143,25 @@ TEST(HomePanels, AnOwnedNodeOfTheLastColumnIsNotForSaleAfterARestart) {
     EXPECT_EQ(panel->layout.shade[0][8], talentShade::yellow);
     EXPECT_FALSE(l.shown(std::string(tree) + "/buy"));
     EXPECT_EQ(l.store.load<int>("Cny"), 500);
+}
+
+// Esc closes the panel on top: the award over the achievements, then each panel.
+TEST(HomePanels, EscClosesThePanelOnTop) {
+    ProfileFolder folder;
+    earlier(folder, [](engine::SaveStore& s) { s.save("threeCount", std::map<int, int>{{1, 1}, {2, 0}, {3, 0}}); });
+    HomeLaunch l(folder.profile());
+    HomeLaunch::Act esc{[](HomeLaunch& h) { EXPECT_TRUE(backOnEsc(h.t.world)); }, 0.1f};
+    l.play({click("home/Canvas/homeButtons/teamButton"), esc});
+    EXPECT_FALSE(l.node(team));
+    l.play({click("home/Canvas/homeButtons/talentButton"), esc});
+    EXPECT_FALSE(l.shown(tree));
+    l.play({click("home/Canvas/homeButtons/achieveButton")});
+    engine::Node* entry = l.node(achieve)->getComponent<achievement>()->entryOf(1);
+    l.play({{[entry](HomeLaunch& h) { h.t.world.input().click(TestWorld::centreOf(*entry)); }, 0.1f}, esc});
+    EXPECT_TRUE(l.shown(achieve));
+    EXPECT_FALSE(l.shown(std::string(achieve) + "/reward"));
+    l.play({esc});
+    EXPECT_FALSE(l.node(achieve));
 }
 
 std::string lastTip(HomeLaunch& l) {
