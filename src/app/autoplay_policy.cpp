@@ -83,9 +83,10 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
     const Tools& t = Tools::current();
     if (shoppedStep == mg.stepNum) return {};
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
-            return {BotAction::click, buy, nullptr, "shop: buy"};
         const bool bagRoom = std::any_of(mg.equipBag.begin(), mg.equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        // With a full bag the shop refuses (a choice the tutorial made for the bot stays chosen).
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && bagRoom)
+            return {BotAction::click, buy, nullptr, "shop: buy"};
         const engine::Node* best = nullptr;
         int bestQuality = -1;
         for (int i = 0; i < 8 && bagRoom; ++i) {
@@ -115,9 +116,10 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
         return {};
     }
     if (engine::Node* shop = canvas.find("roomNode/potionStore"); shop && shop->activeInHierarchy()) {
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
-            return {BotAction::click, buy, nullptr, "potion shop: buy"};
         const bool barRoom = std::any_of(mg.magicBag.begin(), mg.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        // With a full bar the shop refuses (a choice the tutorial made for the bot stays chosen).
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && barRoom)
+            return {BotAction::click, buy, nullptr, "potion shop: buy"};
         engine::Node* full = shop->find("shelf/place1");
         const int price = std::atoi(labelText(full ? full->find("price") : nullptr).c_str());
         if (barRoom && price <= mg.coinNum && !boughtPotion)
@@ -215,6 +217,9 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
         openedChest = chest;
         return {BotAction::click, chest, nullptr, "chest"};
     }
+    // A new run's start wheel opens a second after the chapter's banner: the bot waits for it
+    // (as the tutorial does) before it takes the first room.
+    if (mg.stepNum == 0 && !canvas->find("roomNode/startWheel") && ++idleFrames < 60 * 20) return {};
     if (const engine::Node* next = pressable(world, mg.nextButtonNode.get()))
         return {BotAction::click, next, nullptr, "next button"};
     if (engine::Node* map = canvas->find("roadMap"); map && map->activeInHierarchy())
