@@ -36,6 +36,8 @@ std::string labelText(HomeLaunch& l, const std::string& path) {
 void earlierLaunch(const ProfileFolder& folder, const std::function<void(engine::SaveStore&)>& change = {}) {
     HomeLaunch l(folder.profile());
     l.play();
+    // A player who went through the tutorial then: its guide does not cover the home screen.
+    l.store.save("guideStep", 1);
     if (change) change(l.store);
 }
 
