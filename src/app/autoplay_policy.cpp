@@ -4,6 +4,7 @@
 #include <set>
 #include <cstdlib>
 
+#include "app/autoplay_panels.h"
 #include "app/pointer_bot.h"
 #include "data/config.h"
 #include "engine/node.h"
@@ -170,6 +171,8 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             for (auto& c : layout->children())
                 if (const engine::Node* p = pressable(world, c.get())) return {BotAction::click, p, nullptr, "potion choice: first"};
     }
+    // The profession roll, the hero panel and the start wheel.
+    if (const auto panels = panelsAction(world, mg, *canvas)) return *panels;
     if (mg.inBattle) {
         idleFrames = 0;
         // A hero below half its health: the first potion that may be drunk now.

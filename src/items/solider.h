@@ -45,6 +45,9 @@ class solider : public PlayerObj {
     // The run this hero belongs to, as the item rules see it.
     ItemContext* itemContext() const { return static_cast<ItemContext*>(mg.get()); }
     void showProfession();
+    // Takes profession p (items/profession.cpp); a survivor (2) taken by the player (trigger)
+    // brings one talent point, one restored from a snapshot does not.
+    void changeProfession(int p, bool trigger);
 
     void fixedUpdate() override;
     bool wantsFixedUpdate() const override { return true; }

@@ -67,5 +67,8 @@ void mainGame::changeHeadShow(int index) {
     slot = &copy;
 }
 
-// The profession icon of hero panel `index` comes with the profession roll.
-void mainGame::renewProfessionIcon(int /*index*/) {}
+// The profession mark of hero panel `index`.
+void mainGame::renewProfessionIcon(int index) {
+    if (index < 0 || index > 2) return;
+    if (solider* hero = heroAt(static_cast<size_t>(index))) hero->showProfession();
+}

@@ -174,8 +174,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
                     b->timeMax = r.shield[2];
                 }
             // Without its roll's effects: those are in the snapshot already.
-            hero.profession = r.profession;
-            hero.showProfession();
+            hero.changeProfession(r.profession, false);
         }
     } else {
         const bool upgraded = getAllTalentSkillData(talentType::upgradedStarter) > 0;
@@ -221,6 +220,9 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
     bindRunButtons();
+    // The hero detail and odds panels are interface widgets: a battle-only world has none.
+    if (engine::Node* c = canvas.get(); c && w.templates().hasType("heroTipsPanels") && !c->find("heroTips"))
+        w.templates().instantiate(*t.loadTemplate("heroTips"), *c);
     if (loadSave) {
         // Back into the room whose entry wrote the snapshot, with its seeds: nothing is written
         // until the next room.

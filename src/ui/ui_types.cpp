@@ -5,6 +5,8 @@
 #include "engine/templates.h"
 #include "ui/button_event.h"
 #include "ui/equip_icon_input.h"
+#include "ui/hero_tips.h"
+#include "ui/profession_roll.h"
 #include "ui/tooltips.h"
 #include "ui/potion_bar.h"
 
@@ -17,4 +19,7 @@ void registerUiTypes(engine::Templates& t) {
     t.registerType("potionEffect", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<potionEffect>(); }, {});
     t.registerType("breathEffect", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<breathEffect>(); }, {});
     t.registerType("equipIconInput", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIconInput>(); }, {});
+    // The hero detail and odds panels, and the profession roll they open.
+    t.registerType("heroTipsPanels", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<heroTipsPanels>(); }, {});
+    t.registerType("randomProfession", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<randomProfession>(); }, {});
 }

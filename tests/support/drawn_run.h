@@ -17,6 +17,10 @@ struct DrawnRun {
         : f(0), window(f.world, renderAssetsOf(f.tools), options(windowWidth, windowHeight)) {
         f.tools.language = "en";
     }
+    // A run of these heroes in that language from its start.
+    DrawnRun(std::vector<int> team, std::string language)
+        : f(0, [language](RunFixture& r) { r.tools.language = language; }, std::move(team)),
+          window(f.world, renderAssetsOf(f.tools), options()) {}
     static client::WindowOptions options(int width = 1280, int height = 720) {
         client::WindowOptions o;
         o.width = width;
