@@ -22,8 +22,8 @@ TEST(AutoplayPanels, SpinsTheFreeSpinsAndRollsAProfession) {
     o.profile = (disk.dir / "bot.db").string();
     std::ostringstream first;
     o.out = &first;
-    // The tutorial's stages take seed 1 into chapter 2: the next run has one free spin.
-    o.seed = 1;
+    // A new player's first run, seed 8, reaches chapter 2: the next run has one free spin.
+    o.seed = 8;
     o.tutorial = true;
     AutoplayStats stats;
     o.stats = &stats;
