@@ -31,7 +31,7 @@ TEST(GuideRender, EveryStepDrawnOverTheHomeAndRunScreens) {
     o.seed = 2;
     o.tutorial = true;
     o.profile = profile;
-    o.stopAfterRooms = 3;
+    o.stopAfterRooms = 4;  // seed 2 rolls its first profession in the third room
     o.data = THREEFOLD_SOURCE_DIR "/assets";
     withParsedAssets(o);
     std::ostringstream out;
@@ -60,6 +60,6 @@ TEST(GuideRender, EveryStepDrawnOverTheHomeAndRunScreens) {
         return true;
     };
     ASSERT_EQ(runAutoplay(o), 0) << out.str();
-    for (int step : {100, 101, 102, 200, 201, 300, 301, 400, 401, 402, 403})
+    for (int step : {100, 101, 102, 200, 201, 300, 301, 400, 401, 402, 403, 500, 501, 502, 503, 504, 600, 605})
         EXPECT_TRUE(shot.count(step)) << "step " << step;
 }
