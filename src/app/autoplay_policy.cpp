@@ -77,6 +77,17 @@ Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& trie
 
 }  // namespace
 
+// A purchase the shop refused (a full bag, a choice the tutorial's guide made for the bot) leaves
+// the coins and the bags as they were: the same press is not made again in that room.
+bool AutoplayPolicy::buyAgain(const mainGame& mg) {
+    std::vector<int> now{mg.stepNum, mg.coinNum};
+    for (const auto& p : mg.equipBag) now.insert(now.end(), {p[0], p[1]});
+    for (const auto& p : mg.magicBag) now.insert(now.end(), {p[0], p[1]});
+    if (now == lastBuy) return false;
+    lastBuy = std::move(now);
+    return true;
+}
+
 // The shops: in the equipment shop the best item it can afford (highest quality, then shelf order)
 // while the bag has room, one refresh when coins are left over; in the potion shop a full potion
 // while the bar has room. Once per room.
@@ -84,10 +95,9 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
     const Tools& t = Tools::current();
     if (shoppedStep == mg.stepNum) return {};
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
-        const bool bagRoom = std::any_of(mg.equipBag.begin(), mg.equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
-        // With a full bag the shop refuses (a choice the tutorial made for the bot stays chosen).
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && bagRoom)
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && buyAgain(mg))
             return {BotAction::click, buy, nullptr, "shop: buy"};
+        const bool bagRoom = std::any_of(mg.equipBag.begin(), mg.equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         const engine::Node* best = nullptr;
         int bestQuality = -1;
         for (int i = 0; i < 8 && bagRoom; ++i) {
@@ -117,10 +127,9 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
         return {};
     }
     if (engine::Node* shop = canvas.find("roomNode/potionStore"); shop && shop->activeInHierarchy()) {
-        const bool barRoom = std::any_of(mg.magicBag.begin(), mg.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
-        // With a full bar the shop refuses (a choice the tutorial made for the bot stays chosen).
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && barRoom)
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && buyAgain(mg))
             return {BotAction::click, buy, nullptr, "potion shop: buy"};
+        const bool barRoom = std::any_of(mg.magicBag.begin(), mg.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         engine::Node* full = shop->find("shelf/place1");
         const int price = std::atoi(labelText(full ? full->find("price") : nullptr).c_str());
         if (barRoom && price <= mg.coinNum && !boughtPotion)
