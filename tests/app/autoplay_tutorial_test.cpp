@@ -85,15 +85,17 @@ TEST(AutoplayTutorial, TheGuideEndsAndNeverComesBack) {
     o.profile = profile;
     const Played first = play(o);
     ASSERT_EQ(first.status, 0) << first.out.substr(first.out.size() > 800 ? first.out.size() - 800 : 0);
-    // Every chain but the profession roll's: the first room is an equipment shop, the second a
-    // potion shop.
-    for (int step : {100, 101, 102, 200, 201, 300, 301, 400, 401, 402, 403, 500, 501, 502, 503})
+    // Every step: the first room is an equipment shop, the second and third potion shops; the
+    // profession roll of the third hands over to the last chain.
+    for (int step : {100, 101, 102, 200, 201, 300, 301, 400, 401, 402, 403, 500, 501, 502, 503, 504, 600, 601, 602,
+                     603, 604, 605})
         EXPECT_TRUE(first.steps.count(step)) << "step " << step << " was never shown";
     EXPECT_TRUE(first.skipped.empty()) << first.skipped.front();
-    // The first battle is the tutorial's first stage.
+    // The first battle is the tutorial's first stage; once step 605 is finished the pools pick.
     const std::vector<int> tutorial = battleStages(first.out);
-    ASSERT_FALSE(tutorial.empty());
+    ASSERT_GE(tutorial.size(), 4u);
     EXPECT_EQ(tutorial.front(), 1);
+    EXPECT_TRUE(tutorial.back() != 1 && tutorial.back() != 15) << tutorial.back();
     {
         const engine::Settings settings = shippedSettings(4);
         engine::SaveStore store = openProfile(profile, settings);
