@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/autoplay_guide.h"
 #include "app/autoplay_policy.h"
 #include "app/game_types.h"
 #include "app/pointer_bot.h"
@@ -153,10 +154,22 @@ class Bot {
         return true;
     }
 
+    // While a tutorial step is shown, only what it highlights (or its continue button) is
+    // pressed; each step is named once, as it appears. True while a step is shown.
+    bool followGuide(engine::World& world) {
+        const GuideOnScreen g = guideOnScreen(world);
+        if (g.shown && g.step != guideStep_) out_ << fmt::format("guide: step {}\n", g.step);
+        guideStep_ = g.shown ? g.step : -1;
+        if (!g.shown) return false;
+        if (g.press) click(world, g.press);
+        return true;
+    }
+
     // The home screen: the consent dialog, the resume offer, the start button.
     bool onHome(engine::World& world, systemControl& home) {
         engine::Node& root = home.node();
         if (!root.activeInHierarchy()) return true;
+        if (followGuide(world)) return true;
         if (engine::Node* consent = root.find("Canvas/yinsi"); consent && consent->activeInHierarchy()) {
             click(world, consent->find("back/yes"));
             return true;
@@ -183,6 +196,7 @@ class Bot {
             out_ << fmt::format("quit after entering {} rooms\n", roomsEntered_);
             return false;
         }
+        if (followGuide(world)) return true;
         const BotAction a = policy_.decide(world, mg);
         if (std::getenv("THREEFOLD_BOT_TRACE") && a.kind != BotAction::wait)
             std::cerr << fmt::format("{:8} {} {}\n", frames_, a.why, a.node ? PointerBot::pathOf(*a.node) : "");
@@ -278,7 +292,7 @@ class Bot {
     AutoplayPolicy policy_;
     std::optional<Room> room_;
     const roadMap* lastMap_ = nullptr;
-    int lastStep_ = 0, roomsEntered_ = 0, chapter_ = 0, faults_ = 0, status_ = 0;
+    int lastStep_ = 0, roomsEntered_ = 0, chapter_ = 0, faults_ = 0, status_ = 0, guideStep_ = -1;
     long frames_ = 0;
     bool started_ = false, played_ = false, ended_ = false;
 };
