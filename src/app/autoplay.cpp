@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/autoplay_guide.h"
 #include "app/autoplay_policy.h"
 #include "app/home_policy.h"
 #include "app/game_types.h"
@@ -163,10 +164,22 @@ class Bot {
         return true;
     }
 
+    // While a tutorial step is shown, only what it highlights (or its continue button) is
+    // pressed; each step is named once, as it appears. True while a step is shown.
+    bool followGuide(engine::World& world) {
+        const GuideOnScreen g = guideOnScreen(world);
+        if (g.shown && g.step != guideStep_) out_ << fmt::format("guide: step {}\n", g.step);
+        guideStep_ = g.shown ? g.step : -1;
+        if (!g.shown) return false;
+        if (g.press) click(world, g.press);
+        return true;
+    }
+
     // The home screen: the consent dialog, the resume offer, the start button.
     bool onHome(engine::World& world, systemControl& home) {
         engine::Node& root = home.node();
         if (!root.activeInHierarchy()) return true;
+        if (followGuide(world)) return true;
         if (engine::Node* consent = root.find("Canvas/yinsi"); consent && consent->activeInHierarchy()) {
             click(world, consent->find("back/yes"));
             return true;
@@ -197,6 +210,7 @@ class Bot {
             out_ << fmt::format("quit after entering {} rooms\n", roomsEntered_);
             return false;
         }
+        if (followGuide(world)) return true;
         const BotAction a = policy_.decide(world, mg);
         if (std::getenv("THREEFOLD_BOT_TRACE") && a.kind != BotAction::wait)
             std::cerr << fmt::format("{:8} {} {}\n", frames_, a.why, a.node ? PointerBot::pathOf(*a.node) : "");
@@ -294,7 +308,7 @@ class Bot {
     AutoplayPolicy policy_;
     std::optional<Room> room_;
     const roadMap* lastMap_ = nullptr;
-    int lastStep_ = 0, roomsEntered_ = 0, chapter_ = 0, faults_ = 0, status_ = 0;
+    int lastStep_ = 0, roomsEntered_ = 0, chapter_ = 0, faults_ = 0, status_ = 0, guideStep_ = -1;
     long frames_ = 0;
     bool started_ = false, played_ = false, ended_ = false, won_ = false;
     int gemsEarned_ = 0;
@@ -330,6 +344,8 @@ class Series {
                 }
             return true;
         }
+        // A tutorial step on the home screen: the run's bot follows the guide from here.
+        if (guideOnScreen(world).shown) return nextRun(*home);
         const BotAction a = covered_ > 0 ? pending_ : home_.decide(world, *home);
         pending_ = a;
         if (std::getenv("THREEFOLD_BOT_TRACE") && a.kind != BotAction::wait)
@@ -358,19 +374,7 @@ class Series {
                 }
                 break;
         }
-        // The break is over: the next run, or the summary.
-        if (played_ == o_.runs) {
-            summary();
-            return false;
-        }
-        ++played_;
-        step_ = home->hardChoose;
-        team_ = {home->team.rbegin(), home->team.rend()};  // the run's order
-        talentsAtStart_ = talentsOwned();
-        runLog_.str("");
-        bot_ = std::make_unique<Bot>(o_, runLog_, nullptr);
-        bot_->seedRunWith(runSeed(o_.seed, played_));
-        return true;
+        return nextRun(*home);
     }
 
     int status() const { return status_ != 0 ? status_ : faults_ > 0 ? 3 : 0; }
@@ -383,6 +387,23 @@ class Series {
     }
 
   private:
+    // The break is over: the next run, or the summary.
+    bool nextRun(systemControl& home) {
+        if (played_ == o_.runs) {
+            summary();
+            return false;
+        }
+        ++played_;
+        step_ = home.hardChoose;
+        team_ = {home.team.rbegin(), home.team.rend()};  // the run's order
+        talentsAtStart_ = talentsOwned();
+        runLog_.str("");
+        bot_ = std::make_unique<Bot>(o_, runLog_, nullptr);
+        bot_->seedRunWith(runSeed(o_.seed, played_));
+        covered_ = 0;
+        return true;
+    }
+
     bool playing(engine::World& world) {
         if (bot_->afterFrame(world)) return true;
         bot_->finish(world, nullptr);

@@ -77,6 +77,17 @@ Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& trie
 
 }  // namespace
 
+// A purchase the shop refused (a full bag, a choice the tutorial's guide made for the bot) leaves
+// the coins and the bags as they were: the same press is not made again in that room.
+bool AutoplayPolicy::buyAgain(const mainGame& mg) {
+    std::vector<int> now{mg.battle().stepNum, mg.purse().coinNum};
+    for (const auto& p : mg.inventory().equipBag) now.insert(now.end(), {p[0], p[1]});
+    for (const auto& p : mg.potions().magicBag) now.insert(now.end(), {p[0], p[1]});
+    if (now == lastBuy) return false;
+    lastBuy = std::move(now);
+    return true;
+}
+
 // The shops: in the equipment shop the best item it can afford (highest quality, then shelf order)
 // while the bag has room, one refresh when coins are left over; in the potion shop a full potion
 // while the bar has room. Once per room.
@@ -84,7 +95,7 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
     const Tools& t = Tools::current();
     if (shoppedStep == mg.battle().stepNum) return {};
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && buyAgain(mg))
             return {BotAction::click, buy, nullptr, "shop: buy"};
         const bool bagRoom = std::any_of(mg.inventory().equipBag.begin(), mg.inventory().equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         const engine::Node* best = nullptr;
@@ -116,7 +127,7 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
         return {};
     }
     if (engine::Node* shop = canvas.find("roomNode/potionStore"); shop && shop->activeInHierarchy()) {
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && buyAgain(mg))
             return {BotAction::click, buy, nullptr, "potion shop: buy"};
         const bool barRoom = std::any_of(mg.potions().magicBag.begin(), mg.potions().magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         engine::Node* full = shop->find("shelf/place1");
@@ -219,6 +230,9 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
         openedChest = chest;
         return {BotAction::click, chest, nullptr, "chest"};
     }
+    // A new run's start wheel opens a second after the chapter's banner: the bot waits for it
+    // (as the tutorial does) before it takes the first room.
+    if (mg.battle().stepNum == 0 && !canvas->find("roomNode/startWheel") && ++idleFrames < 60 * 20) return {};
     if (const engine::Node* next = pressable(world, mg.nextButtonNode.get()))
         return {BotAction::click, next, nullptr, "next button"};
     if (engine::Node* map = canvas->find("roadMap"); map && map->activeInHierarchy())

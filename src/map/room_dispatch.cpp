@@ -239,11 +239,11 @@ void roomNode::roomEvent() {
     switch (roomTypeIndex) {
         case roomType::equipmentShop:
             panelOf<autoChess>(placeRoomObject(m, "autoChess"), "autoChess").initAutoChess(m, inCave);
-            // While the tutorial runs, its step 400 follows: it comes with the tutorial guide.
+            if (m.guideRunning()) Tools::current().goGuide(400);
             break;
         case roomType::potionShop:
             panelOf<potionStore>(placeRoomObject(m, "potionStore"), "potionStore").initPotionStore(m, 0);
-            // While the tutorial runs, its step 500 follows: it comes with the tutorial guide.
+            if (m.guideRunning()) Tools::current().goGuide(500);
             break;
         case roomType::event: {
             // A pool used up (more event rooms than the run's pool held) starts over as at the
@@ -335,6 +335,7 @@ void roomDispatch::startWheel(RunContext& m) {
         if (!g) return;
         if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
         placeStartWheel(*g);
+        if (g->guideRunning()) Tools::current().goGuide(200);
     });
 }
 void roomDispatch::resumeRoom(RunContext& m) { ::resumeRoom(m); }

@@ -240,7 +240,7 @@ void entryEnd(mainGame& m) {
                      t.getLocalString("enemyTips") + "-" + t.getLocalString(kind + "Name" + stage));
             setLabel(tips, "des", t.getLocalString(kind + "Des" + stage));
         }
-    // The tutorial's step at the first battle comes with the tutorial guide.
+    if (m.guideRunning() && m.battle().stepNum == 1) t.goGuide(300);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/world.h"
 #include "items/solider.h"
 #include "run/main_game.h"
+#include "services/guide.h"
 #include "services/tools.h"
 
 namespace {
@@ -212,6 +213,8 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
             store->save("Cny", saturatedAdd(store->loadOr<int>("Cny", 0), std::max(0, paid)));
             store->save("haveSaveData", false);
         }
+        // A first run ends the tutorial, won or lost, whether or not it reached the guide's last step.
+        endTutorial(t);
         runRecord.renewMissionPointData("0", std::to_string(paid), std::to_string(purse().coinNum), win ? "-1" : "-2");
     };
     if (store)

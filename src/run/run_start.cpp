@@ -232,7 +232,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             engine::reportUnwired("resumeRoom");
     } else {
         // Chapter 1's banner; a second after it starts to fade the start-of-run wheel opens under
-        // the room area (and, while the tutorial runs, its step 200, which comes with the guide).
+        // the room area (and, while the tutorial runs, its chain 200 starts).
         engine::Weak<mainGame> self(this);
         loadNewChapter(1, [self] {
             mainGame* m = self.get();

@@ -13,7 +13,6 @@
 #include "items/item_context.h"
 #include "ui/item_widgets.h"
 #include "items/prize_wheel.h"
-#include "items/solider.h"
 #include "services/tools.h"
 #include "ui/equip_icon_input.h"
 

@@ -22,9 +22,9 @@ TEST(AutoplayPanels, SpinsTheFreeSpinsAndRollsAProfession) {
     o.profile = (disk.dir / "bot.db").string();
     std::ostringstream first;
     o.out = &first;
-    // The tutorial's stages take seed 1 into chapter 2 or further: the next run has a free spin
+    // A new player's first run, seed 8, reaches chapter 2 or further: the next run has a free spin
     // for each chapter reached past the first.
-    o.seed = 1;
+    o.seed = 8;
     o.tutorial = true;
     AutoplayStats stats;
     o.stats = &stats;

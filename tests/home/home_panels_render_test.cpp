@@ -27,6 +27,7 @@ TEST(HomePanelsRender, TheThreePanelsAreDrawnOverTheHomeScreen) {
         first.play();
         engine::SaveStore& s = first.store;
         s.save("language", std::string("en"));
+        s.save("guideStep", 1);  // past the tutorial: its guide would cover the panels
         s.save("Cny", 137);
         s.save("key", 1);
         auto acc = s.load<std::map<int, bool>>("acc");

@@ -35,11 +35,13 @@ std::string labelText(HomeLaunch& l, const std::string& path) {
 HomeLaunch::Act click(const std::string& path) { return HomeLaunch::click(path); }
 std::string head(int j) { return std::string(team) + "/heros/Viewport/Content/layout/head" + std::to_string(j); }
 
-// A profile of an earlier launch, changed as the test needs.
-void earlier(const ProfileFolder& f, const std::function<void(engine::SaveStore&)>& change) {
+// A profile of an earlier launch past the tutorial (whose guide would cover the panels), changed
+// as the test needs.
+void earlier(const ProfileFolder& f, const std::function<void(engine::SaveStore&)>& change = {}) {
     HomeLaunch l(f.profile());
     l.play();
-    change(l.store);
+    l.store.save("guideStep", 1);
+    if (change) change(l.store);
 }
 
 TEST(HomePanels, TheTeamPanelShowsHiddenHeroesUnlocksPicksAndSavesTheTeam) {
@@ -176,6 +178,7 @@ std::string lastTip(HomeLaunch& l) {
 TEST(HomePanels, TheGemOfferByVideo) {
     for (int flavour : {3, 4}) {
         ProfileFolder folder;
+        earlier(folder);
         HomeLaunch::Options o;
         o.packageType = flavour;
         HomeLaunch l(folder.profile(), o);

@@ -6,6 +6,7 @@
 
 #include "app/render_assets.h"
 #include "client/client.h"
+#include "services/guide.h"
 #include "support/home_fixture.h"
 
 namespace {
@@ -19,6 +20,8 @@ uint32_t pixelAt(const std::vector<uint32_t>& pixels, engine::Vec2 logical) {
 TEST(HomeRender, TheStartButtonAndTheSelectorAreDrawnWhereTheTemplatePutsThem) {
     ProfileFolder folder;
     HomeLaunch l(folder.profile());
+    l.play();
+    endTutorial(l.tools);  // the guide's veil is drawn in the guide's own test
     l.play({HomeLaunch::wait(0.5f)});
     client::WindowOptions o;
     o.hidden = true;
@@ -52,6 +55,7 @@ TEST(HomeRender, TheSettingsPanelDrawsItsControls) {
         first.store.save("bgmVolume", 0.5f);
     }
     HomeLaunch l(folder.profile());
+    l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
     l.play({HomeLaunch::wait(0.5f), HomeLaunch::click("home/Canvas/settingButton")});
     client::WindowOptions o;
     o.hidden = true;

@@ -72,6 +72,7 @@ engine::GiftCodeHashes codesOf(const std::vector<std::string>& codes) {
 
 void earlierLaunch(const ProfileFolder& folder, const std::function<void(engine::SaveStore&)>& change = {}) {
     HomeLaunch l(folder.profile());
+    l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
     l.play();
     if (change) change(l.store);
 }
@@ -80,6 +81,7 @@ TEST(SettingsPanel, TheHomeButtonOpensItAndCloseTakesItAway) {
     ProfileFolder folder;
     earlierLaunch(folder, [](engine::SaveStore& s) { s.save("language", std::string("en")); });
     HomeLaunch l(folder.profile());
+    l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
     l.play({HomeLaunch::click(settingButton)});
     ASSERT_TRUE(l.shown(panel));
     EXPECT_EQ(labelText(l, std::string(panel) + "/title"), "Settings");
@@ -92,6 +94,7 @@ TEST(SettingsPanel, TheSlidersSaveTheVolumesAndTheMusicChangesAtOnce) {
     ProfileFolder folder;
     earlierLaunch(folder, [](engine::SaveStore& s) { s.save("bgmVolume", 0.5f); });
     HomeLaunch l(folder.profile());
+    l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
     l.play({HomeLaunch::click(settingButton)});
     auto slider = [&](const char* name) {
         return l.node(std::string(panel) + "/settingGroup/" + name)->getComponent<engine::Slider>();
@@ -144,6 +147,7 @@ TEST(SettingsPanel, GiftCodesPayTheirRewardOnceAndMatchExactly) {
         {"ASDFGHJKLZ", "That code has already been used", nullptr, nullptr, 2, 600},
     };
     HomeLaunch l(folder.profile());
+    l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
     l.settings.setGiftCodes(codesOf({"QWERTYUI", "ASDFGHJKLZ", "ZXCVBNMASDFG"}));
     l.play({HomeLaunch::click(settingButton)});
     for (const Case& c : cases) {
@@ -181,11 +185,13 @@ TEST(SettingsPanel, ARedeemedCodeStaysRedeemedAfterARestart) {
     const engine::GiftCodeHashes codes = codesOf({"QWERTYUI"});
     {
         HomeLaunch l(folder.profile());
+        l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
         l.settings.setGiftCodes(codes);
         l.play({HomeLaunch::click(settingButton), type("QWERTYUI"), HomeLaunch::click(match)});
         EXPECT_EQ(l.store.load<int>("Cny"), 100);
     }
     HomeLaunch again(folder.profile());
+    again.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
     again.settings.setGiftCodes(codes);
     again.play({HomeLaunch::click(settingButton), type("QWERTYUI"), HomeLaunch::click(match)});
     EXPECT_EQ(again.store.load<int>("Cny"), 100);
@@ -224,6 +230,7 @@ TEST(SettingsPanel, ChoosingALanguageSavesItAndBuildsTheHomeScreenAgainOnce) {
         HomeLaunch::Options o;
         o.packageType = 1;
         HomeLaunch l(folder.profile(), o);
+        l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
         l.play({HomeLaunch::click(settingButton)});
         if (std::string(c.before) == "jp") EXPECT_EQ(labelText(l, std::string(drop) + "/text"), "日本語");
         systemControl* first = &l.sc();
@@ -259,6 +266,7 @@ TEST(SettingsPanel, TheLanguageListOpensWithTheDropAndShowsEachLanguageInItsOwnS
     ProfileFolder folder;
     earlierLaunch(folder, [](engine::SaveStore& s) { s.save("language", std::string("en")); });
     HomeLaunch l(folder.profile());
+    l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
     l.play({HomeLaunch::click(settingButton)});
     const std::string list = std::string(drop) + "/list";
     EXPECT_FALSE(l.shown(list));

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/save_store.h"
+#include "services/guide.h"
 #include "support/run_fixture.h"
+#include "support/test_world.h"
 
 TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
     RunFixture f(19, [](RunFixture& r) { r.hardStep(19) = 10; });
@@ -47,6 +49,7 @@ TEST(RoomEntry, TutorialStagesConsumeThePoolEntry) {
     opened.store.save("guideStep", 0);
     {
         RunFixture f;
+        f.advance(4);  // past the start wheel's opening and its guide
         f.tools.store = &opened.store;
         const std::vector<int> pool = f.mg.commonList;
         f.enter(0);
@@ -54,7 +57,14 @@ TEST(RoomEntry, TutorialStagesConsumeThePoolEntry) {
         EXPECT_EQ(f.mg.commonList, std::vector<int>(pool.begin() + 1, pool.end()));
         const auto& rows = f.tools.stageConfig[1].enemy;
         EXPECT_EQ(f.mg.runScreen.warningParent->childCount(), rows.size());
-        f.pressNext();
+        // The first battle's guide: its words, then the next button through the highlight.
+        ASSERT_EQ(guideOf(f.tools).shownStep(), 300);
+        while (engine::Node* p = guideOf(f.tools).shownPanel()) {
+            engine::Node* b = p->find("talk/button");
+            if (!b->activeSelf()) b = p->find("guideButton");
+            f.world.input().click(TestWorld::centreOf(*b));
+            f.frame();
+        }
         ASSERT_EQ(f.mg.battle().enemyGroup.size(), rows.size());
         for (size_t i = 0; i < rows.size(); ++i)
             EXPECT_EQ(f.mg.battle().enemyGroup[i]->id, static_cast<int>(rows[i][0]));
