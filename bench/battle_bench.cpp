@@ -236,6 +236,34 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMillisecond);
 
+// The run screen while the player looks at it: the boss room entered, its fade over, the next
+// button showing and nothing pressed. Every frame here is idle work (what still visits the frame
+// with nothing to do); reports the time and the heap allocations per frame.
+void BM_IdleRunScreenFrame(benchmark::State& state) {
+    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+    constexpr int frames = 6000;  // 100 s of looking: the set-up stays small beside it
+    long counted = 0, stepped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<BossBattle>(0, true);
+        for (int i = 0; i < frameCap && b->tools.black && b->tools.black->node().activeSelf(); ++i)
+            b->world.step(frameSeconds);
+        for (int i = 0; i < 60; ++i) b->world.step(frameSeconds);
+        state.ResumeTiming();
+        const long before = allocations;
+        steadyFrames(*b, frames);
+        counted += allocations - before;
+        stepped += frames;
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(stepped);
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_IdleRunScreenFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
