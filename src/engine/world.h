@@ -107,6 +107,11 @@ public:
     void setClock(std::unique_ptr<Clock> clock);
     Registry& registry() { return registry_; }
 
+private:
+    // The engine's own calls into its world: the node tree, the components and the templates.
+    friend class Node;
+    friend class Component;
+    friend class Templates;
     // Called by Node when a component is attached.
     void componentAttached(Component& c);
     // Component::setProcessing's work: off leaves the update list, on rejoins it at its place.
@@ -116,7 +121,6 @@ public:
     int deferAwake = 0;
     void awakeComponent(Component& c);
 
-private:
     int faults_ = 0;
     void runFixedSteps();
     void runUpdates();
