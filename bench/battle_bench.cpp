@@ -15,6 +15,7 @@
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "items/solider.h"
 #include "run/main_game.h"
 #include "app/game_types.h"
@@ -103,7 +104,7 @@ struct Tally {
         b.world.step(frameSeconds);
         ++t.frames;
         now.clear();
-        b.mg->bulletParent->getComponentsInChildren(now);
+        engine::getComponentsInChildren(*b.mg->bulletParent, now);
         for (bulletControl* p : now)
             if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p), ++t.projectiles;
         allies = std::max(allies, b.mg->soliderGroup.size());

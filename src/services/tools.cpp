@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 
 thread_local Tools* Tools::tools = nullptr;
 
@@ -186,7 +187,7 @@ namespace {
 engine::Label* labelAt(engine::Node& root, const char* path) {
     engine::Node* n = root.find(path);
     if (!n) throw DataFault(fmt::format("template \"{}\" has no child \"{}\"", root.name, path));
-    auto* l = n->getComponentInChildren<engine::Label>();
+    auto* l = engine::getComponentInChildren<engine::Label>(*n);
     if (!l) throw DataFault(fmt::format("\"{}/{}\" has no label", root.name, path));
     return l;
 }
