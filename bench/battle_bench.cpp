@@ -214,6 +214,7 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
     constexpr int frames = 40;
     long counted = 0, stepped = 0;
+    engine::World::Visits visits;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<BossBattle>(0, true);
@@ -228,9 +229,12 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
         counted += allocations - before;
         stepped += frames;
         state.PauseTiming();
+        visits = b->world.lastVisits();
         b.reset();
         state.ResumeTiming();
     }
+    state.counters["listed"] = static_cast<double>(visits.listed);
+    state.counters["updated"] = static_cast<double>(visits.updated);
     state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(stepped);
     state.counters["us_per_frame"] = benchmark::Counter(
         static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
@@ -244,6 +248,7 @@ void BM_IdleRunScreenFrame(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
     constexpr int frames = 6000;  // 100 s of looking: the set-up stays small beside it
     long counted = 0, stepped = 0;
+    engine::World::Visits visits;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<BossBattle>(0, true);
@@ -256,9 +261,12 @@ void BM_IdleRunScreenFrame(benchmark::State& state) {
         counted += allocations - before;
         stepped += frames;
         state.PauseTiming();
+        visits = b->world.lastVisits();
         b.reset();
         state.ResumeTiming();
     }
+    state.counters["listed"] = static_cast<double>(visits.listed);
+    state.counters["updated"] = static_cast<double>(visits.updated);
     state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(stepped);
     state.counters["us_per_frame"] = benchmark::Counter(
         static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);

@@ -99,6 +99,7 @@ public:
 
 private:
     friend class World;
+    friend class LayoutGroup;
     World* world_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
@@ -128,6 +129,13 @@ private:
     void invalidateTransform();
     void movedInTree();  // new parent: both caches go
 
+    // The layout groups on this node (each registers itself when it wakes). They sleep outside
+    // the frame update and are woken here when something they read changes: a child of theirs
+    // (added, gone, moved in the order, turned on or off, its rectangle), the node's own
+    // rectangle, or the size of an ancestor (the clearing of the transform caches passes by).
+    std::vector<Component*> layoutWatchers_;
+    void wakeLayouts() const;
+    void changedForLayout() const;  // this node's groups and its parent's
     bool isDescendantOf(const Node& other) const;
 
     Vec2 anchorReference() const;  // where anchoredPosition (0, 0) sits in the parent's local space

@@ -71,6 +71,12 @@ public:
     //   → tweens → deferred destroys.
     // Rendering is the front end's business after step() returns.
     void step(float dt);
+    // What the last frame's update pass visited: the behaviours on the update list when it began,
+    // and those that ran (the others were disabled, under an inactive node or not yet awake).
+    struct Visits {
+        size_t listed = 0, updated = 0;
+    };
+    Visits lastVisits() const { return visits_; }
 
     // Timed waits in scaled game time (or real time). The wait dies with its owner; a wait
     // without an owner belongs to the world.
@@ -116,6 +122,9 @@ private:
     void componentAttached(Component& c);
     // Component::setProcessing's work: off leaves the update list, on rejoins it at its place.
     void setProcessing(Component& c, bool on);
+    // Node's report that a node's active-in-hierarchy state turned: the behaviours of the part of
+    // its subtree that turned with it leave the update list, or rejoin it at their places.
+    void activityChanged(Node& n);
     void nodeCreated(Node& n);
     // While > 0, new components wait for awake (template instantiation runs awake at the end).
     int deferAwake = 0;
@@ -126,6 +135,8 @@ private:
     void runUpdates();
     void destroyNow(Node& n);
     void releaseComponent(Component& c);
+    void list(Component& c);    // onto the update list at its place by creation order
+    void unlist(Component& c);  // off it at once
 
     Registry registry_;
     Resources resources_;
@@ -151,8 +162,10 @@ private:
     uint64_t nextSequence_ = 0;
     size_t updating_ = 0;  // index of the behaviour the update pass is running
     bool inUpdatePass_ = false;
+    Visits visits_;
     std::vector<Weak<Node>> destroyNodes_;
     std::vector<Node*> destroyStack_;
+    std::vector<Node*> activityStack_;
     std::vector<Weak<Component>> destroyComponents_;
 
     std::mutex postedMutex_;
