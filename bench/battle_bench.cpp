@@ -214,7 +214,7 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
     constexpr int frames = 40;
     long counted = 0, stepped = 0;
-    engine::World::Visits visits;
+    engine::FrameVisits visits;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<BossBattle>(0, true);
@@ -248,7 +248,7 @@ void BM_IdleRunScreenFrame(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
     constexpr int frames = 6000;  // 100 s of looking: the set-up stays small beside it
     long counted = 0, stepped = 0;
-    engine::World::Visits visits;
+    engine::FrameVisits visits;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<BossBattle>(0, true);

@@ -39,6 +39,12 @@ struct Camera {
     float orthographicSize = 5.0f;
 };
 
+// What a frame's update pass visited: the behaviours on the update list when it began, and those
+// that ran (the others were disabled or not yet awake).
+struct FrameVisits {
+    size_t listed = 0, updated = 0;
+};
+
 // One self-contained game world: the node tree and every engine service it uses. Several worlds
 // can run side by side on different threads; nothing here is process-wide.
 class World {
@@ -71,12 +77,7 @@ public:
     //   → tweens → deferred destroys.
     // Rendering is the front end's business after step() returns.
     void step(float dt);
-    // What the last frame's update pass visited: the behaviours on the update list when it began,
-    // and those that ran (the others were disabled, under an inactive node or not yet awake).
-    struct Visits {
-        size_t listed = 0, updated = 0;
-    };
-    Visits lastVisits() const { return visits_; }
+    FrameVisits lastVisits() const { return visits_; }
 
     // Timed waits in scaled game time (or real time). The wait dies with its owner; a wait
     // without an owner belongs to the world.
@@ -162,7 +163,7 @@ private:
     uint64_t nextSequence_ = 0;
     size_t updating_ = 0;  // index of the behaviour the update pass is running
     bool inUpdatePass_ = false;
-    Visits visits_;
+    FrameVisits visits_;
     std::vector<Weak<Node>> destroyNodes_;
     std::vector<Node*> destroyStack_;
     std::vector<Node*> activityStack_;
