@@ -68,6 +68,9 @@ void World::setProcessing(Component& c, bool on) {
 }
 
 namespace {
+auto nameOf(const Component& c) {
+    return [&c] { return c.typeName(); };
+}
 auto bySequence = [](const auto& l, uint64_t s) { return l.sequence < s; };
 }  // namespace
 
@@ -93,12 +96,14 @@ void World::unlist(Component& c) {
 void World::activityChanged(Node& n) {
     // Only nodes whose own flag is on turn with n; below one that is off nothing changed.
     const bool on = n.activeInHierarchy();
+    std::vector<Weak<Component>> shown;  // the few that ask to hear it (empty: no allocation)
     std::vector<Node*>& stack = activityStack_;
     stack.assign(1, &n);
     while (!stack.empty()) {
         Node* m = stack.back();
         stack.pop_back();
         for (auto& c : m->components_) {
+            if (on && c->wantsActivation() && c->awoken_ && !c->destroyPending()) shown.emplace_back(c.get());
             if (!c->wantsUpdate() || !c->registry()) continue;
             if (on && !c->listed_ && c->processing_)
                 list(*c);
@@ -108,13 +113,12 @@ void World::activityChanged(Node& n) {
         for (auto& ch : m->children_)
             if (ch->active_) stack.push_back(ch.get());
     }
+    // After the walk: a hook may turn nodes on or off itself.
+    for (auto& w : shown) {
+        Component* c = w.get();
+        if (c && !c->destroyPending() && c->node().activeInHierarchy()) guardedNamed(nameOf(*c), [&] { c->onActivated(); });
+    }
 }
-
-namespace {
-auto nameOf(const Component& c) {
-    return [&c] { return c.typeName(); };
-}
-}  // namespace
 
 void World::componentAttached(Component& c) {
     registry_.add(c);
