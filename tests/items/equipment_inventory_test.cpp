@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
+#include "engine/subtree.h"
 #include "support/pointer_script.h"
 #include "support/run_fixture.h"
 #include "ui/equip_icon_input.h"
@@ -62,7 +63,7 @@ struct Inventory : RunFixture {
         engine::Node* tips = tools.tipsContainer.get();
         if (!tips || tips->childCount() == 0) return "";
         engine::Node* text = tips->child(tips->childCount() - 1)->find("text");
-        return text->getComponentInChildren<engine::Label>()->text;
+        return engine::getComponentInChildren<engine::Label>(*text)->text;
     }
     void ownCurse4() {
         evilEnergyMeta e;
