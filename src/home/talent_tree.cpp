@@ -265,13 +265,13 @@ void talentTree::initTree(systemControl* sC) {
     const float screenHeight = static_cast<float>(w.screenHeight);
     const talentLineGeometry g =
         talentLines(rows[0]->rect().anchoredPosition.y, rows[1]->rect().anchoredPosition.y,
-                    rows[2]->rect().anchoredPosition.x, grid->cellSize.x, grid->cellSize.y, grid->spacing.x, screenHeight);
+                    rows[2]->rect().anchoredPosition.x, grid->cellSize().x, grid->cellSize().y, grid->spacing().x, screenHeight);
     // The lines' parent is placed so that a line's ends fall on the centres of the slots it joins.
     engine::Node& lines = childAt(self, "lines");
     {
         const auto& gold = rows[0]->rect();
-        const float firstCentreX = gold.anchoredPosition.x - gold.sizeDelta.x * gold.pivot.x + grid->cellSize.x / 2;
-        const float firstCentreY = gold.anchoredPosition.y + gold.sizeDelta.y * (1 - gold.pivot.y) - grid->cellSize.y / 2;
+        const float firstCentreX = gold.anchoredPosition.x - gold.sizeDelta.x * gold.pivot.x + grid->cellSize().x / 2;
+        const float firstCentreY = gold.anchoredPosition.y + gold.sizeDelta.y * (1 - gold.pivot.y) - grid->cellSize().y / 2;
         const auto h = g.horizontal(0, 0, screenHeight);
         lines.rect().anchoredPosition = {firstCentreX - (h[0] + h[1]) / 2 + g.dx / 2, firstCentreY - h[2]};
     }

@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "home/system_control.h"
 #include "services/tools.h"
 
@@ -163,7 +164,7 @@ void chooseHero::showHero(int h, engine::Node* entry, int p) {
         if (engine::Node* m = shownModel.get())
         {
             std::vector<engine::SpriteRig*> rigs;
-            m->getComponentsInChildren(rigs);
+            engine::getComponentsInChildren(*m, rigs);
             for (auto* rig : rigs) rig->color = {0, 0, 0, 1};
         }
     }

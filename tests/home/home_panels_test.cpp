@@ -10,6 +10,7 @@
 #include "app/back_key.h"
 #include "battle/main_player.h"
 #include "engine/ui.h"
+#include "engine/subtree.h"
 #include "home/achievements.h"
 #include "home/talent_tree.h"
 #include "home/team_select.h"
@@ -170,7 +171,7 @@ std::string lastTip(HomeLaunch& l) {
     engine::Node* tips = l.tools.tipsContainer.get();
     if (!tips || tips->childCount() == 0) return "";
     engine::Node* text = tips->child(tips->childCount() - 1)->find("text");
-    return text ? text->getComponentInChildren<engine::Label>()->text : "";
+    return text ? engine::getComponentInChildren<engine::Label>(*text)->text : "";
 }
 
 // Flavour 3 hides the gem offer; elsewhere it goes to the rewarded video (none loads on the
