@@ -14,8 +14,17 @@ struct DrawnRun {
     std::vector<uint32_t> pixels;
     // The window may be another size than the logical 1280 × 720 screen (it is letterboxed).
     explicit DrawnRun(int windowWidth = 1280, int windowHeight = 720)
-        : f(0), window(f.world, renderAssetsOf(f.tools), options(windowWidth, windowHeight)) {
-        f.tools.language = "en";
+        : f(0, english), window(f.world, renderAssetsOf(f.tools), options(windowWidth, windowHeight)) {}
+    // English before the run is made: the run screen's buttons take their texts when it is built.
+    // The test heroes get names, so no raw key shows in the pictures.
+    static void english(RunFixture& r) {
+        r.tools.language = "en";
+        for (int k = 0; k < 3; ++k) {
+            localMeta m;
+            m.key = "heroName" + std::to_string(RunFixture::plainHero + k);
+            m.sch = m.tch = m.en = m.jp = std::string("Hero ") + static_cast<char>('A' + k);
+            r.tools.localConfig.insert(m.key, std::move(m));
+        }
     }
     static client::WindowOptions options(int width = 1280, int height = 720) {
         client::WindowOptions o;
