@@ -1032,7 +1032,8 @@ private:
             "slotsBigReward", "slotsSmallReward", "freeRoll", "noStartWheelTimes", "allPotionFull", "choosePotionFull",
             "potionFull", "choosePotionCopy", "potionCopy", "equipStack", "equipStackEx", "equipStackUp", "bless",
             "potion", "evilEnergy", "fetterSkillTips", "fetterSkillTips2", "potionEnergyRecover", "doubleEquip", "life",
-            "interestAll", "ben", "noBANK", "noBankBusiness", "up"};
+            "interestAll", "ben", "noBANK", "noBankBusiness", "up", "potionBarFull", "noPotionToCopy",
+            "roomOutOfReach"};
         for (const char* key : fixed) needRuleText(key);
         for (const statusInfo& status : statusCatalogue)
             if (status.textKey) needRuleText(status.textKey);

@@ -95,6 +95,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             return true;
         case potionKind::copy:
             if (mg.checkPotionBagPosition() <= 1) openPotionCopy(mg, index);
+            else t.showTips(t.getLocalString("noPotionToCopy"));
             return false;
         case potionKind::duplicateFirstItem:
             // getAEquip drops an item silently when the bag is full: only a free place uses it.
@@ -152,6 +153,19 @@ void openPotionCopy(ItemContext& mg, int copyIndex) {
 
     engine::Weak<ItemContext> ctx(&mg);
     engine::Weak<engine::Node> weakPanel(&panel);
+    // A way out: closing keeps the copy potion as it was, at its energy.
+    if (engine::Node* close = panel.find("close"))
+        if (auto* b = close->getComponent<engine::Button>()) {
+            close->setActive(true);
+            b->onClick.removeAllListeners();
+            b->onClick.addListener([ctx, weakPanel] {
+                ItemContext* m = ctx.get();
+                if (!m) return;
+                Tools::current().playAudio("click");
+                m->hideItemTips();
+                if (engine::Node* p = weakPanel.get()) m->world().destroy(p);
+            });
+        }
     auto iconTemplate = t.loadTemplate("potionIcon");
     for (int j = 0; j < static_cast<int>(mg.magicBag.size()); ++j) {
         if (j == copyIndex || !mg.hasPotionIn(j)) continue;

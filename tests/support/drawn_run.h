@@ -2,6 +2,7 @@
 // A run drawn offscreen in a hidden window, for render tests of the run screen's panels: pictures
 // go to the build folder for a look, pixels are read back in screen coordinates (y up).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/render_assets.h"
@@ -14,16 +15,23 @@ struct DrawnRun {
     std::vector<uint32_t> pixels;
     // The window may be another size than the logical 1280 × 720 screen (it is letterboxed).
     explicit DrawnRun(int windowWidth = 1280, int windowHeight = 720)
-        : f(0, english), window(f.world, renderAssetsOf(f.tools), options(windowWidth, windowHeight)) {}
-    // English before the run is made: the run screen's buttons take their texts when it is built.
-    // The test heroes get names, so no raw key shows in the pictures.
+        : f(0, english), window(f.world, renderAssetsOf(f.tools), options(windowWidth, windowHeight)) {
+        // The run screen's two buttons took their texts when its template was placed, before the
+        // language was switched.
+        for (auto [path, key] : {std::pair{"mainGame/Canvas/openRoadMapButton/text", "openRoadMap"},
+                                 std::pair{"mainGame/Canvas/nextButton/text", "next"}})
+            if (engine::Node* n = f.world.find(path))
+                if (auto* label = n->getComponent<engine::Label>()) label->text = f.tools.getLocalString(key);
+    }
+    // English before the run starts; the test heroes get names, so no raw key shows in the pictures.
     static void english(RunFixture& r) {
         r.tools.language = "en";
         for (int k = 0; k < 3; ++k) {
+            const std::string key = "heroName" + std::to_string(RunFixture::plainHero + k);
             localMeta m;
-            m.key = "heroName" + std::to_string(RunFixture::plainHero + k);
+            m.key = key;
             m.sch = m.tch = m.en = m.jp = std::string("Hero ") + static_cast<char>('A' + k);
-            r.tools.localConfig.insert(m.key, std::move(m));
+            r.tools.localConfig.insert(key, std::move(m));
         }
     }
     static client::WindowOptions options(int width = 1280, int height = 720) {
