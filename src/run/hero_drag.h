@@ -5,7 +5,8 @@
 
 class mainGame;
 
-// The drag handle "dragCheck" of a hero panel: dragging it reorders the heroes outside battle.
+// The drag handle "dragCheck" of a hero panel, over the hero's figure, and the panel itself:
+// dragging either reorders the heroes outside battle (let go over another hero or its panel).
 // Taps and long presses on it do nothing.
 class heroDragHandle : public engine::Component, public engine::PointerHandler {
 public:

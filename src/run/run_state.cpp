@@ -40,9 +40,12 @@ void mainGame::awake() {
     nextButtonNode = weakNode("nextButton");
     pauseButton = weakNode("pauseButton");
     for (int i = 0; i < 3; ++i) soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         if (engine::Node* h = dragHandle(i).get())
             if (auto* d = h->getComponent<heroDragHandle>()) d->mg = this;
+        if (engine::Node* p = soliderMessageNode[static_cast<size_t>(i)].get())
+            if (auto* d = p->getComponent<heroDragHandle>()) d->mg = this;
+    }
     if (auto* n = root.find("top/waveText")) waveText = n->getComponent<engine::Label>();
     if (auto* n = root.find("top/coinText")) coinText = n->getComponent<engine::Label>();
     if (auto* n = root.find("top/talentText")) talentText = n->getComponent<engine::Label>();

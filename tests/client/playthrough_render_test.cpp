@@ -6,6 +6,7 @@
 
 #include "data/codes.h"
 #include "engine/ui.h"
+#include "engine/widgets.h"
 #include "map/road_map.h"
 #include "support/drawn_run.h"
 #include "support/pointer_script.h"
@@ -52,4 +53,49 @@ TEST(Playthrough, ThePotionCopyPickerHasAWayOut) {
     f.frame();
     EXPECT_EQ(f.world.find("mainGame/Canvas/choosePotion"), nullptr);
     d.shoot("playthrough_copy_picker_closed.png");
+}
+
+// A hero is taken by a press on its figure or on its panel's background and let go over another
+// hero's figure or panel: the two change places. Let go anywhere else, nothing changes.
+TEST(Playthrough, DraggingAHeroOrItsPanelReordersTheHeroes) {
+    enum Spot { figure, panel, ground };
+    struct Case {
+        const char* what;
+        Spot from, to;
+        bool swaps;
+    } cases[] = {
+        {"figure onto figure", figure, figure, true},
+        {"figure onto panel", figure, panel, true},
+        {"panel onto figure", panel, figure, true},
+        {"panel onto panel", panel, panel, true},
+        {"figure onto the ground", figure, ground, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnRun d;
+        RunFixture& f = d.f;
+        f.advance(4);
+        for (auto& child : f.mg.roomNode->children()) f.world.destroy(child.get());
+        f.frame();
+        auto spot = [&](Spot s, size_t hero) -> engine::Vec2 {
+            if (s == ground) return {1000, 330};
+            if (s == panel) {
+                const engine::ScreenRect r = engine::screenRect(*f.mg.soliderMessageNode[hero]);
+                return {r.x + 12, r.y + r.h - 12};  // the panel's background, beside its name
+            }
+            const engine::Vec2 feet = f.world.worldToScreen(f.hero(hero).node().position());
+            return {feet.x, feet.y + 60};  // the hero's chest
+        };
+        std::vector<int> ids;
+        for (size_t i = 0; i < 3; ++i) ids.push_back(f.hero(i).id);
+        const engine::Vec2 from = spot(c.from, 0), to = spot(c.to, 2);
+        pointerOf(f.world).down(from).glide(from, to, 8);
+        if (c.from == figure && c.to == figure) d.shoot("playthrough_hero_dragged.png");
+        pointerOf(f.world).up(to);
+        f.frame();
+        EXPECT_EQ(f.hero(0).id, c.swaps ? ids[2] : ids[0]);
+        EXPECT_EQ(f.hero(2).id, c.swaps ? ids[0] : ids[2]);
+        EXPECT_EQ(f.hero(1).id, ids[1]);
+        if (c.from == panel && c.to == panel) d.shoot("playthrough_heroes_after_drag.png");
+    }
 }

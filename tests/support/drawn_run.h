@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <vector>
 
 #include "app/render_assets.h"
 #include "client/client.h"
+#include "services/local_label.h"
 #include "support/run_fixture.h"
 
 struct DrawnRun {
@@ -16,8 +18,11 @@ struct DrawnRun {
     // The window may be another size than the logical 1280 × 720 screen (it is letterboxed).
     explicit DrawnRun(int windowWidth = 1280, int windowHeight = 720)
         : f(0, english), window(f.world, renderAssetsOf(f.tools), options(windowWidth, windowHeight)) {
-        // The run screen's two buttons took their texts when its template was placed, before the
-        // language was switched.
+        // The run screen's texts were taken when its template was placed, before the language was
+        // switched: its self-localising labels and the two buttons the run labels.
+        std::vector<localLabel*> labels;
+        f.world.root().getComponentsInChildren(labels);
+        for (localLabel* l : labels) l->setLocal();
         for (auto [path, key] : {std::pair{"mainGame/Canvas/openRoadMapButton/text", "openRoadMap"},
                                  std::pair{"mainGame/Canvas/nextButton/text", "next"}})
             if (engine::Node* n = f.world.find(path))
