@@ -80,7 +80,7 @@ struct BossBattle {
     }
 
     void begin() { mg->nextButtonNode->getComponent<engine::Button>()->onClick.invoke("bench"); }
-    bool over(int ends) const { return mg->endStageCalls != ends || !mg->inBattle; }
+    bool over(int ends) const { return mg->battleEnds.endStageCalls != ends || !mg->inBattle; }
 };
 
 struct Tally {
@@ -93,7 +93,7 @@ struct Tally {
 [[gnu::noinline]] Tally fight(BossBattle& b) {  // out of line: a profiler can collect just the fight
     Tally t;
     const double start = b.world.time.time;
-    const int ends = b.mg->endStageCalls;
+    const int ends = b.mg->battleEnds.endStageCalls;
     const size_t enemies = b.mg->enemyGroup.size();
     size_t allies = 3;
     std::vector<bulletControl*> seen, now;
@@ -109,7 +109,7 @@ struct Tally {
         allies = std::max(allies, b.mg->soliderGroup.size());
     }
     t.allocations = allocations - allocationsBefore;
-    t.won = b.mg->endStageCalls != ends && b.mg->endStageWin;
+    t.won = b.mg->battleEnds.endStageCalls != ends && b.mg->battleEnds.endStageWin;
     t.summons = static_cast<int>(allies - 3 + (b.mg->enemyGroup.size() - enemies));
     t.gameSeconds = b.world.time.time - start;
     return t;

@@ -30,9 +30,9 @@ struct Run {
 void BM_ExchangeBagAndSlot(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
     Run r;
-    r.mg->getAEquip(910, 0);  // a bow of another family than hero 0's sword: never a merge question
+    r.mg->inventory().getAEquip(910, 0);  // a bow of another family than hero 0's sword: never a merge question
     for (auto _ : state) {
-        r.mg->dropEquip(-1, 0, {0, 0});
+        r.mg->inventory().dropEquip(-1, 0, {0, 0});
         r.world.step(1.0f / 60.0f);  // the destroyed panel copies go at the frame's end
     }
 }
@@ -41,8 +41,8 @@ BENCHMARK(BM_ExchangeBagAndSlot)->Unit(benchmark::kMicrosecond);
 void BM_RefreshBagPlace(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
     Run r;
-    r.mg->getAEquip(110, 0);
-    for (auto _ : state) r.mg->renewEquip(-1, 0);
+    r.mg->inventory().getAEquip(110, 0);
+    for (auto _ : state) r.mg->inventory().renewEquip(-1, 0);
 }
 BENCHMARK(BM_RefreshBagPlace)->Unit(benchmark::kMicrosecond);
 

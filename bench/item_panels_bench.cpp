@@ -23,9 +23,9 @@ struct ItemWorld {
         mg = run.find("Canvas")->getComponent<mainGame>();
         mg->initGame(nullptr, {1000, 1001, 1002}, 0, false);
         for (int id = 1; id <= 30; ++id)
-            if (tools.blessConfig.contains(id)) mg->getABless(id, false);
-        mg->evilEnergy.clear();
-        for (auto& [id, e] : tools.evilEnergyConfig) mg->evilEnergy.push_back(id);
+            if (tools.blessConfig.contains(id)) mg->blessings().getABless(id, false);
+        mg->curses().evilEnergy.clear();
+        for (auto& [id, e] : tools.evilEnergyConfig) mg->curses().evilEnergy.push_back(id);
         world.step(1.0f / 60.0f);
     }
 };
@@ -34,18 +34,18 @@ void BM_EquipTooltip(benchmark::State& state) {
     ItemWorld w;
     engine::Node* icon = w.world.find("mainGame/Canvas/itemBar/blessIconParent/blessIcon0");
     for (auto _ : state) {
-        w.mg->showItemTips(912, "equip", 1, icon);
-        w.mg->hideItemTips();
+        w.mg->itemView().showItemTips(912, "equip", 1, icon);
+        w.mg->itemView().hideItemTips();
     }
 }
 BENCHMARK(BM_EquipTooltip)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenCurseList(benchmark::State& state) {
     ItemWorld w;
-    state.counters["curses"] = static_cast<double>(w.mg->evilEnergy.size());
+    state.counters["curses"] = static_cast<double>(w.mg->curses().evilEnergy.size());
     for (auto _ : state) {
-        w.mg->openEvilEnergyList();
-        w.mg->openEvilEnergyList();
+        w.mg->itemView().openEvilEnergyList();
+        w.mg->itemView().openEvilEnergyList();
         w.world.flushDestroyed();
     }
 }
@@ -53,9 +53,9 @@ BENCHMARK(BM_OpenCurseList)->Unit(benchmark::kMicrosecond);
 
 void BM_BlessBattleStart(benchmark::State& state) {
     ItemWorld w;
-    state.counters["blessings"] = static_cast<double>(w.mg->blessBag.size());
+    state.counters["blessings"] = static_cast<double>(w.mg->blessings().blessBag.size());
     for (auto _ : state) {
-        w.mg->blessBattleStart();
+        w.mg->blessings().blessBattleStart();
         for (auto& h : w.mg->soliderGroup)
             if (PlayerObj* p = h.get()) p->passiveSkills.clear();
         if (PlayerObj* p = w.mg->noname.get()) p->passiveSkills.clear();

@@ -54,8 +54,8 @@ uint32_t stateDigest(const mainGame& mg) {
             h *= 16777619u;
         }
     };
-    mix(mg.coinNum);
-    mix(mg.talentNum);
+    mix(mg.purse().coinNum);
+    mix(mg.purse().talentNum);
     for (size_t i = 0; i < 3; ++i) {
         const solider* s = mg.heroAt(i);
         if (!s) {
@@ -71,17 +71,17 @@ uint32_t stateDigest(const mainGame& mg) {
         }
         for (int a : s->attributeAddEternal) mix(a);
     }
-    for (const auto& p : mg.equipBag) {
+    for (const auto& p : mg.inventory().equipBag) {
         mix(p[0]);
         mix(p[1]);
     }
-    for (const auto& p : mg.magicBag) {
+    for (const auto& p : mg.potions().magicBag) {
         mix(p[0]);
         mix(p[1]);
     }
-    for (int id : mg.blessBag) mix(id);
+    for (int id : mg.blessings().blessBag) mix(id);
     mix(-2);
-    for (int id : mg.evilEnergy) mix(id);
+    for (int id : mg.curses().evilEnergy) mix(id);
     return h;
 }
 
@@ -219,19 +219,19 @@ class Bot {
             lastStep_ = mg.stepNum;
             ++roomsEntered_;
             room_ = Room{mg.missionNum, mg.route.empty() ? -1 : mg.route.back()[0], mg.roomEntry.roomType,
-                         mg.endStageCalls};
+                         mg.battleEnds.endStageCalls};
         }
         if (room_) {
             // The stage fought: the tutorial replaces the pool's pick when the room is entered.
             room_->stage = mg.roomEntry.stageId;
-            room_->fought = mg.endStageCalls != room_->endsBefore;
-            room_->won = mg.endStageWin;
-            room_->coins = mg.coinNum;
-            room_->talent = mg.talentNum;
-            room_->blessings = static_cast<int>(mg.blessBag.size());
-            room_->curses = static_cast<int>(mg.evilEnergy.size());
+            room_->fought = mg.battleEnds.endStageCalls != room_->endsBefore;
+            room_->won = mg.battleEnds.endStageWin;
+            room_->coins = mg.purse().coinNum;
+            room_->talent = mg.purse().talentNum;
+            room_->blessings = static_cast<int>(mg.blessings().blessBag.size());
+            room_->curses = static_cast<int>(mg.curses().evilEnergy.size());
             room_->potions = 0;
-            for (const auto& p : mg.magicBag) room_->potions += p[0] != -1 ? 1 : 0;
+            for (const auto& p : mg.potions().magicBag) room_->potions += p[0] != -1 ? 1 : 0;
             // Kept as numbers every frame; the text is made once, when the line is printed.
             for (size_t i = 0; i < 3; ++i) {
                 const solider* s = mg.heroAt(i);
@@ -239,10 +239,10 @@ class Bot {
             }
             room_->digest = stateDigest(mg);
         }
-        if (mg.endNode && !ended_) {
+        if (mg.runScreen.endNode && !ended_) {
             ended_ = true;
             finishRoom();
-            out_ << fmt::format("end: {}, {} gems\n", mg.endStageWin ? "victory" : "defeat", mg.lastGemTotal);
+            out_ << fmt::format("end: {}, {} gems\n", mg.battleEnds.endStageWin ? "victory" : "defeat", mg.runEnd.lastGemTotal);
             out_.flush();
         }
     }

@@ -53,8 +53,8 @@ struct Move {
 // curse that forbids it): the bot would drag for ever.
 Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& tried) {
     const Tools& t = Tools::current();
-    for (int place = 0; place < static_cast<int>(mg.equipBag.size()); ++place) {
-        const ItemPair item = mg.equipBag[static_cast<size_t>(place)];
+    for (int place = 0; place < static_cast<int>(mg.inventory().equipBag.size()); ++place) {
+        const ItemPair item = mg.inventory().equipBag[static_cast<size_t>(place)];
         if (item[0] < 0) continue;
         const equipMeta* e = t.equipConfig.find(item[0]);
         if (!e) continue;
@@ -85,7 +85,7 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
         if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
             return {BotAction::click, buy, nullptr, "shop: buy"};
-        const bool bagRoom = std::any_of(mg.equipBag.begin(), mg.equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        const bool bagRoom = std::any_of(mg.inventory().equipBag.begin(), mg.inventory().equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         const engine::Node* best = nullptr;
         int bestQuality = -1;
         for (int i = 0; i < 8 && bagRoom; ++i) {
@@ -95,7 +95,7 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
             auto* chess = shop->getComponent<autoChess>();
             const int id = chess ? chess->equipID[static_cast<size_t>(i)] : -1;
             const equipMeta* e = id >= 0 ? t.equipConfig.find(id) : nullptr;
-            if (!e || price > mg.coinNum) continue;
+            if (!e || price > mg.purse().coinNum) continue;
             if (e->quality > bestQuality) {
                 bestQuality = e->quality;
                 best = place;
@@ -105,7 +105,7 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
         if (refreshedStep != mg.stepNum) {
             engine::Node* refresh = shop->find("refreshButton");
             const int price = std::atoi(labelText(refresh ? refresh->find("num") : nullptr).c_str());
-            if (bagRoom && mg.coinNum >= price + 10)
+            if (bagRoom && mg.purse().coinNum >= price + 10)
                 if (const engine::Node* r = pressable(world, refresh)) {
                     refreshedStep = mg.stepNum;
                     return {BotAction::click, r, nullptr, "shop: refresh"};
@@ -117,10 +117,10 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
     if (engine::Node* shop = canvas.find("roomNode/potionStore"); shop && shop->activeInHierarchy()) {
         if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
             return {BotAction::click, buy, nullptr, "potion shop: buy"};
-        const bool barRoom = std::any_of(mg.magicBag.begin(), mg.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        const bool barRoom = std::any_of(mg.potions().magicBag.begin(), mg.potions().magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         engine::Node* full = shop->find("shelf/place1");
         const int price = std::atoi(labelText(full ? full->find("price") : nullptr).c_str());
-        if (barRoom && price <= mg.coinNum && !boughtPotion)
+        if (barRoom && price <= mg.purse().coinNum && !boughtPotion)
             if (const engine::Node* p = pressable(world, full)) {
                 boughtPotion = true;
                 return {BotAction::click, p, nullptr, "potion shop: choose"};
@@ -145,8 +145,8 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     const Tools& t = Tools::current();
 
     // The end screen: a click leads home, and the run is over.
-    if (const engine::Node* end = pressable(world, mg.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
-    if (mg.endNode) return {};
+    if (const engine::Node* end = pressable(world, mg.runScreen.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
+    if (mg.runScreen.endNode) return {};
 
     // A curse offer stays over everything until it is taken (a revive question may wait beneath
     // it): taken as offered, never re-drawn.
@@ -176,7 +176,7 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             if (const solider* h = mg.heroAt(i); h && !h->isDead() && h->bloodNow * 2 < h->bloodMax) low = true;
         if (low)
             for (int slot = 0; slot < 3; ++slot) {
-                const ItemPair& p = mg.magicBag[static_cast<size_t>(slot)];
+                const ItemPair& p = mg.potions().magicBag[static_cast<size_t>(slot)];
                 if (p[0] < 0 || p[1] < 100) continue;
                 engine::Node* button = canvas->find("potionBar/magic" + std::to_string(slot));
                 engine::Node* veil = button ? button->find("potionIcon/cantUse") : nullptr;

@@ -3,14 +3,9 @@
 #include "engine/json.h"
 #include "engine/node.h"
 #include "engine/templates.h"
-#include "items/equipment_inventory.h"
-#include "items/item_widgets.h"
 #include "items/solider.h"
 
 void registerItemTypes(engine::Templates& t) {
     // Summoned allies are heroes on the field (their unit resources carry the class).
-    t.registerType("keepOnTop", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<keepOnTop>(); }, {});
     t.registerType("solider", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<solider>(); }, {});
-    // The place an equipment icon shows is set when the inventory draws it.
-    t.registerType("equipIcon", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIcon>(); }, {});
 }

@@ -1,4 +1,4 @@
-// The potion bag: its three slots, their icons on the potion bar, and which potions may be drunk.
+// The potion bag: its three slots and which potions may be drunk (the bar is the view's).
 #include <algorithm>
 #include <string>
 
@@ -19,11 +19,11 @@ bool validSlot(const std::vector<ItemPair>& bag, int index) {
 
 }  // namespace
 
-bool ItemContext::hasPotionIn(int index) const {
+bool potionState::hasPotionIn(int index) const {
     return validSlot(magicBag, index) && magicBag[static_cast<size_t>(index)][0] != -1;
 }
 
-void ItemContext::changeMagicEnergy(int type, int index, int num) {
+void potionState::changeMagicEnergy(int type, int index, int num) {
     if (!validSlot(magicBag, index)) return;
     ItemPair& slot = magicBag[static_cast<size_t>(index)];
     if (slot[0] == -1) return;
@@ -40,97 +40,47 @@ void ItemContext::changeMagicEnergy(int type, int index, int num) {
         default:
             return;
     }
-    if (static_cast<size_t>(index) < magicIcon.size())
-        if (engine::Node* icon = magicIcon[static_cast<size_t>(index)].get()) showMagicIcon(*icon, slot);
+    run_.itemView().showPotionSlot(index);
 }
 
-void ItemContext::placePotionBar() {
-    engine::Node* root = canvas.get();
-    if (!root || root->find("potionBar")) return;
-    // Its buttons are an interface widget: a battle-only world (the battle command) registers no
-    // interface types and fights without the bar.
-    if (!world().templates().hasType("potionEffect")) return;
-    engine::Node& bar = world().templates().instantiate(*Tools::current().loadTemplate("potionBar"), *root);
-    for (size_t i = 0; i < magicIcon.size(); ++i) {
-        magicIcon[i] = bar.find("magic" + std::to_string(i) + "/potionIcon");
-        if (!magicIcon[i]) throw DataFault("prefab/potionBar has no magic" + std::to_string(i) + "/potionIcon");
-    }
-    potionState::sellNode = bar.find("sellNode");
-    showMagicBag();
-}
-
-void ItemContext::showMagicBag() {
-    // The icon sits on its slot's button: an empty slot shows the bare frame.
-    for (size_t i = 0; i < magicIcon.size() && i < magicBag.size(); ++i) {
-        engine::Node* icon = magicIcon[i].get();
-        if (!icon) continue;
-        if (magicBag[i][0] != -1) showMagicIcon(*icon, magicBag[i]);
-        else icon->setActive(false);
-    }
-    checkMagicUse();
-}
-
-void ItemContext::showMagicIcon(engine::Node& go, const ItemPair& magic) {
-    Tools& t = Tools::current();
-    if (engine::Node* n = go.find("icon")) {
-        if (auto* img = n->getComponent<engine::Image>()) img->sprite = "icon/" + t.potionConfig[magic[0]].icon;
-    }
-    if (engine::Node* n = go.find("energy/num"))
-        if (auto* label = n->getComponent<engine::Label>()) label->text = std::to_string(magic[1]) + "%";
-    go.setActive(true);
-}
-
-void ItemContext::getAMagic(int id, int energy) {
+void potionState::getAMagic(int id, int energy) {
     // −1 is what a dry pool gives: there is no potion to store.
     for (size_t i = 0; id != -1 && i < magicBag.size(); ++i) {
         if (magicBag[i][0] != -1) continue;
         Tools::current().playAudio("getPotion");
         magicBag[i] = {id, energy};
-        if (i < magicIcon.size())
-            if (engine::Node* icon = magicIcon[i].get()) showMagicIcon(*icon, magicBag[i]);
-        ++battleGetMagicCount;
+        run_.itemView().showPotionSlot(static_cast<int>(i));
+        ++run_.purse().battleGetMagicCount;
         break;
     }
-    checkMagicUse();
+    run_.itemView().checkMagicUse();
 }
 
-void ItemContext::discardPotion(int index) {
+void potionState::discardPotion(int index) {
     if (!validSlot(magicBag, index)) return;
     magicBag[static_cast<size_t>(index)] = {-1, 0};
-    if (static_cast<size_t>(index) < magicIcon.size())
-        if (engine::Node* icon = magicIcon[static_cast<size_t>(index)].get()) icon->setActive(false);
-    checkMagicUse();
+    run_.itemView().showPotionSlot(index);
+    run_.itemView().checkMagicUse();
 }
 
-bool ItemContext::potionUsableNow(int useType) const {
+bool potionState::potionUsableNow(int useType) const {
     switch (useType) {
         case potionUse::inBattle:
-            return inBattle;
+            return run_.inBattle;
         case potionUse::inShop:
             return openShopRoom == roomType::equipmentShop || openShopRoom == roomType::potionShop;
         case potionUse::outOfBattle:
-            return !inBattle;
+            return !run_.inBattle;
         case potionUse::always:
             return true;
         case potionUse::inCommonBattle:
-            return inBattle && battleRoomTypeNow == battleCategory::common;
+            return run_.inBattle && run_.battleRoomTypeNow == battleCategory::common;
         default:
             return false;
     }
 }
 
-void ItemContext::checkMagicUse() {
-    Tools& t = Tools::current();
-    for (size_t i = 0; i < magicIcon.size(); ++i) {
-        engine::Node* icon = magicIcon[i].get();
-        engine::Node* mark = icon ? icon->find("cantUse") : nullptr;
-        if (!mark) continue;
-        const bool empty = i >= magicBag.size() || magicBag[i][0] == -1;
-        mark->setActive(empty || !potionUsableNow(t.potionConfig[magicBag[i][0]].useType));
-    }
-}
-
-int ItemContext::getRandomPotionId() {
+int potionState::getRandomPotionId() {
     auto held = [this](int id) {
         return std::any_of(magicBag.begin(), magicBag.end(), [id](const ItemPair& p) { return p[0] == id; });
     };
@@ -142,12 +92,12 @@ int ItemContext::getRandomPotionId() {
     }
     int id = -1;
     do {
-        const int at = randomBase.Next(0, static_cast<int>(potionPool.size()));
+        const int at = run_.randomBase.Next(0, static_cast<int>(potionPool.size()));
         id = potionPool[static_cast<size_t>(at)];
     } while (held(id));
     return id;
 }
 
-int ItemContext::checkPotionBagPosition() const {
+int potionState::checkPotionBagPosition() const {
     return static_cast<int>(std::count_if(magicBag.begin(), magicBag.end(), [](const ItemPair& p) { return p[0] == -1; }));
 }

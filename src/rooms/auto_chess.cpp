@@ -74,7 +74,7 @@ void autoChess::initAutoChess(RunContext& _mg, bool /*iC*/) {
     upgradeShopCost = c.upgradeShopCost;
     shelfNum = c.shelfNum;
     if (mg->getBlessData(blessType::freeFirstItem)) freeBlessFlag = true;
-    equipShopLevel = mg->equipShopLevel;
+    equipShopLevel = mg->inventory().equipShopLevel;
     root.rect().anchoredPosition = {0, 0};
     roomUi::setText(&root, "title", t.getLocalString("autoChessTitle"));
 
@@ -127,28 +127,28 @@ void autoChess::initAutoChess(RunContext& _mg, bool /*iC*/) {
 
     // Moving items between the bag and the slots changes which shelf items would merge.
     engine::Weak<autoChess> self(this);
-    shopUpLink_ = mg->shopUpEffect.connect([self] {
+    shopUpLink_ = mg->inventory().shopUpEffect.connect([self] {
         if (autoChess* s = self.get()) s->showUpEffect();
     });
     // Shop potions may be drunk now, and free shopping writes "0" on every shelf price.
-    mg->openShopRoom = roomType::equipmentShop;
-    freeShoppingLink_ = mg->freeShopping.connect([self] {
+    mg->potions().openShopRoom = roomType::equipmentShop;
+    freeShoppingLink_ = mg->potions().freeShopping.connect([self] {
         if (autoChess* s = self.get())
             for (auto& l : s->priceText)
                 if (engine::Label* label = l.get()) label->text = "0";
     });
-    mg->checkMagicUse();
+    mg->itemView().checkMagicUse();
 }
 
 void autoChess::onDestroy() {
     if (mg) {
         shopUpLink_.disconnect();
-        if (Tools::tools) mg->hideUpEffect();
-        if (mg->openShopRoom == roomType::equipmentShop) mg->openShopRoom = -1;
+        if (Tools::tools) mg->inventory().hideUpEffect();
+        if (mg->potions().openShopRoom == roomType::equipmentShop) mg->potions().openShopRoom = -1;
         freeShoppingLink_.disconnect();
         // The world going away takes its service object first: nothing is left to redraw.
         if (!Tools::tools) return;
-        mg->checkMagicUse();
+        mg->itemView().checkMagicUse();
         closeTips();
     }
 }
@@ -159,7 +159,7 @@ void autoChess::showRefreshLabel() {
 
 void autoChess::closeTips() {
     // The tooltip is the run's, on its canvas: hidden, not destroyed.
-    if (equipTips) mg->hideItemTips();
+    if (equipTips) mg->itemView().hideItemTips();
     equipTips.reset();
 }
 
@@ -167,7 +167,7 @@ void autoChess::showUpEffect() {
     std::vector<int> shelf(8, 0);
     for (size_t i = 0; i < 8; ++i)
         if (engine::Node* p = equipIcon[i].get(); p && p->activeSelf()) shelf[i] = equipID[i];
-    const std::vector<bool> up = mg->checkUpEffect(shelf);
+    const std::vector<bool> up = mg->inventory().checkUpEffect(shelf);
     for (size_t i = 0; i < 8; ++i)
         if (engine::Node* p = equipIcon[i].get()) roomUi::show(p->find("equipIcon/up"), up[i]);
 }
@@ -187,7 +187,7 @@ void autoChess::refreshShelf() {
         const size_t at = static_cast<size_t>(i);
         const int r = mg->randomBase.Next(0, 100);
         const int quality = autoChessQuality(odds, r);
-        const std::vector<int>& pool = mg->equipPool.at(static_cast<size_t>(quality));
+        const std::vector<int>& pool = mg->inventory().equipPool.at(static_cast<size_t>(quality));
         if (pool.empty()) throw DataFault(fmt::format("the equipment pool of quality {} is empty", quality));
         const int pick = mg->randomBase.Next(0, static_cast<int>(pool.size()));
         equipID[at] = pool[static_cast<size_t>(pick)];
@@ -213,7 +213,7 @@ void autoChess::refreshShelf() {
             if (colour.size() >= 3) name->color = {colour[0] / 255, colour[1] / 255, colour[2] / 255, 1};
             name->outlineWidth = 0.2f;
         }
-        mg->renewEquipIconShow(shelfIcon(place), equipID[at], 0);
+        mg->itemView().renewEquipIconShow(shelfIcon(place), equipID[at], 0);
     }
     for (size_t i = static_cast<size_t>(places); i < 8; ++i) {
         equipID[i] = 0;
@@ -241,7 +241,7 @@ void autoChess::refreshShop() {
         showRefreshLabel();
         return;
     }
-    if (mg->changeCoin(coinChange::spend, refreshPrice()) == 1) refreshShelf();
+    if (mg->purse().changeCoin(coinChange::spend, refreshPrice()) == 1) refreshShelf();
 }
 
 void autoChess::viewEquipTips(int j, int level) {
@@ -249,8 +249,8 @@ void autoChess::viewEquipTips(int j, int level) {
     closeTips();
     // Beside the place chosen rather than at targetP: the run's tooltip is larger than the space
     // between the shelf and the buttons.
-    mg->showItemTips(equipID[static_cast<size_t>(j)], "equip", level, buyButton[static_cast<size_t>(j)].get());
-    equipTips = mg->blessTips;
+    mg->itemView().showItemTips(equipID[static_cast<size_t>(j)], "equip", level, buyButton[static_cast<size_t>(j)].get());
+    equipTips = mg->itemView().itemTipsPanel();
     roomUi::show(purchaseButton.get(), true);
     roomUi::bind(purchaseButton.get(), [this, j] {
         shopTools().playAudio("click");
@@ -261,14 +261,14 @@ void autoChess::viewEquipTips(int j, int level) {
 void autoChess::buyEquip(int i) {
     if (i < 0 || i >= 8) return;
     // A full bag: nothing happens, and nothing is said.
-    if (mg->checkEquipBagPosition() == 0) return;
-    if (mg->changeCoin(coinChange::spend, roomUi::shownNumber(priceText[static_cast<size_t>(i)].get())) == 1)
+    if (mg->inventory().checkEquipBagPosition() == 0) return;
+    if (mg->purse().changeCoin(coinChange::spend, roomUi::shownNumber(priceText[static_cast<size_t>(i)].get())) == 1)
         getEquip(i);
 }
 
 void autoChess::getEquip(int i) {
     const size_t at = static_cast<size_t>(i);
-    mg->getAEquip(equipID[at], 0);
+    mg->inventory().getAEquip(equipID[at], 0);
     equipID[at] = 0;
     roomUi::show(equipIcon[at].get(), false);
     if (engine::Node* p = equipIcon[at].get()) roomUi::show(p->find("choose"), false);
@@ -282,9 +282,9 @@ void autoChess::getEquip(int i) {
 }
 
 void autoChess::upgradeShop() {
-    if (mg->changeCoin(coinChange::spend, upgradePrice()) != 1) return;
+    if (mg->purse().changeCoin(coinChange::spend, upgradePrice()) != 1) return;
     ++equipShopLevel;
-    mg->equipShopLevel = equipShopLevel;
+    mg->inventory().equipShopLevel = equipShopLevel;
     if (engine::Label* l = equipShopLevelText.get()) l->text = "LV." + std::to_string(equipShopLevel);
     refreshShelf();
     if (equipShopLevel >= static_cast<int>(upgradeShopCost.size()))

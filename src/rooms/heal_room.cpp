@@ -73,5 +73,5 @@ void healRoom::giveSingleHeal() { mg->singleHeal(singleHealAmount()); }
 void healRoom::giveGroupHeal() { mg->groupHeal(1, static_cast<float>(groupHealAmount())); }
 
 void healRoom::giveTalent() {
-    mg->changeTalent(talentChange::gain, 1);
+    mg->purse().changeTalent(talentChange::gain, 1);
 }

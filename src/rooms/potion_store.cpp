@@ -20,11 +20,11 @@ namespace {
 Tools& storeTools() { return Tools::current(); }
 
 bool held(const RunContext& m, int id) {
-    return std::any_of(m.magicBag.begin(), m.magicBag.end(), [id](const ItemPair& p) { return p[0] == id; });
+    return std::any_of(m.potions().magicBag.begin(), m.potions().magicBag.end(), [id](const ItemPair& p) { return p[0] == id; });
 }
 
 bool barHasRoom(const RunContext& m) {
-    return std::any_of(m.magicBag.begin(), m.magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+    return std::any_of(m.potions().magicBag.begin(), m.potions().magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ int potionStore::refillPrice(float talent4) { return static_cast<int>((1 - talen
 int potionStore::shelfPotion(int other) const {
     // The draw repeats while the potion equals the other place's, so it must know when nothing is
     // left to draw: the bar and the other place holding every pool id would make it repeat for ever.
-    const std::vector<int>& pool = mg->potionPool;
+    const std::vector<int>& pool = mg->potions().potionPool;
     const bool left = std::any_of(pool.begin(), pool.end(), [&](int id) { return id != other && !held(*mg, id); });
     if (!left) {
         engine::logWarning("potion shop: every potion of the pool is in the bar or on the shelf; the place stays empty");
@@ -46,20 +46,20 @@ int potionStore::shelfPotion(int other) const {
     }
     int id = -1;
     do {
-        id = mg->getRandomPotionId();
+        id = mg->potions().getRandomPotionId();
     } while (id == other);
     return id;
 }
 
 void potionStore::onDestroy() {
     if (!mg) return;
-    if (mg->openShopRoom == roomType::potionShop) mg->openShopRoom = -1;
+    if (mg->potions().openShopRoom == roomType::potionShop) mg->potions().openShopRoom = -1;
     freeShoppingLink_.disconnect();
     // The world going away takes its service object first: nothing is left to redraw.
     if (!Tools::tools) return;
-    mg->checkMagicUse();
+    mg->itemView().checkMagicUse();
     // The tooltip lives on the run's canvas: it goes with the shelf it describes.
-    if (tips) mg->hideItemTips();
+    if (tips) mg->itemView().hideItemTips();
 }
 
 void potionStore::initPotionStore(RunContext& _mg, int /*iC*/) {
@@ -92,14 +92,14 @@ void potionStore::initPotionStore(RunContext& _mg, int /*iC*/) {
         hideTips();
     });
     // Shop potions may be drunk now, and free shopping writes "0" on both prices.
-    mg->openShopRoom = roomType::potionShop;
+    mg->potions().openShopRoom = roomType::potionShop;
     engine::Weak<potionStore> self(this);
-    freeShoppingLink_ = mg->freeShopping.connect([self] {
+    freeShoppingLink_ = mg->potions().freeShopping.connect([self] {
         if (potionStore* s = self.get())
             for (auto& l : s->priceText)
                 if (engine::Label* label = l.get()) label->text = "0";
     });
-    mg->checkMagicUse();
+    mg->itemView().checkMagicUse();
 }
 
 void potionStore::refreshShelf() {
@@ -111,7 +111,7 @@ void potionStore::refreshShelf() {
         // A place the pool could not fill is not offered.
         roomUi::show(buyButton[k].get(), id != -1);
         if (id == -1) continue;
-        if (engine::Node* icon = potionNode[k].get()) mg->showMagicIcon(*icon, {id, static_cast<int>(k) * 100});
+        if (engine::Node* icon = potionNode[k].get()) mg->itemView().showMagicIcon(*icon, {id, static_cast<int>(k) * 100});
         if (engine::Label* l = potionName[k].get()) l->text = t.getLocalString("potionName" + std::to_string(id));
     }
     const float talent4 = mg->getAllTalentSkillData(talentType::potionDiscount);
@@ -122,12 +122,12 @@ void potionStore::refreshShelf() {
 }
 
 void potionStore::showTips(int j) {
-    mg->showItemTips(potionID[static_cast<size_t>(j)], "potion", 0, buyButton[static_cast<size_t>(j)].get());
-    tips = mg->blessTips;
+    mg->itemView().showItemTips(potionID[static_cast<size_t>(j)], "potion", 0, buyButton[static_cast<size_t>(j)].get());
+    tips = mg->itemView().itemTipsPanel();
 }
 
 void potionStore::hideTips() {
-    if (tips) mg->hideItemTips();
+    if (tips) mg->itemView().hideItemTips();
     tips.reset();
 }
 
@@ -153,11 +153,11 @@ void potionStore::buyItem(int i) {
         storeTools().showTips(storeTools().getLocalString("potionBarFull"));
         return;
     }
-    if (i == 1 && mg->changeCoin(coinChange::spend, roomUi::shownNumber(priceText[0].get())) != 1) return;
+    if (i == 1 && mg->purse().changeCoin(coinChange::spend, roomUi::shownNumber(priceText[0].get())) != 1) return;
     // The whole place goes, so a bought potion cannot be bought again.
     roomUi::show(potionNode[static_cast<size_t>(i)].get(), false);
     roomUi::show(buyButton[static_cast<size_t>(i)].get(), false);
-    mg->getAMagic(potionID[static_cast<size_t>(i)], i == 0 ? 0 : 100);
+    mg->potions().getAMagic(potionID[static_cast<size_t>(i)], i == 0 ? 0 : 100);
     roomUi::unbind(purchaseButton.get());
     roomUi::show(purchaseButton.get(), false);
     hideTips();
@@ -167,11 +167,11 @@ void potionStore::refill() {
     Tools& t = storeTools();
     t.playAudio("click");
     const auto below = [](const ItemPair& p) { return p[0] != -1 && p[1] < 100; };
-    if (std::none_of(mg->magicBag.begin(), mg->magicBag.end(), below)) {
+    if (std::none_of(mg->potions().magicBag.begin(), mg->potions().magicBag.end(), below)) {
         t.showTips(t.getLocalString("allPotionFull"));
         return;
     }
-    if (mg->changeCoin(coinChange::spend, roomUi::shownNumber(priceText[1].get())) != 1) return;
+    if (mg->purse().changeCoin(coinChange::spend, roomUi::shownNumber(priceText[1].get())) != 1) return;
 
     engine::Node* canvas = mg->canvas.get();
     if (!canvas) throw DataFault("the run controller has no canvas");
@@ -187,12 +187,12 @@ void potionStore::refill() {
     engine::Weak<engine::Node> panelRef(&panel);
     // The choice panel sits on the canvas and may outlive the shop.
     engine::Weak<potionStore> self(this);
-    for (size_t slot = 0; slot < mg->magicBag.size(); ++slot) {
-        const ItemPair p = mg->magicBag[slot];
+    for (size_t slot = 0; slot < mg->potions().magicBag.size(); ++slot) {
+        const ItemPair p = mg->potions().magicBag[slot];
         if (p[0] == -1 || p[1] == 100) continue;
         engine::Node& icon = w.templates().instantiate(*iconTemplate, *layout);
         icon.name = "potion" + std::to_string(slot);
-        mg->showMagicIcon(icon, p);
+        mg->itemView().showMagicIcon(icon, p);
         roomUi::show(icon.find("choose"), false);
         const int slotIndex = static_cast<int>(slot);
         const int potionId = p[0];
@@ -206,8 +206,8 @@ void potionStore::refill() {
                 for (size_t c = 0; c < lay->childCount(); ++c)
                     roomUi::show(lay->child(c)->find("choose"), lay->child(c) == iconRef.get());
             if (potionStore* s = self.get()) {
-                s->mg->showItemTips(potionId, "potion", 0, iconRef.get());
-                s->mg->placeItemTipsBelow(*pn);
+                s->mg->itemView().showItemTips(potionId, "potion", 0, iconRef.get());
+                s->mg->itemView().placeItemTipsBelow(*pn);
             }
             engine::Node* buy = pn->find("purchaseButton");
             roomUi::show(buy, true);
@@ -216,7 +216,7 @@ void potionStore::refill() {
                 if (engine::Node* done = panelRef.get()) done->world().destroy(done);
                 potionStore* s = self.get();
                 if (!s) return;
-                s->mg->hideItemTips();
+                s->mg->itemView().hideItemTips();
                 const float hard28 = s->mg->getHardData(28);
                 s->mg->changeMagicEnergy(1, slotIndex, hard28 > 0 ? static_cast<int>(hard28) : 100);
                 roomUi::show(s->buyButton[2].get(), false);

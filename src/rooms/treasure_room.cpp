@@ -34,7 +34,7 @@ void treasureRoom::awake() {
 
 void treasureRoom::onDestroy() {
     // The tooltip belongs to the run's canvas: it must not outlive the offer it describes.
-    if (RunContext* m = run.get(); m && choiceIndex >= 0) m->hideItemTips();
+    if (RunContext* m = run.get(); m && choiceIndex >= 0) m->itemView().hideItemTips();
 }
 
 void treasureRoom::initTreasureRoom(RunContext& _mg, bool /*iC*/, int tQ) {
@@ -56,7 +56,7 @@ void treasureRoom::initTreasureRoom(RunContext& _mg, bool /*iC*/, int tQ) {
     // A click on the panel beside the offers puts the tooltip away.
     if (engine::Button* back = buttonOf(node().find("back")))
         back->onClick.addListener([self] {
-            if (treasureRoom* room = self.get(); room && room->mg) room->mg->hideItemTips();
+            if (treasureRoom* room = self.get(); room && room->mg) room->mg->itemView().hideItemTips();
         });
 }
 
@@ -70,12 +70,12 @@ void treasureRoom::chooseT(int /*total*/) {
     engine::Weak<treasureRoom> self(this);
     for (size_t j = 0; j < 3; ++j) {
         // The run builds its pool large enough; a short one offers what it has.
-        if (mg->blessPool.empty()) {
+        if (mg->blessings().blessPool.empty()) {
             blessID[j] = -1;
             continue;
         }
-        const int id = mg->blessPool.front();
-        mg->blessPool.erase(mg->blessPool.begin());
+        const int id = mg->blessings().blessPool.front();
+        mg->blessings().blessPool.erase(mg->blessings().blessPool.begin());
         blessID[j] = id;
         const blessMeta& meta = t.blessConfig[id];
         if (engine::Node* icon = blessIcon[j].get())
@@ -98,13 +98,13 @@ void treasureRoom::select(int j) {
         setShown(mark(j), false);
         choiceIndex = -1;
         // The take button stays: taking now leaves the treasure behind.
-        mg->hideItemTips();
+        mg->itemView().hideItemTips();
         return;
     }
     for (int k = 0; k < 3; ++k) setShown(mark(k), false);
     setShown(mark(j), true);
     choiceIndex = j;
-    mg->showItemTips(blessID[static_cast<size_t>(j)], "bless", 0, choiceButton[static_cast<size_t>(j)].get());
+    mg->itemView().showItemTips(blessID[static_cast<size_t>(j)], "bless", 0, choiceButton[static_cast<size_t>(j)].get());
     setShown(choose.get(), true);
 }
 
@@ -112,7 +112,7 @@ void treasureRoom::take() {
     Tools::current().playAudio("click");
     if (haveGot || !mg) return;
     haveGot = true;
-    if (choiceIndex >= 0) mg->getABless(blessID[static_cast<size_t>(choiceIndex)], true);
-    mg->hideItemTips();
+    if (choiceIndex >= 0) mg->blessings().getABless(blessID[static_cast<size_t>(choiceIndex)], true);
+    mg->itemView().hideItemTips();
     world().destroy(&node());
 }

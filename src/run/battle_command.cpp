@@ -33,12 +33,22 @@ public:
     const char* typeName() const override { return "roomDispatch"; }
 };
 
+// The run screen's item views, which a run of one battle does without: the rules show nothing.
+class noItemViews : public engine::Component {
+public:
+    bool wantsUpdate() const override { return false; }
+    const char* typeName() const override { return "itemViews"; }
+};
+
 void registerRunFolderTypes(engine::Templates& t) {
     registerBattleTypes(t);
     registerItemTypes(t);
     registerRunTypes(t);
     t.registerType("roomDispatch", [](engine::Node& n, const engine::Json&) -> engine::Component& {
         return n.addComponent<inertRoomDispatch>();
+    });
+    t.registerType("itemViews", [](engine::Node& n, const engine::Json&) -> engine::Component& {
+        return n.addComponent<noItemViews>();
     });
 }
 
@@ -162,13 +172,13 @@ class BattleScene : public engine::Scene {
                     return quit;
                 }
                 start_ = world.time.time;
-                endsBefore_ = mg.endStageCalls;
+                endsBefore_ = mg.battleEnds.endStageCalls;
                 phase_ = Phase::fighting;
                 return "";
             }
             case Phase::fighting:
                 declineRevive(mg);
-                if (mg.endStageCalls == endsBefore_) return "";
+                if (mg.battleEnds.endStageCalls == endsBefore_) return "";
                 summary(world, true);
                 // The window stays on the battle's aftermath until the player closes it.
                 return o_.frame && o_.lingerAfterEnd ? "" : quit;
@@ -189,10 +199,10 @@ class BattleScene : public engine::Scene {
         }
         if (o_.step > 0) mg.stepNum = o_.step - 1;  // the room entry counts this room
         for (const auto& [key, value] : o_.modifiers) mg.curEffect[static_cast<float>(key)] = value;
-        for (int id : o_.bless) mg.blessBag.push_back(id);
-        for (int id : o_.curse) mg.evilEnergy.push_back(id);
+        for (int id : o_.bless) mg.blessings().blessBag.push_back(id);
+        for (int id : o_.curse) mg.curses().evilEnergy.push_back(id);
         size_t slot = 0;
-        for (int id : o_.potion) mg.magicBag[slot++] = {id, 100};
+        for (int id : o_.potion) mg.potions().magicBag[slot++] = {id, 100};
         for (const auto& e : o_.equips) {
             solider* hero = mg.heroAt(static_cast<size_t>(e.hero));
             const int position = t.equipConfig[e.id].position;
@@ -217,9 +227,9 @@ class BattleScene : public engine::Scene {
         out_ << fmt::format("stage {} ({}) at step {}, difficulty {}, seed {}, team {},{},{}\n",
                             mg.roomEntry.stageId, categoryName(roomType_), mg.stepNum, o_.hard, o_.seed, o_.team[0],
                             o_.team[1], o_.team[2]);
-        out_ << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.endStageWin ? "heroes" : "enemies");
+        out_ << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.battleEnds.endStageWin ? "heroes" : "enemies");
         out_ << fmt::format("battle seconds: {:.3f}\n", world.time.time - start_);
-        out_ << fmt::format("coins: {}\ntalent points: {}\n", mg.coinNum, mg.talentNum);
+        out_ << fmt::format("coins: {}\ntalent points: {}\n", mg.purse().coinNum, mg.purse().talentNum);
         for (size_t i = 0; i < 3; ++i) {
             const auto& d = mg.battleData[i];
             const solider* s = mg.heroAt(i);

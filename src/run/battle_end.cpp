@@ -14,8 +14,8 @@
 #include "services/tools.h"
 
 void mainGame::endStage(bool win) {
-    ++endStageCalls;
-    endStageWin = win;
+    ++battleEnds.endStageCalls;
+    battleEnds.endStageWin = win;
     // Once per battle: the call while it runs, or the won final battle after the last hero fell
     // (the death routine has already left the battle then).
     const bool closing = inBattle || (win && battleRoomTypeNow == battleCategory::finalBattle);
@@ -39,12 +39,12 @@ void mainGame::endStage(bool win) {
             // left in the cast state, the party would never cast again in this run.
             if (!p->outOfPlay()) p->_currentState = PlayerState::idle;
         }
-        battleCount = 0;
+        speed.battleCount = 0;
         battleCountDamageAdd = 0;
 
         if (win) {
             if (battleRoomTypeNow >= 0)
-                battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, battleCategory::boss))] += 1;
+                battleEnds.battleTimes[static_cast<size_t>(std::min(battleRoomTypeNow, battleCategory::boss))] += 1;
             const std::vector<float>* b112 = getBlessData(blessType::shieldCoins);
             const std::vector<float>* b115 = getBlessData(blessType::shieldsCarry);
             int shieldLeft = 0;
@@ -92,11 +92,11 @@ void mainGame::endStage(bool win) {
             }
             // The blessing pays its own amount once, however much shield was left.
             if (shieldLeft > 0 && b112 && !b112->empty())
-                changeCoin(coinChange::gain, static_cast<int>((*b112)[0]));
+                purse().changeCoin(coinChange::gain, static_cast<int>((*b112)[0]));
             if (BattleCompleteCall) BattleCompleteCall();
             if (battleRoomTypeNow == battleCategory::elite) {
-                changeCoin(coinChange::gain, missionNum * 10);
-                changeTalent(talentChange::gain, 1);
+                purse().changeCoin(coinChange::gain, missionNum * 10);
+                purse().changeTalent(talentChange::gain, 1);
                 if (fetter0) doBless(blessType::eliteEquipment);
             } else if (stepNum >= 1) {
                 // A battle outside any room entry (stepNum 0) has no reward row.
@@ -104,23 +104,23 @@ void mainGame::endStage(bool win) {
                 const size_t row = static_cast<size_t>(stepNum - 1);
                 if (row >= rows.size() || rows[row].size() < 11)
                     throw DataFault("stepEnemyAttrRatio has no reward for step " + std::to_string(stepNum));
-                changeCoin(coinChange::gain, static_cast<int>(rows[row][9]));
-                changeTalent(talentChange::gain, static_cast<int>(rows[row][10]));
+                purse().changeCoin(coinChange::gain, static_cast<int>(rows[row][9]));
+                purse().changeTalent(talentChange::gain, static_cast<int>(rows[row][10]));
             }
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                 if (solider* s = heroAt(i);
                     s && !s->isDead() &&
                     (s->profession == professionId::earner || s->profession == professionId::every)) {
-                    changeCoin(coinChange::gain, missionNum, s->bloodBarNode.get());
+                    purse().changeCoin(coinChange::gain, missionNum, s->bloodBarNode.get());
                     doWinkEffect("professionIcon1", s->node());
                 }
             doBless(blessType::coinsPerWin);
             if (const std::vector<float>* b122 = getBlessData(blessType::curseHeals);
-                b122 && !b122->empty() && !evilEnergy.empty())
+                b122 && !b122->empty() && !curses().evilEnergy.empty())
                 for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
                     if (solider* s = heroAt(i))
                         s->changeBlood(hpChange::heal,
-                                       static_cast<int>((*b122)[0] * static_cast<float>(evilEnergy.size())),
+                                       static_cast<int>((*b122)[0] * static_cast<float>(curses().evilEnergy.size())),
                                        nullptr, damageType::other, {});
         }
 
@@ -135,7 +135,7 @@ void mainGame::endStage(bool win) {
                 s->reborn(10, false, true);
                 doWinkEffect("professionIcon2", s->node());
             }
-        checkMagicUse();
+        itemView().checkMagicUse();
     }
     if (!win) missionComplete(false, false);
 }

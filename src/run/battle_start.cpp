@@ -69,9 +69,9 @@ void mainGame::beginBattle() {
     Tools& t = tools();
     engine::World& w = world();
     t.playAudio("click");
-    if (engine::Node* tips = enemyTips.get()) tips->setActive(false);
+    if (engine::Node* tips = runScreen.enemyTips.get()) tips->setActive(false);
     if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
-    if (engine::Node* markers = warningParent.get())
+    if (engine::Node* markers = runScreen.warningParent.get())
         for (auto& c : markers->children()) w.destroy(c.get());
 
     resetBattleData();
@@ -84,7 +84,7 @@ void mainGame::beginBattle() {
 
     // The curse-cancelling roll: "yang" switches the curses off for this battle.
     zhuge = false;
-    if (!evilEnergy.empty() && getAllTalentSkillData(talentType::curseRoll) != 0) {
+    if (!curses().evilEnergy.empty() && getAllTalentSkillData(talentType::curseRoll) != 0) {
         const int roll = randomBase.Next(0, 100);
         zhuge = roll < 50;
         showYinYang(*this, zhuge);
@@ -123,8 +123,8 @@ void mainGame::beginBattle() {
         s->attackId = e.commonAttackId;
     }
 
-    blessBattleStart();
-    if (!zhuge) evilEnergyBattleStart();
+    blessings().blessBattleStart();
+    if (!zhuge) curses().evilEnergyBattleStart();
     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
         if (solider* s = heroAt(i)) s->startBattle();
     // Logged once dressed: the line shows the attributes the hero fights with.
@@ -206,5 +206,5 @@ void mainGame::beginBattle() {
                                        static_cast<int>(static_cast<float>(enemy->bloodMax) * share), nullptr,
                                        damageType::other, {});
     }
-    checkMagicUse();
+    itemView().checkMagicUse();
 }

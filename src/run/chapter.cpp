@@ -24,12 +24,12 @@ constexpr std::array<const char*, 3> chapterBackgrounds = {"map/forestGreen", "m
 // the one before was answered: the offer takes the pool's head, which only its acceptance
 // removes, so offers made side by side would all show the same curse.
 void offerChapterCurse(mainGame& m, int g) {
-    if (!(m.getHardData(1) > static_cast<float>(g - 1)) || m.evilEnergyPool.empty()) return;
+    if (!(m.getHardData(1) > static_cast<float>(g - 1)) || m.curses().evilEnergyPool.empty()) return;
     engine::Weak<mainGame> self(&m);
-    m.getAEvilEnergy(m.evilEnergyPool.front(), [self, g] {
+    m.curses().getAEvilEnergy(m.curses().evilEnergyPool.front(), [self, g] {
         mainGame* run = self.get();
         if (!run) return;
-        if (!run->evilEnergyPool.empty()) run->evilEnergyPool.erase(run->evilEnergyPool.begin());
+        if (!run->curses().evilEnergyPool.empty()) run->curses().evilEnergyPool.erase(run->curses().evilEnergyPool.begin());
         offerChapterCurse(*run, g + 1);
     }, true);
 }
@@ -75,10 +75,10 @@ void mainGame::setANewMission(bool loadSave) {
             }
         }
 
-    if (engine::Node* old = battleScene.get()) w.destroy(old);
-    battleScene = nullptr;
+    if (engine::Node* old = runScreen.battleScene.get()) w.destroy(old);
+    runScreen.battleScene = nullptr;
     if (missionNum >= 1 && missionNum <= 3)
-        if (engine::Node* parent = sceneParent.get()) {
+        if (engine::Node* parent = runScreen.sceneParent.get()) {
             // The background is only scenery: a chapter whose art is missing plays on a bare
             // backdrop (the warning names what is missing) rather than stopping the run.
             const std::string name = chapterBackgrounds[static_cast<size_t>(missionNum - 1)];
@@ -92,7 +92,7 @@ void mainGame::setANewMission(bool loadSave) {
                 engine::Node& scene = w.templates().instantiate(*resource, *parent);
                 scene.name = "battleScene";
                 scene.setPosition({static_cast<float>(w.cosmetic().range(-1100, -500)) / 100, 0, 0});
-                battleScene = &scene;
+                runScreen.battleScene = &scene;
             }
         }
 

@@ -15,7 +15,7 @@ void mainGame::getEffect(int type, int num, noFactorCall callBack, engine::Node*
     Tools& t = tools();
     engine::World& w = world();
     auto tpl = t.loadTemplate(type == 0 ? "otherGfx/coin" : "otherGfx/talent");
-    const engine::Node* target = (type == 0 ? coinImage : talentImage).get();
+    const engine::Node* target = (type == 0 ? runScreen.coinImage : runScreen.talentImage).get();
     const int count = std::min(num, 10);
     for (int i = 0; i < count; ++i) {
         engine::Node& icon = w.templates().instantiate(*tpl, *parent);

@@ -21,47 +21,50 @@ namespace {
 constexpr float standOffset = 0.5f;
 }  // namespace
 
-engine::Vec2 mainGame::handleBasePosition(int index) const {
-    float y = soliderParent ? soliderParent->position().y : 0;
-    return world().worldToScreen({soliderBaseX(index) + standOffset, y, 0});
+engine::Vec2 heroDragPart::handleBasePosition(int index) const {
+    float y = mg_.soliderParent ? mg_.soliderParent->position().y : 0;
+    return mg_.world().worldToScreen({mg_.soliderBaseX(index) + standOffset, y, 0});
 }
 
-engine::Weak<engine::Node> mainGame::dragHandle(int panel) const {
-    engine::Node* p = soliderMessageNode[static_cast<size_t>(panel)].get();
+engine::Weak<engine::Node> heroDragPart::dragHandle(int panel) const {
+    engine::Node* p = mg_.soliderMessageNode[static_cast<size_t>(panel)].get();
     return p ? engine::Weak<engine::Node>(p->find("dragCheck")) : engine::Weak<engine::Node>();
 }
 
-void mainGame::heroDragBegin(int /*panel*/) {
-    if (inBattle) return;
-    engine::Node* parent = selfPosParent.get();
+void heroDragPart::heroDragBegin(int /*panel*/) {
+    if (mg_.inBattle) return;
+    engine::Node* parent = mg_.runScreen.selfPosParent.get();
     if (!parent) return;
-    auto marker = tools().loadTemplate("selfPos");
-    float y = soliderParent ? soliderParent->position().y : 0;
-    for (int i = 0; i < 3; ++i) selfPosMarkers_.push_back(&tools().setAObject(*marker, *parent, soliderBaseX(i), y));
+    Tools& t = mg_.tools();
+    auto marker = t.loadTemplate("selfPos");
+    float y = mg_.soliderParent ? mg_.soliderParent->position().y : 0;
+    for (int i = 0; i < 3; ++i) selfPosMarkers_.push_back(&t.setAObject(*marker, *parent, mg_.soliderBaseX(i), y));
 }
 
-void mainGame::heroDrag(int panel, engine::Vec2 pointer) {
-    if (inBattle || selfPosMarkers_.empty()) return;
-    solider* hero = heroAt(static_cast<size_t>(panel));
+void heroDragPart::heroDrag(int panel, engine::Vec2 pointer) {
+    if (mg_.inBattle || selfPosMarkers_.empty()) return;
+    solider* hero = mg_.heroAt(static_cast<size_t>(panel));
     engine::Node* handle = dragHandle(panel).get();
     if (!hero || !handle || hero->_currentState == PlayerState::death) return;
     engine::Vec2 at{pointer.x, pointer.y - handle->rectSize().y / 2};
     handle->setPosition({at.x, at.y, 0});
-    engine::Vec3 w = world().screenToWorld(at);
+    engine::Vec3 w = mg_.world().screenToWorld(at);
     hero->node().setPosition({w.x, w.y, hero->node().position().z});
 }
 
-void mainGame::heroDragEnd(int panel) {
-    if (inBattle || selfPosMarkers_.empty()) return;
+void heroDragPart::heroDragEnd(int panel) {
+    mainGame& m = mg_;
+    if (m.inBattle || selfPosMarkers_.empty()) return;
     engine::Node* handle = dragHandle(panel).get();
     if (!handle) return;
-    const float sc = screenConstOf(world().screenWidth, world().screenHeight);
+    engine::World& world = m.world();
+    const float sc = screenConstOf(world.screenWidth, world.screenHeight);
     // The handle follows the pointer with its centre: where it was let go is where the pointer was.
     const engine::Vec2 dropped = engine::screenRect(*handle).centre();
     auto placeHero = [&](int index) {
-        if (solider* s = heroAt(static_cast<size_t>(index))) {
-            float y = soliderParent ? soliderParent->position().y : 0;
-            s->node().setPosition({soliderBaseX(index), y, s->node().position().z});
+        if (solider* s = m.heroAt(static_cast<size_t>(index))) {
+            float y = m.soliderParent ? m.soliderParent->position().y : 0;
+            s->node().setPosition({m.soliderBaseX(index), y, s->node().position().z});
         }
     };
     // Let go over another hero's figure (its handle, size × screenConst about its centre) or over
@@ -72,31 +75,31 @@ void mainGame::heroDragEnd(int panel) {
             const engine::Vec2 c = engine::screenRect(*other).centre();
             if (std::fabs(dropped.x - c.x) <= size.x / 2 && std::fabs(dropped.y - c.y) <= size.y / 2) return true;
         }
-        engine::Node* p = soliderMessageNode[static_cast<size_t>(i)].get();
+        engine::Node* p = m.soliderMessageNode[static_cast<size_t>(i)].get();
         return p && p->activeInHierarchy() && engine::screenRect(*p).contains(dropped);
     };
     for (int i = 0; i < 3; ++i) {
         if (i == panel || !over(i)) continue;
-        solider* a = heroAt(static_cast<size_t>(panel));
-        solider* b = heroAt(static_cast<size_t>(i));
+        solider* a = m.heroAt(static_cast<size_t>(panel));
+        solider* b = m.heroAt(static_cast<size_t>(i));
         if (a && b) std::swap(a->index, b->index);
-        std::swap(soliderGroup[static_cast<size_t>(panel)], soliderGroup[static_cast<size_t>(i)]);
+        std::swap(m.soliderGroup[static_cast<size_t>(panel)], m.soliderGroup[static_cast<size_t>(i)]);
         for (int slot = 0; slot < 4; ++slot) {
-            renewEquip(panel, slot);
-            renewEquip(i, slot);
+            m.inventory().renewEquip(panel, slot);
+            m.inventory().renewEquip(i, slot);
         }
-        if (a) recheckFetter(*a);
-        if (b) recheckFetter(*b);
+        if (a) m.recheckFetter(*a);
+        if (b) m.recheckFetter(*b);
         placeHero(i);
-        renewProfessionIcon(panel);
-        renewProfessionIcon(i);
+        m.renewProfessionIcon(panel);
+        m.renewProfessionIcon(i);
         break;
     }
     placeHero(panel);
     engine::Vec2 home = handleBasePosition(panel);
     handle->setPosition({home.x, home.y, 0});
-    for (auto& m : selfPosMarkers_)
-        if (m) world().destroy(m.get());
+    for (auto& marker : selfPosMarkers_)
+        if (marker) world.destroy(marker.get());
     selfPosMarkers_.clear();
 }
 
@@ -104,17 +107,17 @@ bool heroDragHandle::onBeginDrag(engine::PointerEvent&) {
     mainGame* g = mg.get();
     if (!g || g->inBattle) return true;
     dragging_ = true;
-    g->heroDragBegin(panel);
+    g->heroDrags.heroDragBegin(panel);
     return true;
 }
 
 bool heroDragHandle::onDrag(engine::PointerEvent& e) {
-    if (mainGame* g = mg.get(); g && dragging_) g->heroDrag(panel, e.position);
+    if (mainGame* g = mg.get(); g && dragging_) g->heroDrags.heroDrag(panel, e.position);
     return true;
 }
 
 bool heroDragHandle::onEndDrag(engine::PointerEvent&) {
-    if (mainGame* g = mg.get(); g && dragging_) g->heroDragEnd(panel);
+    if (mainGame* g = mg.get(); g && dragging_) g->heroDrags.heroDragEnd(panel);
     dragging_ = false;
     return true;
 }

@@ -41,7 +41,7 @@ void mainGame::changeHeadShow(int index) {
     engine::Node* parent = soliderParent.get();
     if (!unitRoot || !parent) return;
     engine::World& w = world();
-    auto& slot = showHeadModel[static_cast<size_t>(index)];
+    auto& slot = runScreen.showHeadModel[static_cast<size_t>(index)];
     if (engine::Node* old = slot.get()) w.destroy(old);
 
     engine::Node& copy = w.createNode(unitRoot->name, parent);

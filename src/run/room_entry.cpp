@@ -54,25 +54,25 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
         engine::SaveStore* store = tools().store;
         std::optional<engine::SaveStore::Transaction> batch;
         if (store) batch.emplace(*store);
-        saveRunData();
-        drawSeeds();
-        ruleSeed = w.random().range(0, 100000000);
+        runRecord.saveRunData();
+        seeds.drawSeeds();
+        seeds.ruleSeed = w.random().range(0, 100000000);
         if (store) {
             store->save("seed", std::vector<int>(seed.begin(), seed.end()));
-            store->save("ruleSeed", ruleSeed);
+            store->save("ruleSeed", seeds.ruleSeed);
         }
-        reseedRuleSource();
+        seeds.reseedRuleSource();
         // After the snapshot: a resume repeats these two shuffles on the restored pools.
-        RandomSortList(blessPool);
-        RandomSortList(evilEnergyPool);
-        flushRoomCounters();
-        renewMissionPointData(std::to_string(stageCoinCount), "0", "0", std::to_string(roomType));
-        stageCoinCount = 0;
+        RandomSortList(blessings().blessPool);
+        RandomSortList(curses().evilEnergyPool);
+        runRecord.flushRoomCounters();
+        runRecord.renewMissionPointData(std::to_string(purse().stageCoinCount), "0", "0", std::to_string(roomType));
+        purse().stageCoinCount = 0;
         if (batch) batch->commit();
     }
     if (engine::Node* room = roomNode.get())
         for (auto& c : room->children()) w.destroy(c.get());
-    hideUpEffect();
+    inventory().hideUpEffect();
     if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
     if (!loadSave)
         for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
@@ -107,11 +107,11 @@ void midpoint(mainGame& m) {
     const int b118Add = b118 && !b118->empty() ? static_cast<int>((*b118)[0]) : 0;
     const int talentAdd = static_cast<int>(m.getAllTalentSkillData(talentType::potionEnergy));
     const int hardCut = static_cast<int>(m.getHardData(13));
-    for (int i = 0; i < 3 && static_cast<size_t>(i) < m.magicBag.size(); ++i)
-        if (const int potion = m.magicBag[static_cast<size_t>(i)][0]; potion != -1)
+    for (int i = 0; i < 3 && static_cast<size_t>(i) < m.potions().magicBag.size(); ++i)
+        if (const int potion = m.potions().magicBag[static_cast<size_t>(i)][0]; potion != -1)
             m.changeMagicEnergy(1, i, t.potionConfig[potion].energyAdd + b118Add + talentAdd - hardCut);
 
-    if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+    if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
 
     // Bank contracts count down one room; one that runs out is settled and leaves the list, and
     // the next contract moves up into its place.
@@ -125,9 +125,9 @@ void midpoint(mainGame& m) {
         const std::array<int, 3> due = contract;
         m.bankBusinessList.erase(m.bankBusinessList.begin() + static_cast<long>(i));
         if (due[0] == 0)
-            m.changeCoin(coinChange::gain, due[1]);
+            m.purse().changeCoin(coinChange::gain, due[1]);
         else
-            m.changeCoin(coinChange::take, due[1]);
+            m.purse().changeCoin(coinChange::take, due[1]);
     }
     m.renewBankBadge();
 
@@ -153,7 +153,7 @@ void midpoint(mainGame& m) {
     }
 
     const int backX = w.cosmetic().range(-1100, -500);
-    if (engine::Node* scene = m.battleScene.get()) {
+    if (engine::Node* scene = m.runScreen.battleScene.get()) {
         const engine::Vec3 at = scene->position();
         scene->setPosition({static_cast<float>(backX) / 100, at.y, at.z});
     }
@@ -216,7 +216,7 @@ void entryEnd(mainGame& m) {
     }
     if (next) next->setActive(true);
     tutorialStage(m);
-    if (engine::Node* parent = m.warningParent.get()) {
+    if (engine::Node* parent = m.runScreen.warningParent.get()) {
         auto tpl = t.loadTemplate("warning");
         const engine::Vec3 anchor = parent->position();
         for (const auto& row : t.stageConfig[m.roomEntry.stageId].enemy) {
@@ -233,7 +233,7 @@ void entryEnd(mainGame& m) {
         }
     }
     if (roomType == roomType::elite || roomType == roomType::boss || roomType == roomType::finalBattle)
-        if (engine::Node* tips = m.enemyTips.get()) {
+        if (engine::Node* tips = m.runScreen.enemyTips.get()) {
             const std::string kind = roomType == roomType::elite ? "elite" : "boss";
             const std::string stage = std::to_string(m.roomEntry.stageId);
             tips->setActive(true);

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/save_store.h"
+#include "engine/templates.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
@@ -68,18 +69,20 @@ int truncated(float v) {
 
 }  // namespace
 
-std::array<int, 8> mainGame::gemRows(bool win) const {
+std::array<int, 8> runEndPart::gemRows(bool win) const {
+    const mainGame& m = mg_;
     std::array<int, 8> rows{};
-    rows[0] = battleTimes[0];
-    rows[1] = 2 * battleTimes[1];
-    rows[2] = 5 * battleTimes[2];
+    rows[0] = m.battleEnds.battleTimes[0];
+    rows[1] = 2 * m.battleEnds.battleTimes[1];
+    rows[2] = 5 * m.battleEnds.battleTimes[2];
     if (win) {
-        rows[4] = coinNum < 0 ? coinNum : truncated(curEffectValue(1) * static_cast<float>(coinNum));
+        const int coins = m.purse().coinNum;
+        rows[4] = coins < 0 ? coins : truncated(m.curEffectValue(1) * static_cast<float>(coins));
         int hp = 0;
         for (size_t i = 0; i < 3; ++i)
-            if (const solider* s = heroAt(i)) hp = saturatedAdd(hp, s->bloodNow);
-        rows[5] = truncated(curEffectValue(4) * static_cast<float>(hp));
-        rows[6] = truncated(curEffectValue(5) * static_cast<float>(talentNum));
+            if (const solider* s = m.heroAt(i)) hp = saturatedAdd(hp, s->bloodNow);
+        rows[5] = truncated(m.curEffectValue(4) * static_cast<float>(hp));
+        rows[6] = truncated(m.curEffectValue(5) * static_cast<float>(m.purse().talentNum));
     }
     return rows;
 }
@@ -88,18 +91,18 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     Tools& t = tools();
     engine::World& w = world();
     engine::Node* parent = canvas.get();
-    if (!parent || runEnded) return;
-    runEnded = true;
+    if (!parent || runEnd.runEnded) return;
+    runEnd.runEnded = true;
     engine::SaveStore* store = t.store;
     engine::Node& end = placeAtCentre(t, "end", *parent);
-    endNode = &end;
+    runScreen.endNode = &end;
 
     // The blessings held, in bag order.
     if (engine::Node* icons = end.find("bless/Viewport/Content/blessIconParent")) {
         if (engine::Node* content = end.find("bless/Viewport/Content"))
-            content->rect().sizeDelta.x = 65.0f * static_cast<float>(blessBag.size());
+            content->rect().sizeDelta.x = 65.0f * static_cast<float>(blessings().blessBag.size());
         auto iconTemplate = t.loadTemplate("blessIcon");
-        for (int id : blessBag) {
+        for (int id : blessings().blessBag) {
             engine::Node& icon = w.templates().instantiate(*iconTemplate, *icons);
             if (engine::Node* image = icon.find("icon"))
                 if (auto* img = image->getComponent<engine::Image>()) img->sprite = "icon/" + t.blessConfig[id].icon;
@@ -107,7 +110,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
             if (auto* b = icon.getComponent<engine::Button>()) b->interactable = false;
         }
     }
-    std::array<int, 8> rows = gemRows(win);
+    std::array<int, 8> rows = runEnd.gemRows(win);
     setText(&end, "hardBack/hardText", t.getLocalString("hard" + std::to_string(hardChoose)));
 
     // What a victory adds to the profile's counters, written in the payout's transaction.
@@ -194,7 +197,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     setText(&end, "gemAll/num", all);
     setText(&end, "gemAll/title", t.getLocalString("gemAllDes"));
     setText(&end, "back", t.getLocalString("endClickToGoOn"));
-    lastGemTotal = paid;
+    runEnd.lastGemTotal = paid;
     // One transaction: the gems, the end of the snapshot, the counters and the run record land
     // together or not at all, so a run can never be both paid and still resumable.
     auto writeEnd = [&] {
@@ -203,13 +206,13 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
                 store->save("fetterPassCount", fetterPass);
                 store->save("missionCount", missions);
                 store->save("threeCount", threeCount);
-                store->save("evilEnergyCount", static_cast<int>(evilEnergy.size()));
+                store->save("evilEnergyCount", static_cast<int>(curses().evilEnergy.size()));
                 if (raisedStep) store->save("hardHigh", hardChoose);
             }
             store->save("Cny", saturatedAdd(store->loadOr<int>("Cny", 0), std::max(0, paid)));
             store->save("haveSaveData", false);
         }
-        renewMissionPointData("0", std::to_string(paid), std::to_string(coinNum), win ? "-1" : "-2");
+        runRecord.renewMissionPointData("0", std::to_string(paid), std::to_string(purse().coinNum), win ? "-1" : "-2");
     };
     if (store)
         store->batch(writeEnd);
@@ -225,7 +228,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     float at = 0.5f;
     fadeIn(w, end.find("hardBack"), at, 0.5f);
     at += 0.5f;
-    if (!blessBag.empty()) {
+    if (!blessings().blessBag.empty()) {
         fadeIn(w, end.find("bless"), at + 0.5f, 0.5f);
         at += 1.0f;
     }
@@ -267,73 +270,93 @@ void mainGame::returnHome() {
 
 // ---------------------------------------------------------------- the pause panel
 
-void mainGame::pauseGame() {
-    Tools& t = tools();
+void runEndPart::pauseGame() {
+    Tools& t = mg_.tools();
     t.playAudio("click");
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = mg_.canvas.get();
     if (!parent) return;
-    if (!pauseNode) {
+    engine::Weak<engine::Node>& shown = mg_.runScreen.pauseNode;
+    if (!shown) {
         engine::Node& panel = placeAtCentre(t, "pause", *parent);
-        pauseNode = &panel;
+        shown = &panel;
         setText(&panel, "title", t.getLocalString("pauseTitle"));
         setText(&panel, "continue/text", t.getLocalString("pauseContinue"));
         setText(&panel, "giveUp/text", t.getLocalString("pauseGiveUp"));
         setText(&panel, "backHome/text", t.getLocalString("pauseBackHome"));
-        engine::Weak<mainGame> self(this);
+        engine::Weak<mainGame> self(&mg_);
         onClick(panel.find("continue"), [self] {
-            if (mainGame* m = self.get()) m->continueGame();
+            if (mainGame* m = self.get()) m->runEnd.continueGame();
         });
         onClick(panel.find("giveUp"), [self] {
-            if (mainGame* m = self.get()) m->giveUp();
+            if (mainGame* m = self.get()) m->runEnd.giveUp();
         });
         onClick(panel.find("backHome"), [self] {
-            if (mainGame* m = self.get()) m->backToSystem();
+            if (mainGame* m = self.get()) m->runEnd.backToSystem();
         });
     }
-    engine::Node& panel = *pauseNode;
+    engine::Node& panel = *shown;
     panel.setActive(true);
     panel.setAsLastSibling();
-    world().time.timeScale = 0;
+    mg_.world().time.timeScale = 0;
 }
 
-void mainGame::continueGame() {
-    tools().playAudio("click");
-    if (engine::Node* p = pauseNode.get()) p->setActive(false);
-    world().time.timeScale = 1;
+void runEndPart::continueGame() {
+    mg_.tools().playAudio("click");
+    if (engine::Node* p = mg_.runScreen.pauseNode.get()) p->setActive(false);
+    mg_.world().time.timeScale = 1;
 }
 
-void mainGame::giveUp() {
-    tools().playAudio("click");
-    world().time.timeScale = 1;
-    if (engine::Node* p = pauseNode.get()) p->setActive(false);
+void runEndPart::giveUp() {
+    mainGame& m = mg_;
+    m.tools().playAudio("click");
+    m.world().time.timeScale = 1;
+    if (engine::Node* p = m.runScreen.pauseNode.get()) p->setActive(false);
     // Every hero dies, with no revive offer; the last death ends the run as a defeat. When no
     // death could end it (no hero was standing), it ends here; a run already ended stays so.
-    haveReborned = true;
+    m.haveReborned = true;
     for (size_t i = 0; i < 3; ++i)
-        if (solider* s = heroAt(i); s && !s->outOfPlay()) s->goDie(nullptr, false, true);
-    if (!inBattle) missionComplete(false, false);
+        if (solider* s = m.heroAt(i); s && !s->outOfPlay()) s->goDie(nullptr, false, true);
+    if (!m.inBattle) m.missionComplete(false, false);
 }
 
-void mainGame::backToSystem() {
-    Tools& t = tools();
+void runEndPart::backToSystem() {
+    mainGame& m = mg_;
+    Tools& t = m.tools();
     t.playAudio("click");
-    if (engine::Node* p = pauseNode.get()) p->setActive(false);
-    world().time.timeScale = 1;
-    inBattle = false;
-    for (auto& h : soliderGroup)
+    if (engine::Node* p = m.runScreen.pauseNode.get()) p->setActive(false);
+    m.world().time.timeScale = 1;
+    m.inBattle = false;
+    for (auto& h : m.soliderGroup)
         if (PlayerObj* u = h.get()) u->inBattle = false;
-    for (auto& e : enemyGroup)
+    for (auto& e : m.enemyGroup)
         if (PlayerObj* u = e.get()) u->inBattle = false;
     // The snapshot stays: the run can be resumed from the start of this room.
-    engine::Weak<mainGame> self(this);
+    engine::Weak<mainGame> self(&m);
     t.loadBlack(1, 1, [self] {
-        if (mainGame* m = self.get()) m->returnHome();
+        if (mainGame* g = self.get()) g->returnHome();
     });
 }
 
-void mainGame::changeGameSpeed() {
-    tools().playAudio("click");
-    if (gameSpeed <= 0) return;
-    gameSpeed = gameSpeed == 1 ? 1.5f : 1;
-    if (engine::Label* text = gameSpeedButtonText.get()) text->text = gameSpeed == 1 ? "x1" : "x2";
+void runEndPart::bindRunButtons() {
+    mainGame& m = mg_;
+    engine::Weak<mainGame> self(&m);
+    engine::Node* pause = m.runScreen.pauseButton.get();
+    if (auto* b = pause ? pause->getComponent<engine::Button>() : nullptr) {
+        b->onClick.removeAllListeners();
+        b->onClick.addListener([self] {
+            if (mainGame* g = self.get()) g->runEnd.pauseGame();
+        });
+    }
+    // The speed button sits in the top bar, beside the pause button.
+    engine::Node* top = m.canvas.get() ? m.canvas->find("top") : nullptr;
+    if (top && !top->find("gameSpeedButton")) {
+        engine::Node& button = m.world().templates().instantiate(*m.tools().loadTemplate("gameSpeedButton"), *top);
+        engine::Weak<engine::Label>& text = m.speed.gameSpeedButtonText;
+        if (engine::Node* n = button.find("text")) text = n->getComponent<engine::Label>();
+        if (engine::Label* l = text.get()) l->text = m.speed.gameSpeed == 1 ? "x1" : "x2";
+        if (auto* b = button.getComponent<engine::Button>())
+            b->onClick.addListener([self] {
+                if (mainGame* g = self.get()) g->speed.changeGameSpeed();
+            });
+    }
 }

@@ -78,7 +78,7 @@ using IntListList = std::vector<std::vector<int>>;
 
 // What the reads of a resume share: the heroes kept until they stand, and the hero list.
 struct ResumeReads {
-    mainGame::ResumedHeroes& heroes;
+    ResumedHeroes& heroes;
     IntList heroList;
 };
 
@@ -141,57 +141,57 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame& m, engine::SaveStore& s) { s.save("bossList", m.bossList); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.bossList = s.load<IntList>("bossList"); }},
     {keyOf<IntList>("blessPool", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("blessPool", m.blessPool); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.blessPool = s.load<IntList>("blessPool"); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("blessPool", m.blessings().blessPool); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.blessings().blessPool = s.load<IntList>("blessPool"); }},
     {keyOf<IntList>("evilEnergyPool", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergyPool", m.evilEnergyPool); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.evilEnergyPool = s.load<IntList>("evilEnergyPool"); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergyPool", m.curses().evilEnergyPool); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.curses().evilEnergyPool = s.load<IntList>("evilEnergyPool"); }},
     {keyOf<int>("coinNum", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("coinNum", m.coinNum); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.changeCoin(coinChange::set, s.load<int>("coinNum")); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("coinNum", m.purse().coinNum); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.purse().changeCoin(coinChange::set, s.load<int>("coinNum")); }},
     {keyOf<int>("talentNum", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("talentNum", m.talentNum); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.changeTalent(talentChange::set, s.load<int>("talentNum")); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("talentNum", m.purse().talentNum); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.purse().changeTalent(talentChange::set, s.load<int>("talentNum")); }},
     {keyOf<IntList>("eventPool", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("eventPool", m.eventPool); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.eventPool = s.load<IntList>("eventPool"); }},
     {keyOf<IntListList>("equipBag", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("equipBag", rowsOf(m.equipBag)); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.equipBag = placesOf<2>(s, "equipBag", m.equipBag.size()); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("equipBag", rowsOf(m.inventory().equipBag)); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.inventory().equipBag = placesOf<2>(s, "equipBag", m.inventory().equipBag.size()); }},
     {keyOf<IntListList>("magicBag", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("magicBag", rowsOf(m.magicBag)); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("magicBag", rowsOf(m.potions().magicBag)); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
-         m.magicBag = placesOf<2>(s, "magicBag", m.magicBag.size());
-         m.showMagicBag();
+         m.potions().magicBag = placesOf<2>(s, "magicBag", m.potions().magicBag.size());
+         m.itemView().showMagicBag();
      }},
     {keyOf<IntList>("evilEnergy", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergy", m.evilEnergy); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("evilEnergy", m.curses().evilEnergy); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
-         m.evilEnergy = s.load<IntList>("evilEnergy");
-         if (!m.evilEnergy.empty()) m.showEvilEnergyButton();
+         m.curses().evilEnergy = s.load<IntList>("evilEnergy");
+         if (!m.curses().evilEnergy.empty()) m.itemView().showEvilEnergyButton();
      }},
     {keyOf<IntListList>("bankBusinessList", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("bankBusinessList", rowsOf(m.bankBusinessList)); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.bankBusinessList = placesOf<3>(s, "bankBusinessList"); }},
     {keyOf<IntList>("blessBag", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("blessBag", m.blessBag); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("blessBag", m.blessings().blessBag); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
          // Each blessing is gained again (its icon, its count).
          // They were counted into the profile's "getbless" when first gained: not again.
-         m.blessBag.clear();
-         const int blessCounted = m.battleGetBlessCount;
-         for (int id : s.load<IntList>("blessBag")) m.getABless(id, false);
-         m.battleGetBlessCount = blessCounted;
+         m.blessings().blessBag.clear();
+         const int blessCounted = m.purse().battleGetBlessCount;
+         for (int id : s.load<IntList>("blessBag")) m.blessings().getABless(id, false);
+         m.purse().battleGetBlessCount = blessCounted;
      }},
     {keyOf<int>("equipShopLevel", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("equipShopLevel", m.equipShopLevel); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.equipShopLevel = s.load<int>("equipShopLevel"); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("equipShopLevel", m.inventory().equipShopLevel); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.inventory().equipShopLevel = s.load<int>("equipShopLevel"); }},
     // The count before this entry's increment: a resumed run enters the same room again.
     {keyOf<int>("stepNum", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("stepNum", m.stepNum); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
          m.stepNum = s.load<int>("stepNum");
-         if (engine::Label* wave = m.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+         if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
      }},
     {keyOf<int>("missionNum", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("missionNum", m.missionNum); },
@@ -278,9 +278,9 @@ const RunKeyRow runKeyRows[] = {
                                  std::to_string(slot) + ", which is not on the road map");
      }},
     {keyOf<IntList>("battleTimes", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("battleTimes", IntList(m.battleTimes.begin(), m.battleTimes.end())); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("battleTimes", IntList(m.battleEnds.battleTimes.begin(), m.battleEnds.battleTimes.end())); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
-         m.battleTimes = arrayOf<3>(s.load<IntList>("battleTimes"), "battleTimes");
+         m.battleEnds.battleTimes = arrayOf<3>(s.load<IntList>("battleTimes"), "battleTimes");
      }},
     {keyOf<bool>("haveReborned", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("haveReborned", m.haveReborned); },
@@ -289,7 +289,7 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.seed = arrayOf<4>(s.load<IntList>("seed"), "seed"); }},
     // A snapshot of an older build has no rules seed: its combat draws cannot be replayed.
     {keyOf<int>("ruleSeed", RunKeyWriter::seeds, RunKeyResume::readIfThere), nullptr,
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.ruleSeed = s.loadOr<int>("ruleSeed", -1); }},
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.seeds.ruleSeed = s.loadOr<int>("ruleSeed", -1); }},
 
     // Read elsewhere, or not at all.
     {keyOf<bool>("haveSaveData", atEntry, RunKeyResume::homeScreen, true),
@@ -321,52 +321,54 @@ std::span<const RunKey> runKeys() {
     return runKeyList;
 }
 
-void mainGame::saveRunData() {
+void runRecordPart::saveRunData() {
     engine::SaveStore* store = storeOf();
     if (!store) return;
     for (const RunKeyRow& r : runKeyRows)
-        if (r.write) r.write(*this, *store);
+        if (r.write) r.write(mg_, *store);
     // What the folders above the run keep of it (the road map): in the same batch.
-    snapshotWriters.emit(*store);
+    mg_.snapshotWriters.emit(*store);
 }
 
 // The snapshot read back, in the order the rules read it.
-std::vector<int> mainGame::resumeRunKeys(const engine::SaveStore& s, ResumedHeroes& heroes) {
+std::vector<int> runRecordPart::resumeRunKeys(const engine::SaveStore& s, ResumedHeroes& heroes) {
     // The whole snapshot is checked before any of it is used; the checks in the reads stay as a
     // second line.
-    if (const RunSnapshotCheck check = validateRunSnapshot(s, tools()); !check.ok()) throw DataFault(check.problem);
+    if (const RunSnapshotCheck check = validateRunSnapshot(s, mg_.tools()); !check.ok()) throw DataFault(check.problem);
     ResumeReads reads{heroes, {}};
     for (const RunKeyRow& r : runKeyRows)
-        if (r.read) r.read(*this, s, reads);
+        if (r.read) r.read(mg_, s, reads);
     return reads.heroList;
 }
 
-void mainGame::flushRoomCounters() {
+void runRecordPart::flushRoomCounters() {
+    mainGame& m = mg_;
     if (engine::SaveStore* store = storeOf()) {
         auto killCount = store->loadOr<std::map<int, std::vector<int>>>("killCount", {});
-        for (const auto& [id, k] : battleKillCount) {
+        for (const auto& [id, k] : m.battleKillCount) {
             std::vector<int>& total = killCount[id];
             total.resize(3, 0);
             for (size_t c = 0; c < 3; ++c) total[c] += k[c];
         }
         store->save("killCount", killCount);
         auto add = [&](const char* key, int n) { store->save(key, store->loadOr<int>(key, 0) + n); };
-        add("unlockequip", battleUnlockequipCount);
-        add("purchase", battlePurchaseCount);
-        add("earn", battleEarnCount);
-        add("getequip", battleGetEquipCount);
-        add("getbless", battleGetBlessCount);
-        add("getmagic", battleGetMagicCount);
-        add("talentskillup", battleTalentSkillUpCount);
+        add("unlockequip", m.purse().battleUnlockequipCount);
+        add("purchase", m.purse().battlePurchaseCount);
+        add("earn", m.purse().battleEarnCount);
+        add("getequip", m.purse().battleGetEquipCount);
+        add("getbless", m.purse().battleGetBlessCount);
+        add("getmagic", m.purse().battleGetMagicCount);
+        add("talentskillup", m.purse().battleTalentSkillUpCount);
     }
-    battleKillCount.clear();
-    for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-        if (const solider* s = heroAt(i)) battleKillCount[s->id] = {};
-    battleUnlockequipCount = battlePurchaseCount = battleEarnCount = battleGetEquipCount =
-        battleGetBlessCount = battleGetMagicCount = battleTalentSkillUpCount = 0;
+    m.battleKillCount.clear();
+    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+        if (const solider* s = m.heroAt(i)) m.battleKillCount[s->id] = {};
+    m.purse().battleUnlockequipCount = m.purse().battlePurchaseCount = m.purse().battleEarnCount = m.purse().battleGetEquipCount =
+        m.purse().battleGetBlessCount = m.purse().battleGetMagicCount = m.purse().battleTalentSkillUpCount = 0;
 }
 
-void mainGame::initMissionPointData() {
+void runRecordPart::initMissionPointData() {
+    const mainGame& m = mg_;
     engine::SaveStore* store = storeOf();
     if (!store || !recordsRun()) return;
     std::map<std::string, std::string> record;
@@ -376,16 +378,17 @@ void mainGame::initMissionPointData() {
                             "missionData_roadMap"})
         record[key] = "";
     record["missionData_enter"] = "1";
-    record["missionData_hard"] = std::to_string(hardChoose);
+    record["missionData_hard"] = std::to_string(m.hardChoose);
     for (size_t i = 0; i < 3; ++i) {
-        const solider* h = heroAt(i);
+        const solider* h = m.heroAt(i);
         record["missionData_hero" + std::to_string(i + 1)] = h ? std::to_string(h->id) : "";
     }
     store->save("missionData", record);
 }
 
-void mainGame::renewMissionPointData(const std::string& coinData, const std::string& gemData, const std::string& passCoin,
-                                     const std::string& roadMap) {
+void runRecordPart::renewMissionPointData(const std::string& coinData, const std::string& gemData,
+                                          const std::string& passCoin, const std::string& roadMap) {
+    const mainGame& m = mg_;
     engine::SaveStore* store = storeOf();
     if (!store || !recordsRun()) return;
     auto record = store->loadOr<std::map<std::string, std::string>>("missionData", {});
@@ -397,27 +400,27 @@ void mainGame::renewMissionPointData(const std::string& coinData, const std::str
     // [[slots of hero 0],[hero 1],[hero 2],[the six bag places]]: ids only.
     std::string equipText = "[";
     for (size_t i = 0; i < 3; ++i) {
-        const solider* h = heroAt(i);
+        const solider* h = m.heroAt(i);
         std::vector<int> ids;
         if (h)
             for (const auto& e : h->equips) ids.push_back(e[0]);
         equipText += (i ? ",[" : "[") + joined(ids, ",") + "]";
     }
     std::vector<int> bagIds;
-    for (const ItemPair& p : equipBag) bagIds.push_back(p[0]);
+    for (const ItemPair& p : m.inventory().equipBag) bagIds.push_back(p[0]);
     equipText += ",[" + joined(bagIds, ",") + "]]";
     append("missionData_equipTotal", equipText);
     std::string potionText = "[";
-    for (size_t i = 0; i < magicBag.size(); ++i)
-        potionText += (i ? ",[" : "[") + std::to_string(magicBag[i][0]) + "," + std::to_string(magicBag[i][1]) + "]";
+    for (size_t i = 0; i < m.potions().magicBag.size(); ++i)
+        potionText += (i ? ",[" : "[") + std::to_string(m.potions().magicBag[i][0]) + "," + std::to_string(m.potions().magicBag[i][1]) + "]";
     append("missionData_potionTotal", potionText + "]");
-    record["missionData_passStep"] = std::to_string(stepNum);
+    record["missionData_passStep"] = std::to_string(m.stepNum);
     std::vector<int> professions;
     for (size_t i = 0; i < 3; ++i)
-        if (const solider* h = heroAt(i)) professions.push_back(h->profession);
+        if (const solider* h = m.heroAt(i)) professions.push_back(h->profession);
     record["missionData_passProfession"] = joined(professions, ",");
     record["missionData_passGemNum"] = gemData;
-    record["missionData_passBless"] = joined(blessBag, "/");
+    record["missionData_passBless"] = joined(m.blessings().blessBag, "/");
     record["missionData_passCoin"] = passCoin;
     record["missionData_position"] = store->loadOr<std::string>("playerPosition", "");
     append("missionData_roadMap", roadMap);

@@ -22,12 +22,12 @@ void findRunNodes(mainGame& m) {
     engine::Node* root = m.canvas.get();
     if (!root) return;
     engine::Node* runRoot = root->parent() ? root->parent() : root;
-    if (!m.warningParent) m.warningParent = runRoot->find("warningParent");
-    if (!m.sceneParent) m.sceneParent = runRoot->find("sceneParent");
-    if (!m.battleScene) m.battleScene = runRoot->find("sceneParent/battleScene");
-    if (!m.enemyTips) m.enemyTips = root->find("enemyTips");
-    if (!m.coinImage) m.coinImage = root->find("top/coinImage");
-    if (!m.talentImage) m.talentImage = root->find("top/talentImage");
+    if (!m.runScreen.warningParent) m.runScreen.warningParent = runRoot->find("warningParent");
+    if (!m.runScreen.sceneParent) m.runScreen.sceneParent = runRoot->find("sceneParent");
+    if (!m.runScreen.battleScene) m.runScreen.battleScene = runRoot->find("sceneParent/battleScene");
+    if (!m.runScreen.enemyTips) m.runScreen.enemyTips = root->find("enemyTips");
+    if (!m.runScreen.coinImage) m.runScreen.coinImage = root->find("top/coinImage");
+    if (!m.runScreen.talentImage) m.runScreen.talentImage = root->find("top/talentImage");
 }
 
 namespace {
@@ -35,12 +35,12 @@ namespace {
 // The starting curses, one offer after another: each accepted one takes the pool's head and
 // offers the next. An empty pool ends the chain.
 void offerStartingCurses(mainGame& m, int count) {
-    if (count <= 0 || m.evilEnergyPool.empty()) return;
+    if (count <= 0 || m.curses().evilEnergyPool.empty()) return;
     engine::Weak<BattleContext> self(&m);
-    m.getAEvilEnergy(m.evilEnergyPool.front(), [self, count] {
+    m.curses().getAEvilEnergy(m.curses().evilEnergyPool.front(), [self, count] {
         auto* run = static_cast<mainGame*>(self.get());
         if (!run) return;
-        if (!run->evilEnergyPool.empty()) run->evilEnergyPool.erase(run->evilEnergyPool.begin());
+        if (!run->curses().evilEnergyPool.empty()) run->curses().evilEnergyPool.erase(run->curses().evilEnergyPool.begin());
         offerStartingCurses(*run, count - 1);
     }, true);
 }
@@ -64,7 +64,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     std::optional<engine::SaveStore::Transaction> batch;
     if (store) batch.emplace(*store);
     // The bar first: a resumed run shows its saved potions as it reads them.
-    placePotionBar();
+    itemView().placePotionBar();
 
     const float screenConst = screenConstOf(w.screenWidth, w.screenHeight);
     w.camera.orthographicSize = 5.5f / screenConst;
@@ -76,7 +76,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     std::vector<int> heroList = _heroList;
     ResumedHeroes resumed;
     if (loadSave) {
-        heroList = resumeRunKeys(*store, resumed);
+        heroList = runRecord.resumeRunKeys(*store, resumed);
     } else {
         // The new run's pools, currencies and seeds; it writes over the old snapshot, so a run
         // key of another type (a damaged file) goes first.
@@ -89,25 +89,25 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
                                        : std::vector<std::vector<int>>{};
         const bool unlockEvilEnergy = store && store->loadOr<bool>("unlockEvilEnergy", false);
         initNewRunPools(unlockBless, unlockEvilEnergy);
-        changeCoin(coinChange::set, 10);
-        changeTalent(talentChange::set, 0);
+        purse().changeCoin(coinChange::set, 10);
+        purse().changeTalent(talentChange::set, 0);
         if (store && store->exists("startCoin")) {
-            changeCoin(coinChange::gain, store->load<int>("startCoin"));
+            purse().changeCoin(coinChange::gain, store->load<int>("startCoin"));
             store->save("startCoin", 0);
         }
-        battleTimes = {};
-        drawSeeds();
+        battleEnds.battleTimes = {};
+        seeds.drawSeeds();
         if (store) store->save("seed", std::vector<int>(seed.begin(), seed.end()));
     }
 
     initRandomPool();
-    reseedRandomBase();
+    seeds.reseedRandomBase();
     if (loadSave) {
         // The room entry shuffled these two pools after writing them, and reseeded the rules'
         // source: both again, so the resumed room draws what the original did.
-        RandomSortList(blessPool);
-        RandomSortList(evilEnergyPool);
-        reseedRuleSource();
+        RandomSortList(blessings().blessPool);
+        RandomSortList(curses().evilEnergyPool);
+        seeds.reseedRuleSource();
     }
     battleKillCount.clear();
     for (int id : heroList) battleKillCount[id] = {};
@@ -144,8 +144,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         solider& hero = *heroAt(static_cast<size_t>(l));
         hero.initSolider(this, hero.id, l, false);
         hero.recheckFetter();
-        if (engine::Node* handle = dragHandle(l).get()) {
-            const engine::Vec2 at = handleBasePosition(l);
+        if (engine::Node* handle = heroDrags.dragHandle(l).get()) {
+            const engine::Vec2 at = heroDrags.handleBasePosition(l);
             handle->setPosition({at.x, at.y, 0});
         }
         hero.node().setPosition({step * static_cast<float>(hero.index) - 20, y, 0});
@@ -154,7 +154,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     if (loadSave) {
         // The bag's icons, so the restored items can be used; then each hero as the snapshot has
         // it: slots, talent level, permanent additions, HP, shield, profession.
-        for (int place = 0; place < static_cast<int>(equipBag.size()); ++place) renewEquip(-1, place);
+        for (int place = 0; place < static_cast<int>(inventory().equipBag.size()); ++place) inventory().renewEquip(-1, place);
         renewBankBadge();
         for (int i = 0; i < 3; ++i) {
             solider& hero = *heroAt(static_cast<size_t>(i));
@@ -166,7 +166,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
                 if (r.equips[j][0] >= 0) hero.changeSoliderEquip(static_cast<int>(j), r.equips[j][0], r.equips[j][1]);
             }
             hero.recheckFetter();
-            for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
+            for (int slot = 0; slot < 4; ++slot) inventory().renewEquip(i, slot);
             hero.changeBlood(hpChange::set, r.bloodNow, nullptr, damageType::other, {});
             if (r.shield[0] > 0)
                 if (buff* b = hero.getABuff(&hero, statusType::shield, {-1, r.shield[0]}, r.shield[1])) {
@@ -183,7 +183,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             solider& hero = *heroAt(static_cast<size_t>(i));
             hero.changeSoliderEquip(0, upgraded ? 902 + 10 * i : 900 + 10 * i, upgraded ? 2 : 0);
             hero.recheckFetter();
-            for (int slot = 0; slot < 4; ++slot) renewEquip(i, slot);
+            for (int slot = 0; slot < 4; ++slot) inventory().renewEquip(i, slot);
         }
     }
 
@@ -213,14 +213,14 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             button->onClick.addListener([self, i, j] {
                 if (mainGame* m = self.get()) {
                     m->tools().playAudio("click");
-                    m->askUnlockEquipSlot(i, j);
+                    m->inventory().askUnlockEquipSlot(i, j);
                 }
             });
         }
     if (engine::Node* next = nextButtonNode.get())
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
-    bindRunButtons();
+    runEnd.bindRunButtons();
     if (loadSave) {
         // Back into the room whose entry wrote the snapshot, with its seeds: nothing is written
         // until the next room.
@@ -248,55 +248,34 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             const int position = talent - talentType::startWeapons;
             for (int g = 0; v > static_cast<float>(g); ++g) {
                 std::vector<int> fits;
-                for (int id : equipPool[2])
+                for (int id : inventory().equipPool[2])
                     if (t.equipConfig[id].position == position) fits.push_back(id);
                 if (fits.empty()) throw DataFault("no quality-2 equipment of position " + std::to_string(position));
                 const int pick = w.random().range(0, static_cast<int>(fits.size()));
-                getAEquip(fits[static_cast<size_t>(pick)], 0);
+                inventory().getAEquip(fits[static_cast<size_t>(pick)], 0);
             }
         }
         if (const float v = getAllTalentSkillData(talentType::startCoins); v > 0)
-            changeCoin(coinChange::gain, static_cast<int>(v));
+            purse().changeCoin(coinChange::gain, static_cast<int>(v));
         for (int g = 1; getAllTalentSkillData(talentType::startPotions) > static_cast<float>(g - 1); ++g) {
-            const int id = getRandomPotionId();
-            getAMagic(id, 100);
+            const int id = potions().getRandomPotionId();
+            potions().getAMagic(id, 100);
         }
         for (int g = 1; getAllTalentSkillData(talentType::startBlessings) > static_cast<float>(g - 1) &&
-                        !blessPool.empty();
+                        !blessings().blessPool.empty();
              ++g) {
-            const int id = blessPool.front();
-            blessPool.erase(blessPool.begin());
-            getABless(id, true);
+            const int id = blessings().blessPool.front();
+            blessings().blessPool.erase(blessings().blessPool.begin());
+            blessings().getABless(id, true);
         }
         int curses = static_cast<int>(getAllTalentSkillData(talentType::startCurses));
         for (int g = 1; getHardData(7) > static_cast<float>(g - 1); ++g) ++curses;
         offerStartingCurses(*this, curses);
-        initMissionPointData();
+        runRecord.initMissionPointData();
     }
     if (guideRunning())
-        if (engine::Node* pause = pauseButton.get()) pause->setActive(false);
+        if (engine::Node* pause = runScreen.pauseButton.get()) pause->setActive(false);
     if (batch) batch->commit();
-}
-
-void mainGame::bindRunButtons() {
-    engine::Weak<mainGame> self(this);
-    if (auto* b = pauseButton.get() ? pauseButton->getComponent<engine::Button>() : nullptr) {
-        b->onClick.removeAllListeners();
-        b->onClick.addListener([self] {
-            if (mainGame* m = self.get()) m->pauseGame();
-        });
-    }
-    // The speed button sits in the top bar, beside the pause button.
-    engine::Node* top = canvas.get() ? canvas->find("top") : nullptr;
-    if (top && !top->find("gameSpeedButton")) {
-        engine::Node& speed = world().templates().instantiate(*tools().loadTemplate("gameSpeedButton"), *top);
-        if (engine::Node* text = speed.find("text")) gameSpeedButtonText = text->getComponent<engine::Label>();
-        if (engine::Label* l = gameSpeedButtonText.get()) l->text = gameSpeed == 1 ? "x1" : "x2";
-        if (auto* b = speed.getComponent<engine::Button>())
-            b->onClick.addListener([self] {
-                if (mainGame* m = self.get()) m->changeGameSpeed();
-            });
-    }
 }
 
 mainGame& placeRunController(engine::World& world, BattleLog* log) {

@@ -28,27 +28,24 @@ void mainGame::awake() {
     // The world-space parents are siblings of the canvas under the run's root.
     engine::Node* runRoot = root.parent() ? root.parent() : &root;
     soliderParent = runRoot->find("soliderParent");
-    selfPosParent = runRoot->find("selfPosParent");
+    runScreen.selfPosParent = runRoot->find("selfPosParent");
     enemyParent = runRoot->find("enemyParent");
     bulletParent = runRoot->find("bulletParent");
     bloodBarParent = weakNode("bloodBarParent");
     moveTextParent = weakNode("moveTextParent");
     for (int i = 0; i < 3; ++i)
-        showHeadModel[static_cast<size_t>(i)] = runRoot->find(("soliderParent/showHeadModel" + std::to_string(i)).c_str());
+        runScreen.showHeadModel[static_cast<size_t>(i)] = runRoot->find(("soliderParent/showHeadModel" + std::to_string(i)).c_str());
     roomNode = weakNode("roomNode");
-    equipState::sellNode = weakNode("sellNode");
     nextButtonNode = weakNode("nextButton");
-    pauseButton = weakNode("pauseButton");
+    runScreen.pauseButton = weakNode("pauseButton");
     for (int i = 0; i < 3; ++i) soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
     for (int i = 0; i < 3; ++i) {
-        if (engine::Node* h = dragHandle(i).get())
+        if (engine::Node* h = heroDrags.dragHandle(i).get())
             if (auto* d = h->getComponent<heroDragHandle>()) d->mg = this;
         if (engine::Node* p = soliderMessageNode[static_cast<size_t>(i)].get())
             if (auto* d = p->getComponent<heroDragHandle>()) d->mg = this;
     }
-    if (auto* n = root.find("top/waveText")) waveText = n->getComponent<engine::Label>();
-    if (auto* n = root.find("top/coinText")) coinText = n->getComponent<engine::Label>();
-    if (auto* n = root.find("top/talentText")) talentText = n->getComponent<engine::Label>();
+    if (auto* n = root.find("top/waveText")) runScreen.waveText = n->getComponent<engine::Label>();
 }
 
 void mainGame::cancelALoan() {
@@ -61,21 +58,21 @@ void mainGame::cancelALoan() {
     renewBankBadge();
 }
 
-void mainGame::update() { updateGameSpeed(); }
+void mainGame::update() { speed.updateGameSpeed(); }
 
 // ---------------------------------------------------------------- pools
 
 void mainGame::initRandomPool() {
     const Tools& t = tools();
-    potionPool.clear();
+    potions().potionPool.clear();
     for (auto& [id, p] : t.potionConfig)
-        if (p.price > 0) potionPool.push_back(id);
-    for (auto& q : equipPool) q.clear();
+        if (p.price > 0) potions().potionPool.push_back(id);
+    for (auto& q : inventory().equipPool) q.clear();
     for (auto& [id, e] : t.equipConfig) {
         if (e.price <= 0 || e.quality < 0 || e.quality > 4) continue;
         if (e.fetter == 9 && hardChoose <= 10) continue;
         if (e.fetter == 10 && hardChoose <= 20) continue;
-        equipPool[static_cast<size_t>(e.quality)].push_back(id);
+        inventory().equipPool[static_cast<size_t>(e.quality)].push_back(id);
     }
 }
 
@@ -96,7 +93,7 @@ void mainGame::initNewRunPools(const std::vector<std::vector<int>>& unlockBless,
 
     // Blessings: an achievement may swap a blessing for another ({old, new}) or add one ({id}).
     // The difficulty gate reads the record of the configuration key, not of its replacement.
-    blessPool.clear();
+    blessings().blessPool.clear();
     for (auto& [key, b] : t.blessConfig) {
         if (b.price < 1) continue;
         int candidate = key;
@@ -107,16 +104,16 @@ void mainGame::initNewRunPools(const std::vector<std::vector<int>>& unlockBless,
             }
         bool allowed = (b.fetterTag != 9 && b.fetterTag != 10) || (b.fetterTag == 9 && hardChoose > 10) ||
                        (b.fetterTag == 10 && hardChoose > 20);
-        if (allowed) blessPool.push_back(candidate);
+        if (allowed) blessings().blessPool.push_back(candidate);
     }
     for (auto& entry : unlockBless)
-        if (entry.size() == 1) blessPool.push_back(entry[0]);
-    RandomSortList(blessPool);
+        if (entry.size() == 1) blessings().blessPool.push_back(entry[0]);
+    RandomSortList(blessings().blessPool);
 
-    evilEnergyPool.clear();
+    curses().evilEnergyPool.clear();
     for (auto& [key, e] : t.evilEnergyConfig)
-        if (e.id >= 0 || unlockEvilEnergy) evilEnergyPool.push_back(key);
-    RandomSortList(evilEnergyPool);
+        if (e.id >= 0 || unlockEvilEnergy) curses().evilEnergyPool.push_back(key);
+    RandomSortList(curses().evilEnergyPool);
 
     fillEventPool();
 }
@@ -156,39 +153,12 @@ void mainGame::renewBankBadge() {
         if (auto* label = text->getComponent<engine::Label>()) label->text = std::to_string(bankBusinessList.size());
 }
 
-void mainGame::reseedRuleSource() {
-    if (ruleSeed >= 0) world().random().reseed(static_cast<uint64_t>(ruleSeed));
-}
-
-void mainGame::drawSeeds() {
-    engine::Random& r = world().random();
-    for (int& s : seed) s = r.range(0, 100000000);
-    reseedRandomBase();
-}
-
 float mainGame::getHardData(int targetHard) const {
     if (hardChoose < targetHard) return 0;
     const auto& data = tools().constConfig[0].hardStepData;
     if (targetHard < 1 || targetHard > static_cast<int>(data.size()))
         throw DataFault("hardStepData has no modifier " + std::to_string(targetHard));
     return data[static_cast<size_t>(targetHard - 1)];
-}
-
-// ---------------------------------------------------------------- game speed
-
-void mainGame::updateGameSpeed() {
-    float& timeScale = world().time.timeScale;
-    if (timeScale == 0) return;  // paused
-    if (!inBattle) {
-        timeScale = 1;
-        return;
-    }
-    // Past 30 s a battle speeds up by a tenth per second, up to three times; the same factor
-    // raises damage, so long fights end.
-    battleCount += world().time.deltaTime;
-    if (battleCount > 30) battleCountDamageAdd += world().time.deltaTime * 0.1f;
-    if (gameSpeed < 0) gameSpeed = 0;
-    timeScale = gameSpeed * (1 + std::min(battleCountDamageAdd, 2.0f));
 }
 
 bool mainGame::showRewardedVideo(std::function<void()> reward) {

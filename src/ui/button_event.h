@@ -5,7 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/input.h"
-#include "items/item_widgets.h"
+#include "ui/item_widgets.h"
 
 namespace engine {
 class Image;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/equipment_inventory.h"
@@ -10,6 +11,7 @@
 #include "items/prize_wheel.h"
 #include "items/solider.h"
 #include "ui/button_event.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -22,6 +24,44 @@ bool contains(engine::Vec2 centre, engine::Vec2 size, engine::Vec3 p) {
 bool slotLocked(const ItemContext& m, int hero, int slot) {
     const solider* h = m.heroAt(static_cast<size_t>(hero));
     return !h || h->equips.at(static_cast<size_t>(slot))[0] == -2;
+}
+
+void longTouch(ItemContext& m, equipIcon& icon) {
+    const ItemPair item = m.inventory().equipAt(icon.soliderIndex, icon.equipIndex);
+    if (item[0] >= 0) m.itemView().showItemTips(item[0], "equip", item[1], &icon.node());
+}
+
+// Also the start of a drag: the tooltip never follows a dragged icon.
+void longTouchEnd(ItemContext& m, equipIcon& /*icon*/) { m.itemView().hideItemTips(); }
+
+void beginDrag(ItemContext& m, equipIcon& icon) {
+    icon.dragging = false;
+    if (!m.inventory().equipDraggable(icon.soliderIndex, icon.equipIndex)) return;
+    const ItemPair item = m.inventory().equipAt(icon.soliderIndex, icon.equipIndex);
+    icon.dragging = true;
+    // Drawn over every panel while it follows the pointer.
+    if (engine::Node* top = m.canvas.get()) {
+        icon.node().setParent(top, true);
+        icon.node().setAsLastSibling();
+    }
+    if (engine::Node* sell = m.itemView().equipSellArea()) {
+        sell->setActive(true);
+        if (engine::Node* text = sell->find("coinText"))
+            if (auto* label = text->getComponent<engine::Label>())
+                label->text = std::to_string(m.inventory().equipSellPrice(item[0]));
+    }
+}
+
+void drag(equipIcon& icon, engine::Vec2 pointer) {
+    if (!icon.dragging) return;
+    icon.node().setPosition({pointer.x, pointer.y, 0});
+}
+
+void endDrag(ItemContext& m, equipIcon& icon, ItemPair target) {
+    if (!icon.dragging) return;
+    icon.dragging = false;
+    if (engine::Node* sell = m.itemView().equipSellArea()) sell->setActive(false);
+    m.inventory().endEquipDrag(icon.soliderIndex, icon.equipIndex, target);
 }
 
 }  // namespace
@@ -50,7 +90,8 @@ ItemPair equipDropPlace(const ItemContext& m, engine::Node& icon) {
             break;
         }
     }
-    if (engine::Node* sell = m.equipState::sellNode.get()) {
+    const runItemViews* views = itemViewsOf(m);
+    if (engine::Node* sell = views ? views->sellNode.get() : nullptr) {
         const engine::Vec2 c = engine::screenRect(*sell).centre();
         if (contains(c, sell->rectSize(), at)) target = {-3, 0};
     }
@@ -83,23 +124,23 @@ void equipIconInput::awake() {
     // A tap does nothing; a press of 0.3 s shows the item's tooltip until the release.
     input->initButton(
         0.3f, nullptr,
-        forIcon(icon, [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { m.equipIconLongTouch(i); }),
+        forIcon(icon, [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { longTouch(m, i); }),
         forIcon(icon,
-                [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { m.equipIconLongTouchEnd(i); }),
+                [](ItemContext& m, equipIcon& i, engine::PointerEvent*) { longTouchEnd(m, i); }),
         forIcon(icon,
                 [](ItemContext& m, equipIcon& i, engine::PointerEvent*) {
-                    m.equipIconLongTouchEnd(i);
-                    m.equipIconBeginDrag(i);
+                    longTouchEnd(m, i);
+                    beginDrag(m, i);
                 }),
         forIcon(icon,
-                [](ItemContext& m, equipIcon& i, engine::PointerEvent* e) {
-                    if (e) m.equipIconDrag(i, e->position);
+                [](ItemContext&, equipIcon& i, engine::PointerEvent* e) {
+                    if (e) drag(i, e->position);
                 }),
         forIcon(icon,
                 [](ItemContext& m, equipIcon& i, engine::PointerEvent*) {
                     // Only a drag the rules let start has a place to land on.
                     const ItemPair place = i.dragging ? equipDropPlace(m, i.node()) : ItemPair{-2, 0};
-                    m.equipIconEndDrag(i, place);
+                    endDrag(m, i, place);
                 }),
         false);
     if (engine::Node* up = n.find("up")) up_ = up->getComponent<breathEffect>();

@@ -51,19 +51,19 @@ void potionEffect::initPotion(RunContext* _mg) {
 }
 
 void potionEffect::clickMagicButton(int i) {
-    if (RunContext* m = mg.get()) m->drinkPotion(i);
+    if (RunContext* m = mg.get()) m->potions().drinkPotion(i);
 }
 
 void potionEffect::longTouchMagicButton(int i) {
     RunContext* m = mg.get();
     if (!m || !m->hasPotionIn(i)) return;
-    m->showItemTips(m->magicBag[static_cast<size_t>(i)][0], "potion", 0, buttonNode(i));
+    m->itemView().showItemTips(m->potions().magicBag[static_cast<size_t>(i)][0], "potion", 0, buttonNode(i));
 }
 
 void potionEffect::longTouchMagicButtonEnd(int i) {
     RunContext* m = mg.get();
     if (!m || !m->hasPotionIn(i)) return;
-    m->hideItemTips();
+    m->itemView().hideItemTips();
 }
 
 void potionEffect::beginDragMagic(int i) {
@@ -71,7 +71,7 @@ void potionEffect::beginDragMagic(int i) {
     dragging_[static_cast<size_t>(i)] = false;
     if (!m || m->inBattle || m->gameEndState) return;
     dragging_[static_cast<size_t>(i)] = true;
-    m->hideItemTips();
+    m->itemView().hideItemTips();
     if (engine::Node* s = sellNode.get()) s->setActive(true);
 }
 
@@ -96,7 +96,7 @@ void potionEffect::endDragMagic(int i) {
         const engine::Vec2 size = area->rectSize();
         if (std::fabs(at.x - centre.x) <= size.x / 3 * screenConst &&
             std::fabs(at.y - centre.y) <= size.y / 3 * screenConst) {
-            m->discardPotion(i);
+            m->potions().discardPotion(i);
         }
         // Staking the potion on the prize wheel (inWheelArea, getCost) comes with the wheel room.
     }

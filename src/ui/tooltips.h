@@ -6,7 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
-#include "items/item_widgets.h"
+#include "ui/item_widgets.h"
 
 namespace engine {
 class Image;

@@ -5,6 +5,8 @@
 #include "engine/templates.h"
 #include "ui/button_event.h"
 #include "ui/equip_icon_input.h"
+#include "ui/item_views.h"
+#include "ui/item_widgets.h"
 #include "ui/tooltips.h"
 #include "ui/potion_bar.h"
 
@@ -16,5 +18,11 @@ void registerUiTypes(engine::Templates& t) {
     // The potion bar finds the run controller above it when it wakes.
     t.registerType("potionEffect", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<potionEffect>(); }, {});
     t.registerType("breathEffect", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<breathEffect>(); }, {});
+    // The place an equipment icon shows is set when the view draws it.
+    t.registerType("equipIcon", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIcon>(); }, {});
+    // Keeps the curse offer over whatever opens after it.
+    t.registerType("keepOnTop", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<keepOnTop>(); }, {});
+    // The run screen's item views register themselves on the run controller of their node.
+    t.registerType("itemViews", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<runItemViews>(); }, {});
     t.registerType("equipIconInput", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIconInput>(); }, {});
 }

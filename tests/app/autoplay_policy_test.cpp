@@ -17,6 +17,6 @@ TEST(AutoplayPolicy, TakesEachStartingCurseAsOffered) {
         f.frame();
     }
     f.frame();
-    EXPECT_EQ(f.mg.evilEnergy.size(), 2u);
+    EXPECT_EQ(f.mg.curses().evilEnergy.size(), 2u);
     EXPECT_EQ(f.world.find("mainGame/Canvas/getEvilEnergy"), nullptr);
 }

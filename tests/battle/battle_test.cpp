@@ -36,12 +36,12 @@ BattleRun fight(uint64_t seed) {
         for (auto& h : b.mg.soliderGroup) hp.push_back(h->bloodNow);
         for (auto& e : b.mg.enemyGroup) hp.push_back(e->bloodNow);
         run.hp.push_back(hp);
-        EXPECT_EQ(b.mg.endStageCalls > 0, allDead(b.mg.enemyGroup)) << "frame " << frame;
-        if (b.mg.endStageCalls > 0 && run.endFrame < 0) run.endFrame = frame;
+        EXPECT_EQ(b.mg.battleEnds.endStageCalls > 0, allDead(b.mg.enemyGroup)) << "frame " << frame;
+        if (b.mg.battleEnds.endStageCalls > 0 && run.endFrame < 0) run.endFrame = frame;
         if (run.endFrame >= 0 && frame > run.endFrame + 30) break;
     }
-    EXPECT_EQ(b.mg.endStageCalls, 1);
-    EXPECT_TRUE(b.mg.endStageWin);
+    EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
+    EXPECT_TRUE(b.mg.battleEnds.endStageWin);
     return run;
 }
 

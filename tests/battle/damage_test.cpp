@@ -131,7 +131,7 @@ TEST(ChangeBlood, KindsAndTheirFloatingTexts) {
     // Set HP to 0: dead at once, without the death routine.
     hero.changeBlood(hpChange::set, 0, nullptr, damageType::other, {});
     EXPECT_TRUE(hero.isDead());
-    EXPECT_EQ(b.mg.endStageCalls, 0);
+    EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
     EXPECT_FALSE(hero.fired(18));
     hero.changeBlood(hpChange::heal, 50, nullptr, damageType::other, {});  // the dead take nothing
     EXPECT_EQ(hero.bloodNow, 0);
@@ -148,15 +148,15 @@ TEST(Death, LastEnemyEndsTheBattleButNotWhileAnotherIsDying) {
     waiting._currentState = PlayerState::dying;
     last.changeBlood(hpChange::damage, 500, &killer, damageType::attack, {.damageEvent = true});
     EXPECT_TRUE(last.isDead());
-    EXPECT_EQ(b.mg.endStageCalls, 0);
+    EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
     EXPECT_TRUE(killer.fired(3));
     EXPECT_TRUE(killer.fired(21));
     EXPECT_EQ(b.mg.battleKillCount[killer.id][0], 1);
 
     waiting._currentState = PlayerState::idle;
     waiting.changeBlood(hpChange::loss, 500, nullptr, damageType::other, {});
-    EXPECT_EQ(b.mg.endStageCalls, 1);
-    EXPECT_TRUE(b.mg.endStageWin);
+    EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
+    EXPECT_TRUE(b.mg.battleEnds.endStageWin);
 }
 
 TEST(Death, LastHeroLosesTheBattle) {
@@ -177,12 +177,12 @@ TEST(Death, LastHeroLosesTheBattle) {
         b.mg.inBattle = true;
         for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(b.mg.endStageCalls, 0);
+            EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
             b.mg.soliderGroup[static_cast<size_t>(i)]->changeBlood(hpChange::loss, 999, nullptr,
                                                                    damageType::other, {});
         }
-        EXPECT_EQ(b.mg.endStageCalls, 1) << c.roomType << " " << c.hard;
-        EXPECT_EQ(b.mg.endStageWin, c.win) << c.roomType << " " << c.hard;
+        EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1) << c.roomType << " " << c.hard;
+        EXPECT_EQ(b.mg.battleEnds.endStageWin, c.win) << c.roomType << " " << c.hard;
         EXPECT_FALSE(b.mg.inBattle);
         EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
     }
@@ -201,13 +201,13 @@ TEST(Death, ReviveOfferStopsTimeUntilAnswered) {
         ASSERT_NE(ask, nullptr);
         EXPECT_EQ(ask->find("des")->getComponent<engine::Label>()->text, b.tools.getLocalString("adsToReborn"));
         EXPECT_EQ(b.world.time.timeScale, 0.0f);
-        EXPECT_EQ(b.mg.endStageCalls, 0);
+        EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
 
         ask->find(yes ? "yes" : "no")->getComponent<engine::Button>()->onClick.invoke("test");
         b.frame();
         EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
-        EXPECT_EQ(b.mg.endStageCalls, 1);
-        EXPECT_FALSE(b.mg.endStageWin);
+        EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
+        EXPECT_FALSE(b.mg.battleEnds.endStageWin);
         EXPECT_EQ(b.mg.haveReborned, !yes);
         EXPECT_EQ(b.world.time.timeScale, 1.0f);
         engine::Node* tips = b.tools.tipsContainer.get();
@@ -231,15 +231,15 @@ TEST(Death, AnAllyOutlivingTheHeroesLosesNothingAgain) {
     ASSERT_NE(ask, nullptr);
     ask->find("yes")->getComponent<engine::Button>()->onClick.invoke("test");
     b.frame();
-    ASSERT_EQ(b.mg.endStageCalls, 1);
+    ASSERT_EQ(b.mg.battleEnds.endStageCalls, 1);
     ASSERT_FALSE(b.mg.haveReborned);
-    ASSERT_NE(b.mg.endNode.get(), nullptr);
+    ASSERT_NE(b.mg.runScreen.endNode.get(), nullptr);
 
     ally.goDie(nullptr, true, true);
     b.frame();
     EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
     EXPECT_EQ(b.world.time.timeScale, 1.0f);
-    EXPECT_EQ(b.mg.endStageCalls, 1);
+    EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
 }
 
 TEST(Reborn, ComesBackAfterOneSecond) {

@@ -153,8 +153,8 @@ TEST(Spawn, BlessingPassivesInBagOrderAndCursesUnlessCancelled) {
         b.tools.blessConfig.insert(900, bless(900, -2, 4001));
         b.tools.blessConfig.insert(901, bless(901, -2, 4002));
         b.tools.blessConfig.insert(902, bless(902, 5, 1));
-        b.mg.blessBag = {901, 902, 900};
-        b.mg.evilEnergy = {1, 2};  // curse 1 grants passive 5002; curse 2 is of another effect
+        b.mg.blessings().blessBag = {901, 902, 900};
+        b.mg.curses().evilEnergy = {1, 2};  // curse 1 grants passive 5002; curse 2 is of another effect
         b.mg.zhuge = c.zhuge;
         PlayerObj& e = b.mg.setAEnemy({0, 0}, 1, 1, nullptr);
         EXPECT_EQ(e.passiveSkills, c.passives) << c.zhuge;
@@ -168,12 +168,12 @@ TEST(HeadShow, FrozenIdleCopyInThePanelLayer) {
     engine::Node* body = h._spriteRig->node().find("UnitRoot/Root/BodySet/P_Body");
     b.world.createNode("Fire_26(Clone)", body);
     b.world.createNode("sword", body).addComponent<engine::SpriteRenderer>().color = {1, 1, 1, 0.2f};
-    engine::Node* placeholder = b.mg.showHeadModel[1].get();
+    engine::Node* placeholder = b.mg.runScreen.showHeadModel[1].get();
     ASSERT_NE(placeholder, nullptr);
     b.mg.changeHeadShow(1);
     b.frame();
     EXPECT_EQ(b.mg.soliderParent->find("showHeadModel1"), nullptr);
-    engine::Node* copy = b.mg.showHeadModel[1].get();
+    engine::Node* copy = b.mg.runScreen.showHeadModel[1].get();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->parent(), b.mg.soliderParent.get());
     EXPECT_FLOAT_EQ(copy->position().x, b.mg.soliderBaseX(1));

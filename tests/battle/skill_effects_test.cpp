@@ -189,7 +189,7 @@ TEST(Effects, VoidGodFightsForFiveSeconds) {
     b.skill(9560, {{0, 6, 0, 12, 0.5f}}, 1);
     b.tools.blessConfig.insert(950, bless(950, -3, 4003));
     b.tools.blessConfig.insert(951, bless(951, -5, 4004));  // machines only
-    b.mg.blessBag = {951, 950};
+    b.mg.blessings().blessBag = {951, 950};
     b.mg.inBattle = true;
     for (int attack : {10, 20, 31}) b.hero(static_cast<float>(attack) / 10, {{0, attack}}).startBattlePlayer(false);
     b.castById(*b.mg.soliderGroup[2], 9560);
@@ -216,7 +216,7 @@ TEST(Effects, VoidGodFightsForFiveSeconds) {
 TEST(Effects, PotionEnergyFillsTheSlotsHoldingAPotion) {
     BattleFixture b;
     b.skill(9570, {{0, 6, 0, 30, 20}}, 1);
-    b.mg.magicBag = {{5, 40}, {-1, 0}, {7, 90}};
+    b.mg.potions().magicBag = {{5, 40}, {-1, 0}, {7, 90}};
     b.castById(b.hero(0), 9570);
-    EXPECT_EQ(b.mg.magicBag, (std::vector<ItemPair>{{5, 60}, {-1, 0}, {7, 100}}));
+    EXPECT_EQ(b.mg.potions().magicBag, (std::vector<ItemPair>{{5, 60}, {-1, 0}, {7, 100}}));
 }

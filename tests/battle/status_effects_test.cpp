@@ -258,7 +258,7 @@ TEST(Status, CurseSevenShortensWhatHeroesGiveButNotTimedDeaths) {
     BattleFixture b;
     b.tools.evilEnergyConfig.insert(98, evilEnergyMeta{98, "evilEnergy98", 7, {0.3f}});
     b.tools.evilEnergyConfig.insert(99, evilEnergyMeta{99, "evilEnergy99", 7, {0.4f}});
-    b.mg.evilEnergy = {98, 99};  // two curses of type 7: the later one counts
+    b.mg.curses().evilEnergy = {98, 99};  // two curses of type 7: the later one counts
     Hero& hero = b.hero(0);
     Enemy& other = b.enemy(3);
     for (const Case& c : cases) {
@@ -379,7 +379,7 @@ TEST(Status, TimedDeathKillsWhenItsBarRunsOut) {
     EXPECT_NEAR(bar->find("progress")->rectSize().x, 60, 1.5f);
     b.advance(0.55f);
     EXPECT_TRUE(e.isDead());
-    EXPECT_EQ(b.mg.endStageCalls, 1);  // it was the last enemy
+    EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);  // it was the last enemy
     EXPECT_EQ(e.bloodBarNode->find("countBar"), nullptr);
 }
 
@@ -417,7 +417,7 @@ TEST(Status, WaitingRebirth) {
         if (!another) {
             EXPECT_TRUE(e.isDead());
             EXPECT_TRUE(waiting.isDead());
-            EXPECT_EQ(b.mg.endStageCalls, 1);
+            EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
             continue;
         }
         EXPECT_EQ(e._currentState, PlayerState::dying);
@@ -428,7 +428,7 @@ TEST(Status, WaitingRebirth) {
         b.advance(1);
         EXPECT_EQ(e._currentState, PlayerState::idle);
         EXPECT_EQ(e.bloodNow, 60);
-        EXPECT_EQ(b.mg.endStageCalls, 0);
+        EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
     }
 }
 
@@ -450,7 +450,7 @@ TEST(Status, NoStatusOutlivesItsUnit) {
     b.advance(2);
     for (auto& s : given) EXPECT_FALSE(s.alive());
     // No end reached the unit: no death routine, no battle end, no floating texts.
-    EXPECT_EQ(b.mg.endStageCalls, 0);
+    EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
     EXPECT_LE(b.mg.moveTextParent->childCount(), texts);
     EXPECT_EQ(b.mg.bloodBarParent->childCount(), bars - 1);
     EXPECT_FALSE(caster.isDead());

@@ -21,11 +21,11 @@ TEST(EndPanel, StandsCentredAndWholeOnTheScreen) {
         SCOPED_TRACE(c.picture);
         DrawnRun d(c.width, c.height);
         d.f.advance(3);
-        d.f.mg.battleTimes = {5, 1, 0};
+        d.f.mg.battleEnds.battleTimes = {5, 1, 0};
         d.f.mg.missionComplete(false, false);
         d.f.advance(8);  // revealed
         d.shoot(c.picture);
-        engine::Node* end = d.f.mg.endNode.get();
+        engine::Node* end = d.f.mg.runScreen.endNode.get();
         ASSERT_NE(end, nullptr);
         const float w = static_cast<float>(d.window.logicalWidth()), h = static_cast<float>(d.window.logicalHeight());
         // The panel and what it shows lie inside the screen; the panel is centred on it.

@@ -19,16 +19,16 @@ using Drawn = DrawnRun;
 TEST(ItemPanels, DrawnWhereTheirNodesAre) {
     Drawn d;
     RunFixture& f = d.f;
-    for (int id : {1, 12, 34, 46}) f.mg.getABless(id, false);
-    f.mg.evilEnergy.clear();
-    f.mg.evilEnergyPool = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (int id : {1, 12, 34, 46}) f.mg.blessings().getABless(id, false);
+    f.mg.curses().evilEnergy.clear();
+    f.mg.curses().evilEnergyPool = {0, 1, 2, 3, 4, 5, 6, 7};
     for (int k = 0; k < 7; ++k) {
         f.mg.getARandomEvilEnergy(false);
         f.frame();
         f.world.input().click(TestWorld::centreOf(*f.world.find("mainGame/Canvas/getEvilEnergy")));
         f.frame();
     }
-    f.mg.openEvilEnergyList();
+    f.mg.itemView().openEvilEnergyList();
     engine::Node* icon = f.world.find("mainGame/Canvas/itemBar/blessIconParent/blessIcon1");
     ASSERT_NE(icon, nullptr);
     f.world.input().pointerDown(TestWorld::centreOf(*icon));
@@ -49,8 +49,8 @@ TEST(ItemPanels, DrawnWhereTheirNodesAre) {
 
     // An equipment tooltip with its fetter's skill hanging below it.
     f.world.input().click(TestWorld::centreOf(*f.world.find("mainGame/Canvas/getEvilEnergy")));
-    f.mg.openEvilEnergyList();
-    f.mg.showItemTips(912, "equip", 1, icon);
+    f.mg.itemView().openEvilEnergyList();
+    f.mg.itemView().showItemTips(912, "equip", 1, icon);
     d.shoot("item_panels_equip_tooltip.png");
     engine::Node* nested = tip->find("skillBlessTips");
     ASSERT_TRUE(nested && nested->activeSelf());

@@ -16,6 +16,7 @@
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
 #include "support/test_world.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using DiskStore = TempStore;
 // A blessing record of that type, not owned yet.
 int record(RunFixture& f, int effectType, std::vector<float> factor) {
     const int id = f.bless(effectType, std::move(factor));
-    f.mg.blessBag.pop_back();
+    f.mg.blessings().blessBag.pop_back();
     return id;
 }
 
@@ -65,14 +66,14 @@ TEST(Blessings, EveryEventKindOfDoBless) {
         f.item({7});  // the equipment blessing 110's factor names
         const int first = record(f, c.type, {7});
         const int second = record(f, c.type, {9});
-        f.mg.getABless(first, false);
-        f.mg.getABless(second, false);
-        const int coins = f.mg.coinNum;
+        f.mg.blessings().getABless(first, false);
+        f.mg.blessings().getABless(second, false);
+        const int coins = f.mg.purse().coinNum;
         f.mg.doBless(c.fired);
-        EXPECT_EQ(f.mg.coinNum - coins, c.coins);
-        ASSERT_EQ(f.mg.blessBag.size(), c.bagAfter);
+        EXPECT_EQ(f.mg.purse().coinNum - coins, c.coins);
+        ASSERT_EQ(f.mg.blessings().blessBag.size(), c.bagAfter);
         // A used-up blessing is the first of the two, and its icon goes with it.
-        EXPECT_EQ(f.mg.blessBag.back(), second);
+        EXPECT_EQ(f.mg.blessings().blessBag.back(), second);
         f.frame();
         ASSERT_NE(f.world.find(bar + "blessIconParent"), nullptr);
         EXPECT_EQ(f.world.find(bar + "blessIconParent")->childCount(), c.bagAfter);
@@ -80,8 +81,8 @@ TEST(Blessings, EveryEventKindOfDoBless) {
         EXPECT_EQ(f.mg.bankBusinessList.size(), c.contractsAfter);
         EXPECT_EQ(f.mg.bankBusinessList[1][0] == 0 || f.mg.bankBusinessList[0][0] == 0, true) << "the deposit stays";
         // 110 puts its equipment into the first bag place, at level 0, with its icon.
-        EXPECT_EQ(f.mg.equipBag[0], (ItemPair{c.equipGiven, 0}));
-        EXPECT_EQ(f.mg.equipBagNode[0].alive(), c.equipGiven >= 0);
+        EXPECT_EQ(f.mg.inventory().equipBag[0], (ItemPair{c.equipGiven, 0}));
+        EXPECT_EQ(itemViewsOf(f.mg)->equipBagNode[0].alive(), c.equipGiven >= 0);
         f.tools.store = nullptr;
     }
 }
@@ -89,10 +90,10 @@ TEST(Blessings, EveryEventKindOfDoBless) {
 TEST(Blessings, Blessing102WithoutALoanStillPaysAndIsUsedUp) {
     RunFixture f;
     f.mg.bankBusinessList = {{0, 20, 2}};
-    f.mg.getABless(record(f, 102, {5}), false);
-    f.mg.changeCoin(coinChange::set, 0);  // coins at 0 fire it
-    EXPECT_EQ(f.mg.coinNum, 5);
-    EXPECT_TRUE(f.mg.blessBag.empty());
+    f.mg.blessings().getABless(record(f, 102, {5}), false);
+    f.mg.purse().changeCoin(coinChange::set, 0);  // coins at 0 fire it
+    EXPECT_EQ(f.mg.purse().coinNum, 5);
+    EXPECT_TRUE(f.mg.blessings().blessBag.empty());
     EXPECT_EQ(f.mg.bankBusinessList.size(), 1u);
 }
 
@@ -164,7 +165,7 @@ TEST(Blessings, SkillsHandedOutAtBattleStart) {
         PlayerObj& party = *f.mg.noname;
         const size_t partyBefore = party.passiveSkills.size();
         const size_t activeBefore = party.skills.size();
-        f.mg.blessBattleStart();
+        f.mg.blessings().blessBattleStart();
         for (size_t i = 0; i < 3; ++i) {
             const auto& p = f.hero(i).passiveSkills;
             EXPECT_EQ(std::vector<int>(p.begin() + static_cast<long>(before[i]), p.end()), c.heroes[i]) << "hero " << i;
@@ -204,9 +205,9 @@ TEST(Blessings, IconRowAndItsTooltipThroughTheInputQueue) {
     const int b = record(f, 1, {7900});
     f.tools.blessConfig.find(a)->icon = "bless1";
     f.tools.blessConfig.find(b)->icon = "bless2";
-    f.mg.getABless(a, true);
-    f.mg.getABless(b, false);
-    EXPECT_EQ(f.mg.battleGetBlessCount, 2);
+    f.mg.blessings().getABless(a, true);
+    f.mg.blessings().getABless(b, false);
+    EXPECT_EQ(f.mg.purse().battleGetBlessCount, 2);
     engine::Node* first = f.world.find(bar + "blessIconParent/blessIcon0");
     engine::Node* second = f.world.find(bar + "blessIconParent/blessIcon1");
     ASSERT_TRUE(first && second);
@@ -230,7 +231,7 @@ TEST(Blessings, IconRowAndItsTooltipThroughTheInputQueue) {
     pointerOf(f.world).down(at).glide(at, at + engine::Vec2{0, -160});
     EXPECT_EQ(TestWorld::centreOf(*second), at);
     pointerOf(f.world).up(at + engine::Vec2{0, -160});
-    EXPECT_EQ(f.mg.blessBag, (std::vector<int>{a, b}));
+    EXPECT_EQ(f.mg.blessings().blessBag, (std::vector<int>{a, b}));
 }
 
 // A prize wheel that takes a blessing: the dragged icon follows the pointer; dropped on the wheel
@@ -241,9 +242,9 @@ TEST(Blessings, DraggedOntoAWheelThatAsksForABlessing) {
         RunFixture f;
         const int a = record(f, 104, {0.5f});
         const int b = record(f, 106, {1});
-        f.mg.getABless(a, false);
-        f.mg.getABless(b, false);
-        f.mg.getABless(a, false);
+        f.mg.blessings().getABless(a, false);
+        f.mg.blessings().getABless(b, false);
+        f.mg.blessings().getABless(a, false);
         struct Wheel : prizeWheelPrice {
             bool overWheel = false;
             int paid = -1;
@@ -268,10 +269,10 @@ TEST(Blessings, DraggedOntoAWheelThatAsksForABlessing) {
         pointerOf(f.world).up(to);
         if (overWheel) {
             EXPECT_EQ(paid, a);
-            EXPECT_EQ(f.mg.blessBag, (std::vector<int>{b, a}));
+            EXPECT_EQ(f.mg.blessings().blessBag, (std::vector<int>{b, a}));
             EXPECT_EQ(f.world.find(bar + "blessIconParent")->childCount(), 2u);
         } else {
-            EXPECT_EQ(f.mg.blessBag, (std::vector<int>{a, b, a}));
+            EXPECT_EQ(f.mg.blessings().blessBag, (std::vector<int>{a, b, a}));
             EXPECT_EQ(TestWorld::centreOf(*third), from);
         }
     }
@@ -280,9 +281,9 @@ TEST(Blessings, DraggedOntoAWheelThatAsksForABlessing) {
 // Talent 20 at 2: a new run starts with the first two blessings of the pool, icons and all.
 TEST(Blessings, StartingBlessingsOfTalent20) {
     RunFixture f(0, [](RunFixture& r) { r.heroRecord(7200, {{20, 2}}); }, {7200, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
-    ASSERT_EQ(f.mg.blessBag.size(), 2u);
-    for (int id : f.mg.blessBag)
-        EXPECT_EQ(std::count(f.mg.blessPool.begin(), f.mg.blessPool.end(), id), 0) << id;
+    ASSERT_EQ(f.mg.blessings().blessBag.size(), 2u);
+    for (int id : f.mg.blessings().blessBag)
+        EXPECT_EQ(std::count(f.mg.blessings().blessPool.begin(), f.mg.blessings().blessPool.end(), id), 0) << id;
     EXPECT_EQ(f.world.find(bar + "blessIconParent")->childCount(), 2u);
 }
 
@@ -300,7 +301,7 @@ TEST(Blessings, EventBlessingsFireInABattle) {
         int coins[2] = {0, 0};
         for (int blessed = 0; blessed < 2; ++blessed) {
             RunFixture f;
-            if (blessed) f.mg.getABless(record(f, c.type, {static_cast<float>(c.extra == 0 ? 11 : c.extra)}), false);
+            if (blessed) f.mg.blessings().getABless(record(f, c.type, {static_cast<float>(c.extra == 0 ? 11 : c.extra)}), false);
             f.enter(0);
             f.pressNext();
             f.advance(0.2f);
@@ -308,9 +309,9 @@ TEST(Blessings, EventBlessingsFireInABattle) {
             f.advance(0.2f);
             f.killEnemies();
             f.advance(0.5f);
-            coins[blessed] = f.mg.coinNum;
+            coins[blessed] = f.mg.purse().coinNum;
             if (blessed) {
-                EXPECT_EQ(f.mg.blessBag.size(), c.bagAfter);
+                EXPECT_EQ(f.mg.blessings().blessBag.size(), c.bagAfter);
             }
         }
         EXPECT_EQ(coins[1] - coins[0], c.extra);

@@ -2,6 +2,7 @@
 
 #include "engine/ui.h"
 #include "support/run_fixture.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -36,16 +37,16 @@ TEST(Coins, KindsOfChange) {
     };
     RunFixture f;
     for (const Case& c : cases) {
-        f.mg.coinNum = c.start;
-        f.mg.stageCoinCount = f.mg.battlePurchaseCount = f.mg.battleEarnCount = 0;
+        f.mg.purse().coinNum = c.start;
+        f.mg.purse().stageCoinCount = f.mg.purse().battlePurchaseCount = f.mg.purse().battleEarnCount = 0;
         engine::Random expected = f.mg.randomBase;
         if (c.draws) expected.Next(0, 100);
         const int kind = static_cast<int>(c.kind);
-        EXPECT_EQ(f.mg.changeCoin(c.kind, c.num), c.result) << kind << " " << c.num;
-        EXPECT_EQ(f.mg.coinNum, c.coins) << kind << " " << c.num;
-        EXPECT_EQ(f.mg.stageCoinCount, c.stage) << kind;
-        EXPECT_EQ(f.mg.battlePurchaseCount, c.purchase) << kind;
-        EXPECT_EQ(f.mg.battleEarnCount, c.earn) << kind;
+        EXPECT_EQ(f.mg.purse().changeCoin(c.kind, c.num), c.result) << kind << " " << c.num;
+        EXPECT_EQ(f.mg.purse().coinNum, c.coins) << kind << " " << c.num;
+        EXPECT_EQ(f.mg.purse().stageCoinCount, c.stage) << kind;
+        EXPECT_EQ(f.mg.purse().battlePurchaseCount, c.purchase) << kind;
+        EXPECT_EQ(f.mg.purse().battleEarnCount, c.earn) << kind;
         EXPECT_EQ(f.mg.randomBase.nextU32(), expected.nextU32()) << kind << " " << c.num;
     }
 }
@@ -53,28 +54,28 @@ TEST(Coins, KindsOfChange) {
 TEST(Coins, RefundOfTalent22) {
     RunFixture f;
     giveTalent(f, talentType::purchaseRefund, 100);
-    f.mg.coinNum = 10;
-    f.mg.stageCoinCount = 0;
-    EXPECT_EQ(f.mg.changeCoin(coinChange::spend, 7), 1);
-    EXPECT_EQ(f.mg.coinNum, 10 - 7 + 3);  // half of 7, truncated, comes back as a gain
-    EXPECT_EQ(f.mg.stageCoinCount, -7 + 3);
+    f.mg.purse().coinNum = 10;
+    f.mg.purse().stageCoinCount = 0;
+    EXPECT_EQ(f.mg.purse().changeCoin(coinChange::spend, 7), 1);
+    EXPECT_EQ(f.mg.purse().coinNum, 10 - 7 + 3);  // half of 7, truncated, comes back as a gain
+    EXPECT_EQ(f.mg.purse().stageCoinCount, -7 + 3);
 }
 
 TEST(Coins, Blessing104AndTheCap) {
     RunFixture blessed;
     blessed.bless(blessType::coinGainBonus, {0.5f});
-    blessed.mg.coinNum = 0;
-    blessed.mg.changeCoin(coinChange::gain, 7);
-    EXPECT_EQ(blessed.mg.coinNum, 10);  // 7 + (int)(0.5 × 7)
+    blessed.mg.purse().coinNum = 0;
+    blessed.mg.purse().changeCoin(coinChange::gain, 7);
+    EXPECT_EQ(blessed.mg.purse().coinNum, 10);  // 7 + (int)(0.5 × 7)
 
     RunFixture capped(27, [](RunFixture& r) { r.hardStep(27) = 150; });  // the coin cap
-    capped.mg.coinNum = 140;
-    capped.mg.changeCoin(coinChange::gain, 20);
-    EXPECT_EQ(capped.mg.coinNum, 150);
-    capped.mg.changeCoin(coinChange::set, 500);
-    EXPECT_EQ(capped.mg.coinNum, 150);
-    capped.mg.changeCoin(coinChange::take, -100);  // takings are never capped
-    EXPECT_EQ(capped.mg.coinNum, 250);
+    capped.mg.purse().coinNum = 140;
+    capped.mg.purse().changeCoin(coinChange::gain, 20);
+    EXPECT_EQ(capped.mg.purse().coinNum, 150);
+    capped.mg.purse().changeCoin(coinChange::set, 500);
+    EXPECT_EQ(capped.mg.purse().coinNum, 150);
+    capped.mg.purse().changeCoin(coinChange::take, -100);  // takings are never capped
+    EXPECT_EQ(capped.mg.purse().coinNum, 250);
 }
 
 TEST(Coins, GainsFlyAndTheLabelFollows) {
@@ -87,13 +88,13 @@ TEST(Coins, GainsFlyAndTheLabelFollows) {
     f.advance(0.2f);
     EXPECT_EQ(arrived, 10);  // at most ten icons
 
-    engine::Label& label = *f.mg.coinText;
+    engine::Label& label = *itemViewsOf(f.mg)->coinText;
     label.text = "old";
-    f.mg.changeCoin(coinChange::gain, 3);
+    f.mg.purse().changeCoin(coinChange::gain, 3);
     f.frame();
     EXPECT_EQ(label.text, "old");
     f.advance(0.9f);
-    EXPECT_EQ(label.text, std::to_string(f.mg.coinNum));
+    EXPECT_EQ(label.text, std::to_string(f.mg.purse().coinNum));
 }
 
 TEST(TalentPoints, KindsOfChange) {
@@ -111,8 +112,8 @@ TEST(TalentPoints, KindsOfChange) {
     };
     RunFixture f;
     for (const Case& c : cases) {
-        f.mg.talentNum = c.start;
-        EXPECT_EQ(f.mg.changeTalent(c.kind, c.num), c.result) << static_cast<int>(c.kind);
-        EXPECT_EQ(f.mg.talentNum, c.after) << static_cast<int>(c.kind);
+        f.mg.purse().talentNum = c.start;
+        EXPECT_EQ(f.mg.purse().changeTalent(c.kind, c.num), c.result) << static_cast<int>(c.kind);
+        EXPECT_EQ(f.mg.purse().talentNum, c.after) << static_cast<int>(c.kind);
     }
 }

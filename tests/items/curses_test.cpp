@@ -41,8 +41,8 @@ TEST(Curses, AnOfferIsAcceptedByAClickAndRedrawnOnlyWithTheModifier) {
         SCOPED_TRACE(std::to_string(c.modifier20) + (c.canRe ? " canRe" : ""));
         RunFixture f;
         f.mg.curEffect[20] = c.modifier20;
-        f.mg.evilEnergy.clear();
-        f.mg.evilEnergyPool = {3, 5, 7, 8};
+        f.mg.curses().evilEnergy.clear();
+        f.mg.curses().evilEnergyPool = {3, 5, 7, 8};
         f.mg.getARandomEvilEnergy(c.canRe);
         f.frame();
         engine::Node* panel = offer(f);
@@ -51,11 +51,11 @@ TEST(Curses, AnOfferIsAcceptedByAClickAndRedrawnOnlyWithTheModifier) {
         EXPECT_EQ(text(*panel, "name"), f.tools.getLocalString("evilEnergyName3"));
         EXPECT_EQ(text(*panel, "des"), f.tools.getLocalString("evilEnergyDes3"));
         EXPECT_EQ(panel->find("re")->activeSelf(), c.redraw);
-        EXPECT_TRUE(f.mg.evilEnergy.empty());  // nothing until accepted
+        EXPECT_TRUE(f.mg.curses().evilEnergy.empty());  // nothing until accepted
 
         ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
-        EXPECT_EQ(f.mg.evilEnergy, std::vector<int>{3});
-        EXPECT_EQ(f.mg.evilEnergyPool, (std::vector<int>{5, 7, 8}));
+        EXPECT_EQ(f.mg.curses().evilEnergy, std::vector<int>{3});
+        EXPECT_EQ(f.mg.curses().evilEnergyPool, (std::vector<int>{5, 7, 8}));
         EXPECT_EQ(offer(f), nullptr);
         engine::Node* button = f.world.find(canvas + "itemBar/evilEnergyButton");
         ASSERT_NE(button, nullptr);
@@ -67,9 +67,9 @@ TEST(Curses, AnOfferIsAcceptedByAClickAndRedrawnOnlyWithTheModifier) {
 TEST(Curses, TheRedrawHappensOnceAndTheCurseTakenIsTheNewHead) {
     RunFixture f;
     f.mg.curEffect[20] = 1;
-    f.mg.evilEnergy.clear();
+    f.mg.curses().evilEnergy.clear();
     const std::vector<int> pool{0, 1, 2, 3, 4, 5, 6, 7};
-    f.mg.evilEnergyPool = pool;
+    f.mg.curses().evilEnergyPool = pool;
     f.mg.getARandomEvilEnergy(true);
     f.frame();
     ASSERT_TRUE(press(f, canvas + "getEvilEnergy/re"));
@@ -80,41 +80,41 @@ TEST(Curses, TheRedrawHappensOnceAndTheCurseTakenIsTheNewHead) {
     EXPECT_EQ(std::count_if(onCanvas.begin(), onCanvas.end(), [](auto& n) { return n->name == "getEvilEnergy"; }), 1);
     EXPECT_FALSE(second->find("re")->activeSelf());
     // The pool was reshuffled and the new offer is its head.
-    std::vector<int> sorted = f.mg.evilEnergyPool;
+    std::vector<int> sorted = f.mg.curses().evilEnergyPool;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, pool);
-    const int head = f.mg.evilEnergyPool[0];
+    const int head = f.mg.curses().evilEnergyPool[0];
     EXPECT_EQ(second->find("icon/icon")->getComponent<engine::Image>()->sprite, "icon/evilEnergy" + std::to_string(head));
 
     // Where the re-draw button was, a click now only accepts.
     f.world.input().click(TestWorld::centreOf(*second->find("re")));
     f.frame();
-    EXPECT_EQ(f.mg.evilEnergy, std::vector<int>{head});
-    EXPECT_EQ(f.mg.evilEnergyPool.size(), pool.size() - 1);
-    EXPECT_EQ(std::count(f.mg.evilEnergyPool.begin(), f.mg.evilEnergyPool.end(), head), 0);
+    EXPECT_EQ(f.mg.curses().evilEnergy, std::vector<int>{head});
+    EXPECT_EQ(f.mg.curses().evilEnergyPool.size(), pool.size() - 1);
+    EXPECT_EQ(std::count(f.mg.curses().evilEnergyPool.begin(), f.mg.curses().evilEnergyPool.end(), head), 0);
     EXPECT_EQ(offer(f), nullptr);
 }
 
 TEST(Curses, AGivenOffersCallbackRunsOnceAfterTheRedraw) {
     RunFixture f;
     f.mg.curEffect[20] = 1;
-    f.mg.evilEnergy.clear();
-    f.mg.evilEnergyPool = {4, 6};
+    f.mg.curses().evilEnergy.clear();
+    f.mg.curses().evilEnergyPool = {4, 6};
     int calls = 0;
-    f.mg.getAEvilEnergy(9, [&calls] { ++calls; }, true);
+    f.mg.curses().getAEvilEnergy(9, [&calls] { ++calls; }, true);
     f.frame();
     ASSERT_TRUE(press(f, canvas + "getEvilEnergy/re"));
     EXPECT_EQ(calls, 0);
     f.frame();
     ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
     EXPECT_EQ(calls, 1);
-    ASSERT_EQ(f.mg.evilEnergy.size(), 1u);
-    EXPECT_NE(f.mg.evilEnergy[0], 9);
+    ASSERT_EQ(f.mg.curses().evilEnergy.size(), 1u);
+    EXPECT_NE(f.mg.curses().evilEnergy[0], 9);
 }
 
 TEST(Curses, AnEmptyPoolOffersNothing) {
     RunFixture f;
-    f.mg.evilEnergyPool.clear();
+    f.mg.curses().evilEnergyPool.clear();
     f.mg.getARandomEvilEnergy(true);
     f.frame();
     EXPECT_EQ(offer(f), nullptr);
@@ -122,14 +122,14 @@ TEST(Curses, AnEmptyPoolOffersNothing) {
 
 TEST(Curses, ListPanelSizeIconsTooltipAndRemoval) {
     RunFixture f;
-    f.mg.evilEnergy.clear();
-    f.mg.evilEnergyPool = {0, 1, 2, 3, 4, 5, 6};
+    f.mg.curses().evilEnergy.clear();
+    f.mg.curses().evilEnergyPool = {0, 1, 2, 3, 4, 5, 6};
     for (int k = 0; k < 7; ++k) {
         f.mg.getARandomEvilEnergy(false);
         f.frame();
         ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
     }
-    ASSERT_EQ(f.mg.evilEnergy.size(), 7u);
+    ASSERT_EQ(f.mg.curses().evilEnergy.size(), 7u);
     ASSERT_TRUE(press(f, canvas + "itemBar/evilEnergyButton"));
     engine::Node* list = f.world.find(canvas + "itemBar/evilEnergyList");
     ASSERT_NE(list, nullptr);
@@ -156,13 +156,13 @@ TEST(Curses, ListPanelSizeIconsTooltipAndRemoval) {
     EXPECT_FALSE(tip->activeSelf());
 
     // Removing rebuilds the open list; removing the last closes it and hides the button.
-    f.mg.removeAEvilEnergy(0);
+    f.mg.curses().removeAEvilEnergy(0);
     f.frame();
     EXPECT_TRUE(list->activeSelf());
     EXPECT_EQ(list->rectSize(), (engine::Vec2{450, 170}));  // 6 / 5 = 1
     EXPECT_EQ(layout->childCount(), 6u);
     EXPECT_EQ(text(*f.world.find(canvas + "itemBar/evilEnergyButton"), "num"), "6");
-    while (!f.mg.evilEnergy.empty()) f.mg.removeAEvilEnergy(static_cast<int>(f.mg.evilEnergy.size()) - 1);
+    while (!f.mg.curses().evilEnergy.empty()) f.mg.curses().removeAEvilEnergy(static_cast<int>(f.mg.curses().evilEnergy.size()) - 1);
     f.frame();
     EXPECT_FALSE(list->activeSelf());
     EXPECT_FALSE(f.world.find(canvas + "itemBar/evilEnergyButton")->activeSelf());
@@ -186,14 +186,14 @@ TEST(Curses, BattleStartStepUnlessTheRollCancelledThem) {
     for (bool zhuge : {false, true}) {
         SCOPED_TRACE(zhuge ? "yang" : "yin");
         RunFixture f(0, tables);
-        f.mg.evilEnergy = {7300, 7301, 7302, 7303, 7300};
+        f.mg.curses().evilEnergy = {7300, 7301, 7302, 7303, 7300};
         f.enter(0);
         f.mg.zhuge = zhuge;
         std::array<size_t, 3> before{};
         for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).passiveSkills.size();
         PlayerObj& party = *f.mg.noname;
         const size_t passives = party.passiveSkills.size(), actives = party.skills.size();
-        f.mg.evilEnergyBattleStart();
+        f.mg.curses().evilEnergyBattleStart();
         const std::vector<int> heroWant = zhuge ? std::vector<int>{} : std::vector<int>{7900, 7900};
         for (size_t i = 0; i < 3; ++i) {
             const auto& p = f.hero(i).passiveSkills;
@@ -222,7 +222,7 @@ TEST(Curses, ACursePassiveReachesTheHeroesInABattle) {
         e.effectFactor = {7905.9f};  // truncated
         r.tools.evilEnergyConfig.insert(e.id, std::move(e));
     });
-    f.mg.evilEnergy = {7305};
+    f.mg.curses().evilEnergy = {7305};
     f.enter(0);
     f.pressNext();
     for (size_t i = 0; i < 3; ++i) {
@@ -235,8 +235,8 @@ TEST(Curses, ACursePassiveReachesTheHeroesInABattle) {
 // moment, so two offers never hand out the same curse.
 TEST(Curses, OffersAskedTogetherComeOneAfterAnother) {
     RunFixture f;
-    f.mg.evilEnergy.clear();
-    f.mg.evilEnergyPool = {2, 4, 6, 8};
+    f.mg.curses().evilEnergy.clear();
+    f.mg.curses().evilEnergyPool = {2, 4, 6, 8};
     f.mg.getARandomEvilEnergy(true);
     f.mg.getARandomEvilEnergy(true);
     f.frame();
@@ -247,14 +247,14 @@ TEST(Curses, OffersAskedTogetherComeOneAfterAnother) {
     ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
     f.frame();
     EXPECT_EQ(offer(f), nullptr);
-    EXPECT_EQ(f.mg.evilEnergy, (std::vector<int>{2, 4}));
-    EXPECT_EQ(f.mg.evilEnergyPool, (std::vector<int>{6, 8}));
+    EXPECT_EQ(f.mg.curses().evilEnergy, (std::vector<int>{2, 4}));
+    EXPECT_EQ(f.mg.curses().evilEnergyPool, (std::vector<int>{6, 8}));
 }
 
 // A new run at a difficulty with modifier 7 at 1.5 starts with two curses, offered in turn.
 TEST(Curses, StartingCursesOfTheDifficulty) {
     RunFixture f(7, [](RunFixture& r) { r.hardStep(7) = 1.5f; });
-    const std::vector<int> pool = f.mg.evilEnergyPool;
+    const std::vector<int> pool = f.mg.curses().evilEnergyPool;
     ASSERT_GE(pool.size(), 3u);
     f.frame();
     for (size_t k = 0; k < 2; ++k) {
@@ -265,21 +265,21 @@ TEST(Curses, StartingCursesOfTheDifficulty) {
     }
     f.frame();
     EXPECT_EQ(offer(f), nullptr);
-    EXPECT_EQ(f.mg.evilEnergy, (std::vector<int>{pool[0], pool[1]}));
-    EXPECT_EQ(f.mg.evilEnergyPool, std::vector<int>(pool.begin() + 2, pool.end()));
+    EXPECT_EQ(f.mg.curses().evilEnergy, (std::vector<int>{pool[0], pool[1]}));
+    EXPECT_EQ(f.mg.curses().evilEnergyPool, std::vector<int>(pool.begin() + 2, pool.end()));
 }
 
 // A panel opened after the offer (the road map, a question) goes beneath it: the offer can still
 // be taken by a click.
 TEST(Curses, TheOfferStaysOverPanelsOpenedAfterIt) {
     RunFixture f;
-    f.mg.evilEnergy.clear();
-    f.mg.evilEnergyPool = {1, 2};
+    f.mg.curses().evilEnergy.clear();
+    f.mg.curses().evilEnergyPool = {1, 2};
     f.mg.getARandomEvilEnergy(false);
     engine::Node& later = f.world.createNode("roadMap", f.mg.canvas.get());
     later.rect().sizeDelta = {1280, 720};
     later.addComponent<engine::Image>();
     f.frame();
     ASSERT_TRUE(press(f, canvas + "getEvilEnergy"));
-    EXPECT_EQ(f.mg.evilEnergy, std::vector<int>{1});
+    EXPECT_EQ(f.mg.curses().evilEnergy, std::vector<int>{1});
 }

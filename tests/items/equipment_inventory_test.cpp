@@ -35,15 +35,15 @@ struct Inventory : RunFixture {
         frame();
     }
     ItemPair at(int hero, int index) {
-        return hero < 0 ? mg.equipBag[static_cast<size_t>(index)]
+        return hero < 0 ? mg.inventory().equipBag[static_cast<size_t>(index)]
                         : this->hero(static_cast<size_t>(hero)).equips[static_cast<size_t>(index)];
     }
     void put(int hero, int index, ItemPair item) {
         if (hero < 0)
-            mg.equipBag[static_cast<size_t>(index)] = item;
+            mg.inventory().equipBag[static_cast<size_t>(index)] = item;
         else
             this->hero(static_cast<size_t>(hero)).changeSoliderEquip(index, item[0], item[1]);
-        mg.renewEquip(hero, index);
+        mg.inventory().renewEquip(hero, index);
     }
     engine::Node* node(const std::string& path) { return world.find("mainGame/Canvas/" + path); }
     static std::string place(int hero, int index) {
@@ -69,7 +69,7 @@ struct Inventory : RunFixture {
         e.id = 9400;
         e.effectType = 4;
         tools.evilEnergyConfig.insert(9400, std::move(e));
-        mg.evilEnergy.push_back(9400);
+        mg.curses().evilEnergy.push_back(9400);
     }
 };
 
@@ -408,10 +408,10 @@ TEST(EquipmentInventory, SellPrice) {
     Inventory f;
     ASSERT_FLOAT_EQ(f.hardStep(14), 0.2f);
     for (const Case& c : cases) {
-        f.mg.blessBag.clear();
+        f.mg.blessings().blessBag.clear();
         if (c.blessing106) f.bless(blessType::doubleSellPrice, {0});
         f.mg.hardChoose = c.hard;
-        EXPECT_EQ(f.mg.equipSellPrice(c.id), c.price) << c.id << " at " << c.hard;
+        EXPECT_EQ(f.mg.inventory().equipSellPrice(c.id), c.price) << c.id << " at " << c.hard;
     }
 }
 
@@ -433,11 +433,11 @@ TEST(EquipmentInventory, SellingThroughTheSellArea) {
     pointer.moveTo(f.centre("sellNode")).up(f.centre("sellNode"));
     EXPECT_FALSE(sell->activeSelf());
     EXPECT_EQ(f.at(-1, 4), (ItemPair{-1, 0}));
-    EXPECT_EQ(f.mg.coinNum, 10 + 11);
+    EXPECT_EQ(f.mg.purse().coinNum, 10 + 11);
     // From a hero slot: the slot empties and the hero is undressed.
     f.drag(f.centre(Inventory::place(1, 2)), f.centre("sellNode"));
     EXPECT_EQ(f.at(1, 2), (ItemPair{-1, 0}));
-    EXPECT_EQ(f.mg.coinNum, 10 + 11 + 11);
+    EXPECT_EQ(f.mg.purse().coinNum, 10 + 11 + 11);
     EXPECT_EQ(f.hero(1)._spriteRig->parts["hair"].at(1), "");
 }
 
@@ -533,7 +533,7 @@ TEST(EquipmentInventory, DropTargets) {
     } wheel;
     f.mg.prizeWheel.provide(f.mg, wheel);
     EXPECT_EQ(equipDropPlace(f.mg, icon), (ItemPair{-4, 0}));
-    f.mg.dropEquip(-1, 0, {-4, 0});
+    f.mg.inventory().dropEquip(-1, 0, {-4, 0});
     EXPECT_EQ(wheel.paid, (std::vector<ItemPair>{{7010, 0}}));
     EXPECT_EQ(f.at(-1, 0), (ItemPair{-1, 0}));
 }
@@ -546,7 +546,7 @@ TEST(EquipmentInventory, DropOnAPlaceTheRulesDoNotHave) {
     f.frame();
     const ItemPair places[] = {{2, 1}, {-2, 0}, {-5, 0}, {3, 0}, {0, 4}, {-1, 6}, {-1, -1}};
     for (const ItemPair& p : places) {
-        f.mg.dropEquip(-1, 0, p);
+        f.mg.inventory().dropEquip(-1, 0, p);
         EXPECT_EQ(f.at(-1, 0), (ItemPair{7010, 0})) << p[0] << "," << p[1];
         EXPECT_EQ(f.at(2, 1), (ItemPair{-2, 0}));
     }
@@ -554,20 +554,20 @@ TEST(EquipmentInventory, DropOnAPlaceTheRulesDoNotHave) {
 
 TEST(EquipmentInventory, GettingItemsAndTheFullBag) {
     Inventory f;
-    EXPECT_EQ(f.mg.checkEquipBagPosition(), 6);
+    EXPECT_EQ(f.mg.inventory().checkEquipBagPosition(), 6);
     f.put(-1, 0, {7020, 0});
     f.put(-1, 2, {7020, 0});
-    EXPECT_EQ(f.mg.checkEquipBagPosition(), 4);
-    const int counted = f.mg.battleGetEquipCount;
-    f.mg.getAEquip(7011, 1);
+    EXPECT_EQ(f.mg.inventory().checkEquipBagPosition(), 4);
+    const int counted = f.mg.purse().battleGetEquipCount;
+    f.mg.inventory().getAEquip(7011, 1);
     EXPECT_EQ(f.at(-1, 1), (ItemPair{7011, 1}));  // the first empty place
-    for (int id : {7000, 7001, 7002}) f.mg.getAEquip(id, 0);
-    EXPECT_EQ(f.mg.checkEquipBagPosition(), 0);
-    EXPECT_EQ(f.mg.battleGetEquipCount, counted + 4);
-    const auto full = f.mg.equipBag;
-    f.mg.getAEquip(7030, 0);  // a full bag drops the item
-    EXPECT_EQ(f.mg.equipBag, full);
-    EXPECT_EQ(f.mg.battleGetEquipCount, counted + 4);
+    for (int id : {7000, 7001, 7002}) f.mg.inventory().getAEquip(id, 0);
+    EXPECT_EQ(f.mg.inventory().checkEquipBagPosition(), 0);
+    EXPECT_EQ(f.mg.purse().battleGetEquipCount, counted + 4);
+    const auto full = f.mg.inventory().equipBag;
+    f.mg.inventory().getAEquip(7030, 0);  // a full bag drops the item
+    EXPECT_EQ(f.mg.inventory().equipBag, full);
+    EXPECT_EQ(f.mg.purse().battleGetEquipCount, counted + 4);
     f.frame();
     for (int j = 0; j < 6; ++j) EXPECT_NE(f.node(Inventory::place(-1, j) + "/equipIcon"), nullptr) << j;
 }
@@ -588,14 +588,14 @@ TEST(EquipmentInventory, QualityOfARoll) {
 
 TEST(EquipmentInventory, RandomItemOfTheShopLevel) {
     Inventory f;
-    f.mg.equipShopLevel = 3;
+    f.mg.inventory().equipShopLevel = 3;
     // The same two draws, in the rule's order: the quality roll, then the pick in its pool.
     engine::Random copy = f.mg.randomBase;
     const int r = copy.Next(0, 100);
     const int quality = autoChessQuality(f.tools.constConfig[0].autoChessRatio[2], r);
-    const auto& pool = f.mg.equipPool[static_cast<size_t>(quality)];
+    const auto& pool = f.mg.inventory().equipPool[static_cast<size_t>(quality)];
     const int pick = copy.Next(0, static_cast<int>(pool.size()));
-    f.mg.getALevelRandomEquip();
+    f.mg.inventory().getALevelRandomEquip();
     EXPECT_EQ(f.at(-1, 0), (ItemPair{pool[static_cast<size_t>(pick)], 0}));
     EXPECT_EQ(f.mg.randomBase.nextU32(), copy.nextU32());
 }
@@ -604,13 +604,13 @@ TEST(EquipmentInventory, UnlockingASlot) {
     Inventory f;
     solider& h = f.hero(0);
     h.equips = {{{-2, 0}, {-2, 0}, {-2, 0}, {-1, 0}}};
-    for (int s = 0; s < 4; ++s) f.mg.renewEquip(0, s);
+    for (int s = 0; s < 4; ++s) f.mg.inventory().renewEquip(0, s);
     f.frame();
     const auto& cost = f.tools.constConfig[0].equipSlotCost;
-    EXPECT_EQ(f.mg.equipSlotUnlockPrice(0), cost[1]);  // one open slot
+    EXPECT_EQ(f.mg.inventory().equipSlotUnlockPrice(0), cost[1]);  // one open slot
     f.mg.hardChoose = 12;
     f.hardStep(12) = 0.5f;
-    EXPECT_EQ(f.mg.equipSlotUnlockPrice(0), static_cast<int>(1.5f * static_cast<float>(cost[1])));
+    EXPECT_EQ(f.mg.inventory().equipSlotUnlockPrice(0), static_cast<int>(1.5f * static_cast<float>(cost[1])));
     f.mg.hardChoose = 0;
 
     const std::string lock = "bottomBack/solider0/equip1/lock";
@@ -627,17 +627,17 @@ TEST(EquipmentInventory, UnlockingASlot) {
 
     f.world.input().click(f.centre(lock));
     f.frame();
-    f.mg.changeTalent(talentChange::set, cost[1] - 1);
+    f.mg.purse().changeTalent(talentChange::set, cost[1] - 1);
     f.answer("yes");  // not enough talent points: the question stays
     EXPECT_NE(f.node("askNode"), nullptr);
     EXPECT_EQ(h.equips[1][0], -2);
-    f.mg.changeTalent(talentChange::set, cost[1] + 3);
+    f.mg.purse().changeTalent(talentChange::set, cost[1] + 3);
     f.answer("yes");
     EXPECT_EQ(f.node("askNode"), nullptr);
     EXPECT_EQ(h.equips[1], (ItemPair{-1, 0}));
-    EXPECT_EQ(f.mg.talentNum, 3);
+    EXPECT_EQ(f.mg.purse().talentNum, 3);
     EXPECT_FALSE(f.node(lock)->activeSelf());
-    EXPECT_EQ(f.mg.equipSlotUnlockPrice(0), cost[2]);
+    EXPECT_EQ(f.mg.inventory().equipSlotUnlockPrice(0), cost[2]);
 }
 
 TEST(EquipmentInventory, IconLook) {
@@ -683,7 +683,7 @@ TEST(EquipmentInventory, MergeMarkers) {
     f.put(-1, 1, {7012, 2});  // level 2: nothing to merge into
     f.put(1, 0, {7001, 1});
     f.frame();
-    const std::vector<bool> shelf = f.mg.checkUpEffect({7011, 7020, 0, 7000});
+    const std::vector<bool> shelf = f.mg.inventory().checkUpEffect({7011, 7020, 0, 7000});
     EXPECT_EQ(shelf, (std::vector<bool>{true, false, false, true}));
     auto up = [&](int hero, int index) {
         return f.node(Inventory::place(hero, index) + "/equipIcon/up")->activeSelf();
@@ -696,7 +696,7 @@ TEST(EquipmentInventory, MergeMarkers) {
     const engine::Color c =
         f.node(Inventory::place(-1, 0) + "/equipIcon/up")->getComponent<engine::Image>()->color;
     EXPECT_LT(c.a, 1.0f);
-    f.mg.hideUpEffect();
+    f.mg.inventory().hideUpEffect();
     EXPECT_FALSE(up(-1, 0));
     EXPECT_FALSE(up(1, 0));
 }
@@ -706,7 +706,7 @@ TEST(EquipmentInventory, SwappedHeroesTakeTheirIconsAlong) {
     f.put(0, 2, {7011, 1});
     f.put(2, 0, {7000, 0});
     f.frame();
-    f.drag(f.mg.handleBasePosition(0), f.mg.handleBasePosition(2));
+    f.drag(f.mg.heroDrags.handleBasePosition(0), f.mg.heroDrags.handleBasePosition(2));
     ASSERT_EQ(f.hero(2).equips[2], (ItemPair{7011, 1}));
     EXPECT_NE(f.node(Inventory::place(2, 2) + "/equipIcon"), nullptr);
     EXPECT_EQ(f.node(Inventory::place(0, 2) + "/equipIcon"), nullptr);

@@ -54,7 +54,7 @@ TEST(Fetters, CountingLevelsAndSkills) {
     };
     solider& h = f.hero(0);
     for (const Case& c : cases) {
-        f.mg.blessBag.clear();
+        f.mg.blessings().blessBag.clear();
         for (int type : c.blessings) f.bless(type, {0});
         for (size_t j = 0; j < 4; ++j) h.equips[j] = {c.slots[j], 0};
         h.recheckFetter();

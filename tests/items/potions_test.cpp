@@ -13,6 +13,7 @@
 #include "engine/ui.h"
 #include "support/pointer_script.h"
 #include "support/run_fixture.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct PotionRun : RunFixture {
     engine::Node* tooltip() { return world.find("mainGame/Canvas/blessTips"); }
     std::string tipText(const char* path) { return tooltip()->find(path)->getComponent<engine::Label>()->text; }
     engine::Node* slotButton(int i) { return world.find("mainGame/Canvas/potionBar/magic" + std::to_string(i)); }
-    engine::Node& icon(int i) { return *mg.magicIcon[static_cast<size_t>(i)]; }
+    engine::Node& icon(int i) { return *itemViewsOf(mg)->magicIcon[static_cast<size_t>(i)]; }
     bool cantUse(int i) { return icon(i).find("cantUse")->activeSelf(); }
     engine::Vec2 centre(const engine::Node& n) { return engine::screenRect(n).centre(); }
     // A tap through the input queue: down and up at the node's centre, then a frame.
@@ -80,15 +81,15 @@ TEST(Potions, UseTypesDecideWhenAPotionMayBeDrunk) {
     };
     PotionRun f;
     for (const Case& c : cases) {
-        f.mg.magicBag = {ItemPair{f.potion(c.useType, {{8, 1}}), 100}, ItemPair{-1, 0}, ItemPair{-1, 0}};
+        f.mg.potions().magicBag = {ItemPair{f.potion(c.useType, {{8, 1}}), 100}, ItemPair{-1, 0}, ItemPair{-1, 0}};
         f.mg.inBattle = c.inBattle;
         f.mg.battleRoomTypeNow = c.category;
-        f.mg.openShopRoom = c.shop;
-        f.mg.checkMagicUse();
+        f.mg.potions().openShopRoom = c.shop;
+        f.mg.itemView().checkMagicUse();
         EXPECT_EQ(f.cantUse(0), !c.usable) << c.useType << " " << c.inBattle;
-        const int talent = f.mg.talentNum;
-        EXPECT_EQ(f.mg.drinkPotion(0), c.usable) << c.useType << " " << c.inBattle;
-        EXPECT_EQ(f.mg.talentNum, talent + (c.usable ? 1 : 0)) << c.useType;
+        const int talent = f.mg.purse().talentNum;
+        EXPECT_EQ(f.mg.potions().drinkPotion(0), c.usable) << c.useType << " " << c.inBattle;
+        EXPECT_EQ(f.mg.purse().talentNum, talent + (c.usable ? 1 : 0)) << c.useType;
     }
 }
 
@@ -102,54 +103,54 @@ TEST(Potions, EveryEffectKind) {
     };
     const std::vector<Case> cases = {
         {"free shopping, no shop open", {{0, 0}}, nullptr, false, nullptr},
-        {"free shopping in a potion shop", {{0, 0}}, [](PotionRun& f) { f.mg.openShopRoom = roomType::potionShop; }, true, nullptr},
+        {"free shopping in a potion shop", {{0, 0}}, [](PotionRun& f) { f.mg.potions().openShopRoom = roomType::potionShop; }, true, nullptr},
         {"free shopping asks the open shop for its zeros", {{0, 0}},
          [](PotionRun& f) {
-             f.mg.openShopRoom = roomType::equipmentShop;
-             f.mg.freeShopping.connect(f.mg, [&f] { ++f.mg.talentNum; });
+             f.mg.potions().openShopRoom = roomType::equipmentShop;
+             f.mg.potions().freeShopping.connect(f.mg, [&f] { ++f.mg.purse().talentNum; });
          },
-         true, [](PotionRun& f) { EXPECT_EQ(f.mg.talentNum, 1); }},
+         true, [](PotionRun& f) { EXPECT_EQ(f.mg.purse().talentNum, 1); }},
         {"stepNum coins", {{1, 0}}, [](PotionRun& f) { f.mg.stepNum = 7; }, true,
-         [](PotionRun& f) { EXPECT_EQ(f.mg.coinNum, 17); }},
+         [](PotionRun& f) { EXPECT_EQ(f.mg.purse().coinNum, 17); }},
         {"sell the first bag item", {{2, 2}},
          [](PotionRun& f) {
              f.item({7600});
              f.tools.equipConfig.at(7600).sellPrice = 3;
-             f.mg.equipBag[0] = {7600, 1};
+             f.mg.inventory().equipBag[0] = {7600, 1};
          },
          true,
          [](PotionRun& f) {
-             EXPECT_EQ(f.mg.coinNum, 16);
-             EXPECT_EQ(f.mg.equipBag[0], (ItemPair{-1, 0}));
+             EXPECT_EQ(f.mg.purse().coinNum, 16);
+             EXPECT_EQ(f.mg.inventory().equipBag[0], (ItemPair{-1, 0}));
          }},
-        {"sell with an empty first place", {{2, 2}}, nullptr, false, [](PotionRun& f) { EXPECT_EQ(f.mg.coinNum, 10); }},
+        {"sell with an empty first place", {{2, 2}}, nullptr, false, [](PotionRun& f) { EXPECT_EQ(f.mg.purse().coinNum, 10); }},
         {"upgrade the first bag item for every coin", {{3, 0}},
          [](PotionRun& f) {
-             f.mg.equipBag[0] = {910, 0};
-             f.mg.coinNum = 50;
+             f.mg.inventory().equipBag[0] = {910, 0};
+             f.mg.purse().coinNum = 50;
          },
          true,
          [](PotionRun& f) {
-             EXPECT_EQ(f.mg.coinNum, 0);
-             EXPECT_EQ(f.mg.equipBag[0], (ItemPair{912, 2}));
+             EXPECT_EQ(f.mg.purse().coinNum, 0);
+             EXPECT_EQ(f.mg.inventory().equipBag[0], (ItemPair{912, 2}));
          }},
         {"upgrade without coins", {{3, 0}},
          [](PotionRun& f) {
-             f.mg.equipBag[0] = {910, 0};
-             f.mg.coinNum = 0;
+             f.mg.inventory().equipBag[0] = {910, 0};
+             f.mg.purse().coinNum = 0;
          },
-         false, [](PotionRun& f) { EXPECT_EQ(f.mg.equipBag[0], (ItemPair{910, 0})); }},
-        {"talent points", {{8, 2}}, nullptr, true, [](PotionRun& f) { EXPECT_EQ(f.mg.talentNum, 2); }},
+         false, [](PotionRun& f) { EXPECT_EQ(f.mg.inventory().equipBag[0], (ItemPair{910, 0})); }},
+        {"talent points", {{8, 2}}, nullptr, true, [](PotionRun& f) { EXPECT_EQ(f.mg.purse().talentNum, 2); }},
         {"recharge the others of another id", {{9, 0}},
          [](PotionRun& f) {
              const int other = f.potion(potionUse::always, {{8, 1}});
-             f.mg.magicBag[1] = {other, 10};
-             f.mg.magicBag[2] = {f.mg.magicBag[0][0], 10};
+             f.mg.potions().magicBag[1] = {other, 10};
+             f.mg.potions().magicBag[2] = {f.mg.potions().magicBag[0][0], 10};
          },
          true,
          [](PotionRun& f) {
-             EXPECT_EQ(f.mg.magicBag[1][1], 100);
-             EXPECT_EQ(f.mg.magicBag[2][1], 10);  // a second copy of the same potion stays
+             EXPECT_EQ(f.mg.potions().magicBag[1][1], 100);
+             EXPECT_EQ(f.mg.potions().magicBag[2][1], 10);  // a second copy of the same potion stays
          }},
         {"copy with two empty slots", {{10, 0}}, nullptr, false,
          [](PotionRun& f) {
@@ -169,45 +170,45 @@ TEST(Potions, EveryEffectKind) {
          [](PotionRun& f) { f.setBlood({100, 31, 200}); }, true,
          [](PotionRun& f) { f.expectBlood({140, 98, 200}); }},  // 169 × 0.4 = 67.6
         {"duplicate the first item", {{11, 0}},
-         [](PotionRun& f) { f.mg.equipBag[0] = {910, 1}; }, true,
-         [](PotionRun& f) { EXPECT_EQ(f.mg.equipBag[1], (ItemPair{910, 1})); }},
+         [](PotionRun& f) { f.mg.inventory().equipBag[0] = {910, 1}; }, true,
+         [](PotionRun& f) { EXPECT_EQ(f.mg.inventory().equipBag[1], (ItemPair{910, 1})); }},
         {"duplicate with an empty first place", {{11, 0}}, nullptr, false,
-         [](PotionRun& f) { EXPECT_EQ(f.mg.checkEquipBagPosition(), 6); }},
+         [](PotionRun& f) { EXPECT_EQ(f.mg.inventory().checkEquipBagPosition(), 6); }},
         {"duplicate into a full bag", {{11, 0}},
-         [](PotionRun& f) { f.mg.equipBag.assign(6, ItemPair{910, 1}); }, false,
-         [](PotionRun& f) { EXPECT_EQ(f.mg.equipBag, std::vector<ItemPair>(6, ItemPair{910, 1})); }},
+         [](PotionRun& f) { f.mg.inventory().equipBag.assign(6, ItemPair{910, 1}); }, false,
+         [](PotionRun& f) { EXPECT_EQ(f.mg.inventory().equipBag, std::vector<ItemPair>(6, ItemPair{910, 1})); }},
         {"random item of the shop level", {{12, 0}}, nullptr, true,
          [](PotionRun& f) {
-             ASSERT_EQ(f.mg.checkEquipBagPosition(), 5);
-             EXPECT_EQ(f.mg.equipBag[0][1], 0);
+             ASSERT_EQ(f.mg.inventory().checkEquipBagPosition(), 5);
+             EXPECT_EQ(f.mg.inventory().equipBag[0][1], 0);
              bool pooled = false;
-             for (const auto& pool : f.mg.equipPool)
-                 pooled = pooled || std::find(pool.begin(), pool.end(), f.mg.equipBag[0][0]) != pool.end();
-             EXPECT_TRUE(pooled) << f.mg.equipBag[0][0];
+             for (const auto& pool : f.mg.inventory().equipPool)
+                 pooled = pooled || std::find(pool.begin(), pool.end(), f.mg.inventory().equipBag[0][0]) != pool.end();
+             EXPECT_TRUE(pooled) << f.mg.inventory().equipBag[0][0];
          }},
         {"random item into a full bag", {{12, 0}},
-         [](PotionRun& f) { f.mg.equipBag.assign(6, ItemPair{910, 1}); }, false, nullptr},
+         [](PotionRun& f) { f.mg.inventory().equipBag.assign(6, ItemPair{910, 1}); }, false, nullptr},
         {"front blessing", {{13, 0}},
-         [](PotionRun& f) { f.mg.blessPool = {3, 15}; }, true,
+         [](PotionRun& f) { f.mg.blessings().blessPool = {3, 15}; }, true,
          [](PotionRun& f) {
-             EXPECT_EQ(f.mg.blessBag, (std::vector<int>{3}));
-             EXPECT_EQ(f.mg.blessPool, (std::vector<int>{15}));
-             EXPECT_EQ(f.mg.battleGetBlessCount, 1);
+             EXPECT_EQ(f.mg.blessings().blessBag, (std::vector<int>{3}));
+             EXPECT_EQ(f.mg.blessings().blessPool, (std::vector<int>{15}));
+             EXPECT_EQ(f.mg.purse().battleGetBlessCount, 1);
          }},
         {"front blessing of an empty pool", {{13, 0}},
-         [](PotionRun& f) { f.mg.blessPool.clear(); }, false,
-         [](PotionRun& f) { EXPECT_TRUE(f.mg.blessBag.empty()); }},
+         [](PotionRun& f) { f.mg.blessings().blessPool.clear(); }, false,
+         [](PotionRun& f) { EXPECT_TRUE(f.mg.blessings().blessBag.empty()); }},
         {"no such kind", {{99, 1}}, nullptr, false, nullptr},
-        {"a used row and an unused one", {{2, 1}, {8, 1}}, nullptr, true, [](PotionRun& f) { EXPECT_EQ(f.mg.talentNum, 1); }},
+        {"a used row and an unused one", {{2, 1}, {8, 1}}, nullptr, true, [](PotionRun& f) { EXPECT_EQ(f.mg.purse().talentNum, 1); }},
     };
     for (const Case& c : cases) {
         PotionRun f;
-        f.mg.magicBag[0] = {f.potion(potionUse::always, c.effect), 100};
+        f.mg.potions().magicBag[0] = {f.potion(potionUse::always, c.effect), 100};
         if (c.setUp) c.setUp(f);
-        const int unlocked = f.mg.battleUnlockequipCount;
-        EXPECT_EQ(f.mg.drinkPotion(0), c.used) << c.what;
-        EXPECT_EQ(f.mg.magicBag[0][1], c.used ? 0 : 100) << c.what;
-        EXPECT_EQ(f.mg.battleUnlockequipCount, unlocked + (c.used ? 1 : 0)) << c.what;
+        const int unlocked = f.mg.purse().battleUnlockequipCount;
+        EXPECT_EQ(f.mg.potions().drinkPotion(0), c.used) << c.what;
+        EXPECT_EQ(f.mg.potions().magicBag[0][1], c.used ? 0 : 100) << c.what;
+        EXPECT_EQ(f.mg.purse().battleUnlockequipCount, unlocked + (c.used ? 1 : 0)) << c.what;
         f.frame();
         if (c.check) c.check(f);
     }
@@ -228,8 +229,8 @@ TEST(Potions, PartySkillIsCastByThePartyUnit) {
     PotionRun f;
     auto& caster = f.world.createNode("caster").addComponent<PartyCaster>();
     f.mg.noname = &caster;
-    f.mg.magicBag[0] = {f.potion(potionUse::always, {{4, 6005.9f}}), 100};
-    EXPECT_TRUE(f.mg.drinkPotion(0));
+    f.mg.potions().magicBag[0] = {f.potion(potionUse::always, {{4, 6005.9f}}), 100};
+    EXPECT_TRUE(f.mg.potions().drinkPotion(0));
     ASSERT_EQ(caster.casts.size(), 1u);
     EXPECT_EQ(caster.casts[0], (std::array<int, 2>{6005, 0}));
 }
@@ -243,19 +244,19 @@ TEST(Potions, TalentGambleMovesHeroZerosLevel) {
         PotionRun f(0, [](RunFixture& r) { r.heroRecord(500, {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}); },
                     {500, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
         f.hero(0).talentSkillLevel = c.level;
-        f.mg.magicBag[0] = {f.potion(potionUse::always, {{7, 0}}), 100};
+        f.mg.potions().magicBag[0] = {f.potion(potionUse::always, {{7, 0}}), 100};
         engine::Random draws = f.mg.randomBase;
         const int r = draws.Next(0, 100);
-        EXPECT_TRUE(f.mg.drinkPotion(0));
+        EXPECT_TRUE(f.mg.potions().drinkPotion(0));
         const int want = static_cast<float>(r) / 100.0f > 0.5f ? std::min(c.level + 2, 4) : std::max(c.level - 1, 0);
         EXPECT_EQ(f.hero(0).talentSkillLevel, want) << c.level << " r " << r;
         EXPECT_EQ(f.mg.randomBase.nextU32(), draws.nextU32());
     }
     // A hero id above 999 does not gamble, and the potion is kept.
     PotionRun f;
-    f.mg.magicBag[0] = {f.potion(potionUse::always, {{7, 0}}), 100};
-    EXPECT_FALSE(f.mg.drinkPotion(0));
-    EXPECT_EQ(f.mg.magicBag[0][1], 100);
+    f.mg.potions().magicBag[0] = {f.potion(potionUse::always, {{7, 0}}), 100};
+    EXPECT_FALSE(f.mg.potions().drinkPotion(0));
+    EXPECT_EQ(f.mg.potions().magicBag[0][1], 100);
 }
 
 TEST(Potions, EnergyAndDropAfterADrink) {
@@ -274,10 +275,10 @@ TEST(Potions, EnergyAndDropAfterADrink) {
     for (const Case& c : cases) {
         PotionRun f;
         const int id = f.potion(potionUse::always, {{8, 1}}, c.drop);
-        f.mg.getAMagic(id, c.energy);
-        EXPECT_EQ(f.mg.drinkPotion(0), c.drunk) << c.what;
+        f.mg.potions().getAMagic(id, c.energy);
+        EXPECT_EQ(f.mg.potions().drinkPotion(0), c.drunk) << c.what;
         const int wantId = c.after[0] == -1 ? id : -1;
-        EXPECT_EQ(f.mg.magicBag[0], (ItemPair{wantId, c.after[1]})) << c.what;
+        EXPECT_EQ(f.mg.potions().magicBag[0], (ItemPair{wantId, c.after[1]})) << c.what;
         EXPECT_EQ(f.icon(0).activeSelf(), c.iconShown) << c.what;
         if (c.iconShown) EXPECT_EQ(energyText(f.icon(0)), std::to_string(c.after[1]) + "%") << c.what;
     }
@@ -304,12 +305,12 @@ TEST(Potions, Blessings117And121And120) {
         PotionRun f;
         f.bless(c.blessing, {c.factor});
         const int id = f.potion(potionUse::always, {{8, 1}}, c.drop);
-        f.mg.magicBag[0] = {id, 100};
+        f.mg.potions().magicBag[0] = {id, 100};
         for (size_t i = 0; i < 3; ++i) f.hero(i).bloodNow = 10;
         engine::Random draws = f.mg.randomBase;
         for (int k = 0; k < c.draws; ++k) draws.Next(0, 100);
-        EXPECT_TRUE(f.mg.drinkPotion(0)) << c.what;
-        EXPECT_EQ(f.mg.magicBag[0], (ItemPair{c.after[0] == -1 ? -1 : id, c.after[1]})) << c.what;
+        EXPECT_TRUE(f.mg.potions().drinkPotion(0)) << c.what;
+        EXPECT_EQ(f.mg.potions().magicBag[0], (ItemPair{c.after[0] == -1 ? -1 : id, c.after[1]})) << c.what;
         EXPECT_EQ(f.mg.randomBase.nextU32(), draws.nextU32()) << c.what;
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(f.hero(i).bloodNow, 10 + c.heal) << c.what << " hero " << i;
     }
@@ -319,49 +320,49 @@ TEST(Potions, GainingFillsTheFirstEmptySlot) {
     PotionRun f;
     const int a = f.potion(potionUse::always, {{8, 1}});
     const int b = f.potion(potionUse::inBattle, {{8, 1}});
-    f.mg.magicBag[0] = {a, 30};
-    f.mg.getAMagic(b, 100);
-    EXPECT_EQ(f.mg.magicBag[1], (ItemPair{b, 100}));
+    f.mg.potions().magicBag[0] = {a, 30};
+    f.mg.potions().getAMagic(b, 100);
+    EXPECT_EQ(f.mg.potions().magicBag[1], (ItemPair{b, 100}));
     EXPECT_TRUE(f.icon(1).activeSelf());
     EXPECT_TRUE(f.cantUse(1));  // a battle potion between battles
-    EXPECT_EQ(f.mg.checkPotionBagPosition(), 1);
-    f.mg.getAMagic(a, 50);
-    EXPECT_EQ(f.mg.battleGetMagicCount, 2);
+    EXPECT_EQ(f.mg.potions().checkPotionBagPosition(), 1);
+    f.mg.potions().getAMagic(a, 50);
+    EXPECT_EQ(f.mg.purse().battleGetMagicCount, 2);
     // A fourth potion is lost and nothing else changes.
-    const auto before = f.mg.magicBag;
-    f.mg.getAMagic(b, 10);
-    EXPECT_EQ(f.mg.magicBag, before);
-    EXPECT_EQ(f.mg.battleGetMagicCount, 2);
+    const auto before = f.mg.potions().magicBag;
+    f.mg.potions().getAMagic(b, 10);
+    EXPECT_EQ(f.mg.potions().magicBag, before);
+    EXPECT_EQ(f.mg.purse().battleGetMagicCount, 2);
     // Energy stops at 100 and at 0.
     f.mg.changeMagicEnergy(1, 0, 90);
-    EXPECT_EQ(f.mg.magicBag[0][1], 100);
+    EXPECT_EQ(f.mg.potions().magicBag[0][1], 100);
     EXPECT_EQ(energyText(f.icon(0)), "100%");
     f.mg.changeMagicEnergy(0, 0, 150);
-    EXPECT_EQ(f.mg.magicBag[0][1], 0);
+    EXPECT_EQ(f.mg.potions().magicBag[0][1], 0);
 }
 
 TEST(Potions, RandomIdSkipsHeldOnesAndStopsWhenThePoolRunsDry) {
     PotionRun f;
     const int a = f.potion(3, {}), b = f.potion(3, {}), c = f.potion(3, {}), d = f.potion(3, {});
-    f.mg.potionPool = {a, b, c, d};
-    f.mg.magicBag = {ItemPair{a, 0}, ItemPair{b, 0}, ItemPair{c, 0}};
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(f.mg.getRandomPotionId(), d);
+    f.mg.potions().potionPool = {a, b, c, d};
+    f.mg.potions().magicBag = {ItemPair{a, 0}, ItemPair{b, 0}, ItemPair{c, 0}};
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(f.mg.potions().getRandomPotionId(), d);
 
-    f.mg.potionPool = {a, b, c};
+    f.mg.potions().potionPool = {a, b, c};
     std::vector<std::string> warnings;
     engine::ScopedLogSink sink([&](engine::LogLevel level, std::string_view text) {
         if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
     });
     engine::Random draws = f.mg.randomBase;
-    EXPECT_EQ(f.mg.getRandomPotionId(), -1);
+    EXPECT_EQ(f.mg.potions().getRandomPotionId(), -1);
     EXPECT_EQ(f.mg.randomBase.nextU32(), draws.nextU32());  // no draw
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("getRandomPotionId"), std::string::npos);
     // What a dry pool gives is no potion: gaining it changes nothing.
-    f.mg.magicBag[2] = {-1, 0};
-    f.mg.getAMagic(-1, 100);
-    EXPECT_EQ(f.mg.magicBag[2], (ItemPair{-1, 0}));
-    EXPECT_EQ(f.mg.battleGetMagicCount, 0);
+    f.mg.potions().magicBag[2] = {-1, 0};
+    f.mg.potions().getAMagic(-1, 100);
+    EXPECT_EQ(f.mg.potions().magicBag[2], (ItemPair{-1, 0}));
+    EXPECT_EQ(f.mg.purse().battleGetMagicCount, 0);
 }
 
 TEST(Potions, EnergyRechargesAtRoomEntry) {
@@ -372,20 +373,20 @@ TEST(Potions, EnergyRechargesAtRoomEntry) {
     for (const Case& c : cases) {
         PotionRun f(13, [&](RunFixture& r) { r.hardStep(13) = c.hard13; });
         if (c.b118 > 0) f.bless(blessType::potionEnergyPerRoom, {c.b118});
-        f.mg.magicBag[0] = {f.potion(potionUse::always, {{8, 1}}, false, 20), 30};
-        f.mg.magicBag[2] = {f.potion(potionUse::always, {{8, 1}}, false, 90), 30};
+        f.mg.potions().magicBag[0] = {f.potion(potionUse::always, {{8, 1}}, false, 20), 30};
+        f.mg.potions().magicBag[2] = {f.potion(potionUse::always, {{8, 1}}, false, 90), 30};
         f.enter(roomType::event);
-        EXPECT_EQ(f.mg.magicBag[0][1], c.want) << c.b118 << " " << c.hard13;
-        EXPECT_EQ(f.mg.magicBag[2][1], 100);
-        EXPECT_EQ(f.mg.magicBag[1], (ItemPair{-1, 0}));
+        EXPECT_EQ(f.mg.potions().magicBag[0][1], c.want) << c.b118 << " " << c.hard13;
+        EXPECT_EQ(f.mg.potions().magicBag[2][1], 100);
+        EXPECT_EQ(f.mg.potions().magicBag[1], (ItemPair{-1, 0}));
         EXPECT_EQ(energyText(f.icon(0)), std::to_string(c.want) + "%");
     }
 }
 
 TEST(Potions, UsabilityIsCheckedAtBattleStartAndEnd) {
     PotionRun f;
-    f.mg.getAMagic(f.potion(potionUse::inBattle, {{8, 1}}), 100);
-    f.mg.getAMagic(f.potion(potionUse::outOfBattle, {{8, 1}}), 100);
+    f.mg.potions().getAMagic(f.potion(potionUse::inBattle, {{8, 1}}), 100);
+    f.mg.potions().getAMagic(f.potion(potionUse::outOfBattle, {{8, 1}}), 100);
     EXPECT_TRUE(f.cantUse(0));
     EXPECT_FALSE(f.cantUse(1));
     EXPECT_TRUE(f.cantUse(2));  // empty
@@ -405,7 +406,7 @@ TEST(Potions, UsabilityIsCheckedAtBattleStartAndEnd) {
 TEST(Potions, ATapOnTheBarDrinksALongPressDoesNot) {
     PotionRun f;
     const int id = f.potion(potionUse::always, {{8, 2}}, false, 35);
-    f.mg.getAMagic(id, 100);
+    f.mg.potions().getAMagic(id, 100);
     f.frame();
     engine::Node* button = f.slotButton(0);
     ASSERT_NE(button, nullptr);
@@ -421,18 +422,18 @@ TEST(Potions, ATapOnTheBarDrinksALongPressDoesNot) {
     f.world.input().pointerUp(f.centre(*button));
     f.frame();
     EXPECT_FALSE(tip->activeSelf());
-    EXPECT_EQ(f.mg.talentNum, 0);
+    EXPECT_EQ(f.mg.purse().talentNum, 0);
 
     f.tap(button);
-    EXPECT_EQ(f.mg.talentNum, 2);
-    EXPECT_EQ(f.mg.magicBag[0][1], 0);
+    EXPECT_EQ(f.mg.purse().talentNum, 2);
+    EXPECT_EQ(f.mg.potions().magicBag[0][1], 0);
     // The drink's visual comes and goes within half a second.
     EXPECT_NE(f.world.find("mainGame/Canvas/potionEffect"), nullptr);
     f.advance(0.6f);
     EXPECT_EQ(f.world.find("mainGame/Canvas/potionEffect"), nullptr);
     // At 0 energy a second tap does nothing.
     f.tap(button);
-    EXPECT_EQ(f.mg.talentNum, 2);
+    EXPECT_EQ(f.mg.purse().talentNum, 2);
 }
 
 TEST(Potions, DraggingOntoTheDiscardArea) {
@@ -449,13 +450,13 @@ TEST(Potions, DraggingOntoTheDiscardArea) {
     for (const Case& c : cases) {
         PotionRun f;
         const int id = f.potion(potionUse::always, {{8, 1}});
-        f.mg.getAMagic(id, 40);
+        f.mg.potions().getAMagic(id, 40);
         f.mg.inBattle = c.inBattle;
         f.mg.gameEndState = c.gameEnd;
         f.frame();
         engine::Node& button = *f.slotButton(0);
         const engine::Vec3 start = button.position();
-        engine::Node& area = *f.mg.potionState::sellNode;
+        engine::Node& area = *f.mg.canvas->find("potionBar/sellNode");
         // The area shows only while dragging: its place is that of the hidden node.
         const engine::Vec2 to = c.ontoArea ? engine::Vec2{area.position().x, area.position().y} : engine::Vec2{640, 400};
         const engine::Vec2 from = f.centre(button);
@@ -465,11 +466,11 @@ TEST(Potions, DraggingOntoTheDiscardArea) {
         if (c.inBattle) EXPECT_EQ(button.position().x, start.x) << c.what;  // it does not move
         pointer.up(to);
         EXPECT_FALSE(area.activeSelf()) << c.what;
-        EXPECT_EQ(f.mg.magicBag[0], c.discarded ? (ItemPair{-1, 0}) : (ItemPair{id, 40})) << c.what;
+        EXPECT_EQ(f.mg.potions().magicBag[0], c.discarded ? (ItemPair{-1, 0}) : (ItemPair{id, 40})) << c.what;
         EXPECT_EQ(f.icon(0).activeSelf(), !c.discarded) << c.what;
         EXPECT_EQ(button.position().x, start.x) << c.what;
         EXPECT_EQ(button.position().y, start.y) << c.what;
-        EXPECT_EQ(f.mg.talentNum, 0) << c.what;  // a drag never drinks
+        EXPECT_EQ(f.mg.purse().talentNum, 0) << c.what;  // a drag never drinks
     }
 }
 
@@ -477,14 +478,14 @@ TEST(Potions, CopyChoosesAnotherPotionThroughItsPanel) {
     PotionRun f;
     const int copy = f.potion(potionUse::always, {{10, 0}});
     const int other = f.potion(potionUse::inBattle, {{8, 1}});
-    f.mg.getAMagic(copy, 100);
-    f.mg.getAMagic(other, 40);
+    f.mg.potions().getAMagic(copy, 100);
+    f.mg.potions().getAMagic(other, 40);
     f.frame();
     f.tap(f.slotButton(0));
     f.frame();
     engine::Node* panel = f.world.find("mainGame/Canvas/choosePotion");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(f.mg.magicBag[0], (ItemPair{copy, 100}));  // unchanged until confirmed
+    EXPECT_EQ(f.mg.potions().magicBag[0], (ItemPair{copy, 100}));  // unchanged until confirmed
     EXPECT_EQ(panel->find("name")->getComponent<engine::Label>()->text, f.tools.getLocalString("choosePotionCopy"));
     engine::Node* choice = f.world.find("mainGame/Canvas/choosePotion/layout/potion1");
     ASSERT_NE(choice, nullptr);
@@ -517,10 +518,10 @@ TEST(Potions, CopyChoosesAnotherPotionThroughItsPanel) {
     f.frame();
     EXPECT_FALSE(f.tooltip()->activeSelf());
     EXPECT_EQ(f.world.find("mainGame/Canvas/choosePotion"), nullptr);
-    EXPECT_EQ(f.mg.magicBag[0], (ItemPair{other, 40}));
+    EXPECT_EQ(f.mg.potions().magicBag[0], (ItemPair{other, 40}));
     EXPECT_EQ(energyText(f.icon(0)), "40%");
     EXPECT_TRUE(f.cantUse(0));  // now a battle potion, between battles
-    EXPECT_EQ(f.mg.battleUnlockequipCount, 0);
+    EXPECT_EQ(f.mg.purse().battleUnlockequipCount, 0);
 }
 
 TEST(Potions, ShippedPartySkillPotionsCastInABattle) {
@@ -538,9 +539,9 @@ TEST(Potions, ShippedPartySkillPotionsCastInABattle) {
     f.frame();
     ASSERT_TRUE(f.mg.inBattle);
     for (int id : ids) {
-        f.mg.magicBag[0] = {id, 100};
-        f.mg.checkMagicUse();
-        EXPECT_TRUE(f.mg.drinkPotion(0)) << id;
+        f.mg.potions().magicBag[0] = {id, 100};
+        f.mg.itemView().checkMagicUse();
+        EXPECT_TRUE(f.mg.potions().drinkPotion(0)) << id;
         f.advance(0.5f);
         EXPECT_EQ(f.world.faultCount(), 0) << id;
         ASSERT_TRUE(f.mg.inBattle) << id;
@@ -558,12 +559,12 @@ TEST(Potions, StartingPotionsOfTalent19) {
         SCOPED_TRACE(c.talent);
         PotionRun f(0, [&](RunFixture& r) { r.heroRecord(7200, {{19, c.talent}}); },
                     {7200, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
-        EXPECT_EQ(3 - f.mg.checkPotionBagPosition(), c.potions);
+        EXPECT_EQ(3 - f.mg.potions().checkPotionBagPosition(), c.potions);
         std::set<int> ids;
         for (int i = 0; i < c.potions; ++i) {
-            const ItemPair slot = f.mg.magicBag[static_cast<size_t>(i)];
+            const ItemPair slot = f.mg.potions().magicBag[static_cast<size_t>(i)];
             EXPECT_EQ(slot[1], 100);
-            EXPECT_NE(std::find(f.mg.potionPool.begin(), f.mg.potionPool.end(), slot[0]), f.mg.potionPool.end());
+            EXPECT_NE(std::find(f.mg.potions().potionPool.begin(), f.mg.potions().potionPool.end(), slot[0]), f.mg.potions().potionPool.end());
             ids.insert(slot[0]);
             EXPECT_TRUE(f.icon(i).activeSelf());
         }
@@ -571,5 +572,5 @@ TEST(Potions, StartingPotionsOfTalent19) {
     }
     // The shipped hero 1002 brings one.
     PotionRun shipped(0, nullptr, {1000, 1001, 1002});
-    EXPECT_EQ(shipped.mg.checkPotionBagPosition(), 2);
+    EXPECT_EQ(shipped.mg.potions().checkPotionBagPosition(), 2);
 }

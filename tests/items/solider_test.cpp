@@ -17,7 +17,7 @@ TEST(Solider, StartingHpFollowsDifficultyAndModifier16) {
                   (std::array<int, 2>{900 + 10 * static_cast<int>(i), 0}));  // starter weapons
     }
     EXPECT_EQ(f.mg.noname->index, -1);
-    EXPECT_EQ(f.mg.coinNum, 10);
+    EXPECT_EQ(f.mg.purse().coinNum, 10);
     struct Case {
         int hard;
         float c16;

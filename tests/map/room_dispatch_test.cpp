@@ -362,8 +362,8 @@ TEST(Chapter, ChapterStartCursesAndWheelTimes) {
         p.f.hardStep(1) = c.modifier1;
         p.mg.hardChoose = c.hard;
         p.mg.missionNum = c.missionBefore;
-        p.mg.evilEnergy.clear();
-        const std::vector<int> pool = p.mg.evilEnergyPool;
+        p.mg.curses().evilEnergy.clear();
+        const std::vector<int> pool = p.mg.curses().evilEnergyPool;
         ASSERT_GE(pool.size(), 3u);
         p.store().save("startWheelTimes", 7);
         p.mg.setANewMission(false);
@@ -376,8 +376,8 @@ TEST(Chapter, ChapterStartCursesAndWheelTimes) {
         }
         p.f.advance(0.2f);
         EXPECT_EQ(p.mg.missionNum, c.missionBefore + 1);
-        EXPECT_EQ(p.mg.evilEnergy, std::vector<int>(pool.begin(), pool.begin() + c.curses));
-        EXPECT_EQ(p.mg.evilEnergyPool, std::vector<int>(pool.begin() + c.curses, pool.end()));
+        EXPECT_EQ(p.mg.curses().evilEnergy, std::vector<int>(pool.begin(), pool.begin() + c.curses));
+        EXPECT_EQ(p.mg.curses().evilEnergyPool, std::vector<int>(pool.begin() + c.curses, pool.end()));
         EXPECT_EQ(p.store().load<int>("startWheelTimes"), c.missionBefore == 0 ? 7 : c.missionBefore);
     }
 }

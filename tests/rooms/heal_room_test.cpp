@@ -70,7 +70,7 @@ TEST(HealRoom, EachGiftPressedOnceAtTheDifficultysAmounts) {
         // Difficulty modifier 2 at 0.25: single 75, group 37 (37.5 truncated).
         r.f.hardStep(2) = 0.25f;
         r.mg.hardChoose = 2;
-        r.mg.talentNum = 1;
+        r.mg.purse().talentNum = 1;
         setHeroes(r.f, {50, 20, 60});
         r.play(roomType::heal);
         const std::string room = healRoomPath;
@@ -94,7 +94,7 @@ TEST(HealRoom, EachGiftPressedOnceAtTheDifficultysAmounts) {
         r.f.advance(1);
         EXPECT_EQ(r.at(room), nullptr) << "the panel goes with the gift";
         EXPECT_EQ(hpOf(r.f), c.after);
-        EXPECT_EQ(r.mg.talentNum, c.talent);
+        EXPECT_EQ(r.mg.purse().talentNum, c.talent);
         EXPECT_TRUE(r.shown(&r.next()));
     }
 }

@@ -58,7 +58,7 @@ TEST(ShopRender, TheShelfPlacesAreDrawnWhereTheTemplatePutsThem) {
         if (type != roomType::potionShop) continue;
 
         // The refill's choice covers the screen: the next button cannot be reached under it.
-        mg.magicBag = {{3, 40}, {5, 100}, {6, 70}};
+        mg.potions().magicBag = {{3, 40}, {5, 100}, {6, 70}};
         press(*panel->find("shelf/refill"));
         press(*panel->find("purchaseButton"));
         engine::Node* choice = run.f.world.find("mainGame/Canvas/choosePotion");
@@ -75,7 +75,7 @@ TEST(ShopRender, TheShelfPlacesAreDrawnWhereTheTemplatePutsThem) {
         press(*mg.nextButtonNode);
         EXPECT_EQ(mg.roomEventNode.get(), panel);
         press(*choice->find("purchaseButton"));
-        EXPECT_EQ(mg.magicBag[2], (ItemPair{6, 100}));
+        EXPECT_EQ(mg.potions().magicBag[2], (ItemPair{6, 100}));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
 #include "support/test_world.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Shop {
             f.world.input().click(TestWorld::centreOf(*offer));
         }
         f.frame();
-        mg.coinNum = 100;
+        mg.purse().coinNum = 100;
     }
 
     template <class T>
@@ -79,7 +80,7 @@ struct Shop {
         return static_cast<int>(std::count_if(a.equipIcon.begin(), a.equipIcon.end(),
                                               [](auto& w) { return w->activeSelf(); }));
     }
-    int bagCount() const { return 6 - mg.checkEquipBagPosition(); }
+    int bagCount() const { return 6 - mg.inventory().checkEquipBagPosition(); }
     // The run's item tooltip, which both shops show for the chosen place.
     bool tooltipShown() {
         engine::Node* n = mg.canvas->find("blessTips");
@@ -120,8 +121,8 @@ TEST(EquipmentShop, ShelfPriceUnderModifier15AndTalent3) {
     const int price = std::stoi(s.text(a, placePath(1, "price").c_str()));
     s.press(a, placePath(1).c_str());
     s.press(a, "purchaseButton");
-    EXPECT_EQ(s.mg.coinNum, 100 - price);
-    EXPECT_EQ(s.mg.equipBag[0], (ItemPair{id, 0}));
+    EXPECT_EQ(s.mg.purse().coinNum, 100 - price);
+    EXPECT_EQ(s.mg.inventory().equipBag[0], (ItemPair{id, 0}));
     EXPECT_FALSE(s.shown(a, placePath(1).c_str()));
     EXPECT_FALSE(s.shown(a, "purchaseButton"));
 }
@@ -129,17 +130,17 @@ TEST(EquipmentShop, ShelfPriceUnderModifier15AndTalent3) {
 TEST(EquipmentShop, AFullBagBuysNothingAndSaysNothing) {
     Shop s;
     autoChess& a = s.chess();
-    for (int j = 0; j < 6; ++j) s.mg.getAEquip(a.equipID[0], 0);
+    for (int j = 0; j < 6; ++j) s.mg.inventory().getAEquip(a.equipID[0], 0);
     ASSERT_EQ(s.bagCount(), 6);
     s.press(a, placePath(0).c_str());
     EXPECT_TRUE(s.shown(a, placePath(0, "choose").c_str()));
     s.press(a, "purchaseButton");
-    EXPECT_EQ(s.mg.coinNum, 100);
+    EXPECT_EQ(s.mg.purse().coinNum, 100);
     EXPECT_TRUE(s.shown(a, placePath(0).c_str()));
     // A place freed: the same button buys now.
-    s.mg.equipBag[5] = {-1, 0};
+    s.mg.inventory().equipBag[5] = {-1, 0};
     s.press(a, "purchaseButton");
-    EXPECT_LT(s.mg.coinNum, 100);
+    EXPECT_LT(s.mg.purse().coinNum, 100);
     EXPECT_FALSE(s.shown(a, placePath(0).c_str()));
 }
 
@@ -168,22 +169,22 @@ TEST(EquipmentShop, RefreshCostsAndFreeRefreshes) {
             s.press(a, "purchaseButton");
             EXPECT_EQ(a.freeRefresh, 0);
             EXPECT_EQ(s.text(a, "refreshButton/num"), "1");
-            base = s.mg.coinNum;
+            base = s.mg.purse().coinNum;
         }
         for (size_t k = 0; k < c.coinsAfterEachRefresh.size(); ++k) {
             s.press(a, "refreshButton");
-            EXPECT_EQ(s.mg.coinNum, base + c.coinsAfterEachRefresh[k]) << "refresh " << k;
+            EXPECT_EQ(s.mg.purse().coinNum, base + c.coinsAfterEachRefresh[k]) << "refresh " << k;
             EXPECT_EQ(s.text(a, "refreshButton/num"), c.labelAfterEach[k]) << "refresh " << k;
         }
     }
     // A refused refresh keeps the shelf.
     Shop s;
     autoChess& a = s.chess();
-    s.mg.coinNum = 0;
+    s.mg.purse().coinNum = 0;
     const auto before = a.equipID;
     s.press(a, "refreshButton");
     EXPECT_EQ(a.equipID, before);
-    EXPECT_EQ(s.mg.coinNum, 0);
+    EXPECT_EQ(s.mg.purse().coinNum, 0);
 }
 
 TEST(EquipmentShop, TheLevelRaiseStaysWithTheRunAndEndsAtTheTop) {
@@ -201,8 +202,8 @@ TEST(EquipmentShop, TheLevelRaiseStaysWithTheRunAndEndsAtTheTop) {
             EXPECT_EQ(s.text(a, "upgradeButton/num"), std::to_string(prices[level - 1]));
             s.press(a, "upgradeButton");
             coins -= prices[level - 1];
-            EXPECT_EQ(s.mg.coinNum, coins);
-            EXPECT_EQ(s.mg.equipShopLevel, level + 1);
+            EXPECT_EQ(s.mg.purse().coinNum, coins);
+            EXPECT_EQ(s.mg.inventory().equipShopLevel, level + 1);
             EXPECT_EQ(s.text(a, "level"), "LV." + std::to_string(level + 1));
             EXPECT_EQ(s.placesShown(a), shelfNum[static_cast<size_t>(level)]);
         }
@@ -221,12 +222,12 @@ TEST(EquipmentShop, TheLevelRaiseStaysWithTheRunAndEndsAtTheTop) {
         s.f.hardStep(5) = 1.5f;
         autoChess& a = s.chess();
         EXPECT_EQ(s.text(a, "upgradeButton/num"), "5");
-        s.mg.coinNum = 4;
+        s.mg.purse().coinNum = 4;
         const auto before = a.equipID;
         s.press(a, "upgradeButton");
-        EXPECT_EQ(s.mg.equipShopLevel, 1);
+        EXPECT_EQ(s.mg.inventory().equipShopLevel, 1);
         EXPECT_EQ(a.equipID, before);
-        EXPECT_EQ(s.mg.coinNum, 4);
+        EXPECT_EQ(s.mg.purse().coinNum, 4);
     }
 }
 
@@ -241,10 +242,10 @@ TEST(EquipmentShop, Blessing105MakesTheFirstPlaceOfAVisitFree) {
     s.f.world.destroy(&a.node());
     s.f.frame();
     autoChess& again = s.chess();
-    const int coins = s.mg.coinNum;
+    const int coins = s.mg.purse().coinNum;
     s.press(again, placePath(0).c_str());
     s.press(again, "purchaseButton");
-    EXPECT_EQ(s.mg.coinNum, coins);
+    EXPECT_EQ(s.mg.purse().coinNum, coins);
     EXPECT_EQ(s.bagCount(), 1);
 }
 
@@ -270,7 +271,7 @@ TEST(EquipmentShop, Talent25GivesOnePlaceFree) {
         const int gifts = chance > 0 ? 1 : 0;
         EXPECT_EQ(s.bagCount(), gifts);
         EXPECT_EQ(s.placesShown(a), 3 - gifts);
-        EXPECT_EQ(s.mg.coinNum, 100);
+        EXPECT_EQ(s.mg.purse().coinNum, 100);
     }
 }
 
@@ -279,12 +280,12 @@ TEST(EquipmentShop, MergeMarkersFollowTheBag) {
     autoChess& a = s.chess();
     const int e = a.equipID[0];
     EXPECT_FALSE(s.shown(a, placePath(0, "equipIcon/up").c_str()));
-    s.mg.getAEquip(e, 0);
+    s.mg.inventory().getAEquip(e, 0);
     EXPECT_TRUE(s.shown(a, placePath(0, "equipIcon/up").c_str()));
-    EXPECT_TRUE(s.mg.equipBagNode[0]->find("up")->activeSelf());
+    EXPECT_TRUE(itemViewsOf(s.mg)->equipBagNode[0]->find("up")->activeSelf());
     // An item at level 2 takes no merge.
-    s.mg.equipBag[0] = {e, 2};
-    s.mg.renewEquip(-1, 0);
+    s.mg.inventory().equipBag[0] = {e, 2};
+    s.mg.inventory().renewEquip(-1, 0);
     EXPECT_FALSE(s.shown(a, placePath(0, "equipIcon/up").c_str()));
 }
 
@@ -323,17 +324,17 @@ TEST(Shops, FreeShoppingWhileAShopIsOpen) {
         p.useType = potionUse::inShop;
         p.effect = {{0, 0}};
         s.f.tools.potionConfig.insert(freePotion, std::move(p));
-        s.mg.magicBag = {{freePotion, 100}, {-1, 0}, {-1, 0}};
-        s.mg.checkMagicUse();
-        EXPECT_TRUE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        s.mg.potions().magicBag = {{freePotion, 100}, {-1, 0}, {-1, 0}};
+        s.mg.itemView().checkMagicUse();
+        EXPECT_TRUE(itemViewsOf(s.mg)->magicIcon[0]->find("cantUse")->activeSelf());
         roomPanel& panel = type == roomType::equipmentShop ? static_cast<roomPanel&>(s.chess()) : s.store();
-        EXPECT_EQ(s.mg.openShopRoom, type);
+        EXPECT_EQ(s.mg.potions().openShopRoom, type);
         // The open shop listens for free shopping (and the equipment shop for changed places).
-        EXPECT_EQ(s.mg.freeShopping.size(), 1);
-        EXPECT_EQ(s.mg.shopUpEffect.size(), type == roomType::equipmentShop ? 1 : 0);
-        EXPECT_FALSE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        EXPECT_EQ(s.mg.potions().freeShopping.size(), 1);
+        EXPECT_EQ(s.mg.inventory().shopUpEffect.size(), type == roomType::equipmentShop ? 1 : 0);
+        EXPECT_FALSE(itemViewsOf(s.mg)->magicIcon[0]->find("cantUse")->activeSelf());
         const int faults = s.f.world.faultCount();
-        ASSERT_TRUE(s.mg.drinkPotion(0));
+        ASSERT_TRUE(s.mg.potions().drinkPotion(0));
         EXPECT_EQ(s.f.world.faultCount(), faults);
         const std::vector<std::string> prices =
             type == roomType::equipmentShop ? std::vector<std::string>{placePath(0, "price"), placePath(1, "price"), placePath(2, "price")}
@@ -343,12 +344,12 @@ TEST(Shops, FreeShoppingWhileAShopIsOpen) {
         s.press(panel, place);
         s.press(panel, "purchaseButton");
         EXPECT_FALSE(s.shown(panel, place));
-        EXPECT_EQ(s.mg.coinNum, 100);
+        EXPECT_EQ(s.mg.purse().coinNum, 100);
         s.f.world.destroy(&panel.node());
         s.f.frame();
-        EXPECT_EQ(s.mg.openShopRoom, -1);
-        EXPECT_TRUE(s.mg.freeShopping.empty());
-        EXPECT_TRUE(s.mg.magicIcon[0]->find("cantUse")->activeSelf());
+        EXPECT_EQ(s.mg.potions().openShopRoom, -1);
+        EXPECT_TRUE(s.mg.potions().freeShopping.empty());
+        EXPECT_TRUE(itemViewsOf(s.mg)->magicIcon[0]->find("cantUse")->activeSelf());
     }
 }
 
@@ -367,18 +368,18 @@ TEST(EquipmentShop, EnteredThroughTheMapAndBoughtByPressing) {
         EXPECT_EQ(run.f.world.find(type == roomType::equipmentShop ? "mainGame/Canvas/roomNode/autoChess"
                                                                    : "mainGame/Canvas/roomNode/potionStore"),
                   panel);
-        mg.coinNum = 100;
+        mg.purse().coinNum = 100;
         const char* path = type == roomType::equipmentShop ? "shelf/place2" : "shelf/place1";
         const int price = std::stoi(panel->find((std::string(path) + "/price").c_str())->getComponent<engine::Label>()->text);
         const int id = type == roomType::equipmentShop ? panel->getComponent<autoChess>()->equipID[2]
                                                        : panel->getComponent<potionStore>()->potionID[1];
         press(*panel->find(path));
         press(*panel->find("purchaseButton"));
-        EXPECT_EQ(mg.coinNum, 100 - price);
+        EXPECT_EQ(mg.purse().coinNum, 100 - price);
         if (type == roomType::equipmentShop)
-            EXPECT_EQ(mg.equipBag[0], (ItemPair{id, 0}));
+            EXPECT_EQ(mg.inventory().equipBag[0], (ItemPair{id, 0}));
         else
-            EXPECT_EQ(mg.magicBag[0], (ItemPair{id, 100}));
+            EXPECT_EQ(mg.potions().magicBag[0], (ItemPair{id, 100}));
         EXPECT_FALSE(panel->find(path)->activeSelf());
         EXPECT_TRUE(mg.nextButtonNode->activeInHierarchy());
     }
@@ -429,8 +430,8 @@ TEST(PotionShop, TheShelfNeverOffersAHeldPotion) {
             SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " seed " << seed);
             Shop s;
             s.mg.randomBase.reseed(seed);
-            s.mg.potionPool = c.pool;
-            s.mg.magicBag = c.bag;
+            s.mg.potions().potionPool = c.pool;
+            s.mg.potions().magicBag = c.bag;
             int warnings = 0;
             engine::ScopedLogSink sink([&](engine::LogLevel l, std::string_view) { warnings += l == engine::LogLevel::Warning; });
             potionStore& p = s.store();
@@ -456,7 +457,7 @@ TEST(PotionShop, TheShelfNeverOffersAHeldPotion) {
 
 TEST(PotionShop, BuyingAndAFullBar) {
     Shop s;
-    s.mg.magicBag = {{-1, 0}, {-1, 0}, {-1, 0}};
+    s.mg.potions().magicBag = {{-1, 0}, {-1, 0}, {-1, 0}};
     potionStore& p = s.store();
     const int free = p.potionID[0], full = p.potionID[1];
     const int price = std::stoi(s.text(p, "shelf/place1/price"));
@@ -467,16 +468,16 @@ TEST(PotionShop, BuyingAndAFullBar) {
     EXPECT_FALSE(s.tooltipShown());
     s.press(p, "shelf/place1");
     s.press(p, "purchaseButton");
-    EXPECT_EQ(s.mg.magicBag[0], (ItemPair{free, 0}));
-    EXPECT_EQ(s.mg.magicBag[1], (ItemPair{full, 100}));
-    EXPECT_EQ(s.mg.coinNum, 100 - price);
+    EXPECT_EQ(s.mg.potions().magicBag[0], (ItemPair{free, 0}));
+    EXPECT_EQ(s.mg.potions().magicBag[1], (ItemPair{full, 100}));
+    EXPECT_EQ(s.mg.purse().coinNum, 100 - price);
     EXPECT_FALSE(s.shown(p, "shelf/place0"));
     EXPECT_FALSE(s.shown(p, "shelf/place1"));
 
     // A full bar: neither potion can be bought, for nothing or for coins.
     Shop t;
-    t.mg.magicBag = {{7, 100}, {8, 100}, {9, 100}};
-    t.mg.potionPool = {1, 2, 3, 7, 8, 9};
+    t.mg.potions().magicBag = {{7, 100}, {8, 100}, {9, 100}};
+    t.mg.potions().potionPool = {1, 2, 3, 7, 8, 9};
     potionStore& q = t.store();
     for (const char* place : {"shelf/place0", "shelf/place1"}) {
         t.press(q, place);
@@ -484,8 +485,8 @@ TEST(PotionShop, BuyingAndAFullBar) {
         EXPECT_TRUE(t.shown(q, place));
         EXPECT_EQ(t.f.newestTip(), t.f.tools.getLocalString("potionBarFull"));  // the refusal says why
     }
-    EXPECT_EQ(t.mg.coinNum, 100);
-    EXPECT_EQ(t.mg.magicBag, (std::vector<ItemPair>{{7, 100}, {8, 100}, {9, 100}}));
+    EXPECT_EQ(t.mg.purse().coinNum, 100);
+    EXPECT_EQ(t.mg.potions().magicBag, (std::vector<ItemPair>{{7, 100}, {8, 100}, {9, 100}}));
 }
 
 TEST(PotionShop, TheRefillIsPaidWhenItsChoiceOpensAndAddsModifier28) {
@@ -505,9 +506,9 @@ TEST(PotionShop, TheRefillIsPaidWhenItsChoiceOpensAndAddsModifier28) {
         SCOPED_TRACE(testing::Message() << c.hard << " " << c.mod28 << " slot " << c.slotChosen);
         Shop s(c.hard);
         s.f.hardStep(28) = c.mod28;
-        s.mg.potionPool = {1, 2, 3};
-        s.mg.magicBag = c.bar;
-        s.mg.coinNum = 100;
+        s.mg.potions().potionPool = {1, 2, 3};
+        s.mg.potions().magicBag = c.bar;
+        s.mg.purse().coinNum = 100;
         potionStore& p = s.store();
         const int price = std::stoi(s.text(p, "shelf/refill/price"));
         s.press(p, "shelf/refill");
@@ -515,12 +516,12 @@ TEST(PotionShop, TheRefillIsPaidWhenItsChoiceOpensAndAddsModifier28) {
         engine::Node* panel = s.mg.canvas->find("choosePotion");
         if (c.want < 0) {
             EXPECT_EQ(panel, nullptr);
-            EXPECT_EQ(s.mg.coinNum, 100);
+            EXPECT_EQ(s.mg.purse().coinNum, 100);
             EXPECT_TRUE(s.shown(p, "shelf/refill"));
             continue;
         }
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(s.mg.coinNum, 100 - price);
+        EXPECT_EQ(s.mg.purse().coinNum, 100 - price);
         const size_t below = static_cast<size_t>(std::count_if(c.bar.begin(), c.bar.end(), [](const ItemPair& b) { return b[0] != -1 && b[1] < 100; }));
         ASSERT_EQ(panel->find("layout")->childCount(), below);
         s.f.frame();  // the layout places its icons
@@ -535,8 +536,8 @@ TEST(PotionShop, TheRefillIsPaidWhenItsChoiceOpensAndAddsModifier28) {
         s.f.frame();
         EXPECT_FALSE(s.tooltipShown());
         EXPECT_EQ(s.mg.canvas->find("choosePotion"), nullptr);
-        EXPECT_EQ(s.mg.magicBag[static_cast<size_t>(c.slotChosen)][1], c.want);
-        EXPECT_EQ(s.mg.coinNum, 100 - price);  // the choice costs nothing more
+        EXPECT_EQ(s.mg.potions().magicBag[static_cast<size_t>(c.slotChosen)][1], c.want);
+        EXPECT_EQ(s.mg.purse().coinNum, 100 - price);  // the choice costs nothing more
         EXPECT_FALSE(s.shown(p, "shelf/refill"));
     }
 }

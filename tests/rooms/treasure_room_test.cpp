@@ -29,16 +29,16 @@ TEST(TreasureChoice, SelectThenTakeOneOfThreeBlessings) {
         SCOPED_TRACE(c.what);
         RoomRun r;
         r.play(roomType::elite);
-        const std::vector<int> pool = r.mg.blessPool;
+        const std::vector<int> pool = r.mg.blessings().blessPool;
         ASSERT_GE(pool.size(), 4u);
-        const std::vector<int> bag = r.mg.blessBag;
+        const std::vector<int> bag = r.mg.blessings().blessBag;
         ASSERT_TRUE(r.press("mainGame/Canvas/roomNode/chest"));
         ASSERT_NE(r.at(choicePath), nullptr);
         EXPECT_EQ(r.label(std::string(choicePath) + "/title"), r.f.tools.getLocalString("chooseTreasureTitle"));
         // The pool's three first blessings are offered and leave it, taken or not.
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(r.label(offer(j) + "/blessName"), r.f.tools.getLocalString("blessName" + std::to_string(pool[j])));
-        EXPECT_EQ(r.mg.blessPool, std::vector<int>(pool.begin() + 3, pool.end()));
+        EXPECT_EQ(r.mg.blessings().blessPool, std::vector<int>(pool.begin() + 3, pool.end()));
         const std::string take = std::string(choicePath) + "/choose";
         EXPECT_FALSE(r.shown(r.at(take))) << "nothing selected yet";
         EXPECT_TRUE(r.shown(&r.next())) << "the treasure may be left untaken";
@@ -53,8 +53,8 @@ TEST(TreasureChoice, SelectThenTakeOneOfThreeBlessings) {
         EXPECT_EQ(r.at(choicePath), nullptr);
         std::vector<int> want = bag;
         if (c.taken >= 0) want.push_back(pool[static_cast<size_t>(c.taken)]);
-        EXPECT_EQ(r.mg.blessBag, want);
-        EXPECT_EQ(r.mg.blessPool.size(), pool.size() - 3);
+        EXPECT_EQ(r.mg.blessings().blessBag, want);
+        EXPECT_EQ(r.mg.blessings().blessPool.size(), pool.size() - 3);
         EXPECT_FALSE(r.shown(r.at("mainGame/Canvas/blessTips")));
     }
 }
@@ -62,26 +62,26 @@ TEST(TreasureChoice, SelectThenTakeOneOfThreeBlessings) {
 TEST(TreasureChoice, ATreasureRoomOffersNothing) {
     RoomRun r;
     // The room's entry shuffles the pool; the panel takes nothing from it.
-    const size_t pool = r.mg.blessPool.size();
+    const size_t pool = r.mg.blessings().blessPool.size();
     r.play(roomType::treasure);
     const std::string room = "mainGame/Canvas/roomNode/treasureRoom";
     ASSERT_NE(r.at(room), nullptr);
     EXPECT_EQ(r.label(room + "/title"), r.f.tools.getLocalString("treasureRoomTitle"));
     for (int j = 0; j < 3; ++j) EXPECT_FALSE(r.shown(r.at(room + "/choiceButton" + std::to_string(j))));
     EXPECT_FALSE(r.shown(r.at(room + "/choose")));
-    EXPECT_EQ(r.mg.blessPool.size(), pool);
+    EXPECT_EQ(r.mg.blessings().blessPool.size(), pool);
     EXPECT_TRUE(r.shown(&r.next()));
 }
 
 TEST(TreasureChoice, AShortPoolOffersWhatItHas) {
     RoomRun r;
     r.play(roomType::elite);
-    r.mg.blessPool.resize(2);
-    const std::vector<int> pool = r.mg.blessPool;
+    r.mg.blessings().blessPool.resize(2);
+    const std::vector<int> pool = r.mg.blessings().blessPool;
     ASSERT_TRUE(r.press("mainGame/Canvas/roomNode/chest"));
     for (int j = 0; j < 3; ++j) EXPECT_EQ(r.shown(r.at(offer(j))), j < 2) << "offer " << j;
-    EXPECT_TRUE(r.mg.blessPool.empty());
+    EXPECT_TRUE(r.mg.blessings().blessPool.empty());
     ASSERT_TRUE(r.press(offer(1)));
     ASSERT_TRUE(r.press(std::string(choicePath) + "/choose"));
-    EXPECT_EQ(r.mg.blessBag.back(), pool[1]);
+    EXPECT_EQ(r.mg.blessings().blessBag.back(), pool[1]);
 }

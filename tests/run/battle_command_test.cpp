@@ -6,6 +6,8 @@
 #include <array>
 #include <sstream>
 
+#include "data/codes.h"
+#include "engine/node.h"
 #include "engine/world.h"
 #include "run/main_game.h"
 #include "services/tools.h"
@@ -105,7 +107,7 @@ TEST(BattleCommand, Blessing46PutsItsEquipmentIntoTheBag) {
     o.setUp = [&](mainGame& mg) { run = &mg; };
     o.frame = [&](engine::World& w) {
         w.step(1.0f / 60.0f);
-        if (run) bag = run->equipBag;
+        if (run) bag = run->inventory().equipBag;
         return true;
     };
     int code = -1;
@@ -113,4 +115,47 @@ TEST(BattleCommand, Blessing46PutsItsEquipmentIntoTheBag) {
     EXPECT_EQ(code, 0) << s;
     EXPECT_NE(s.find("\nwinner: heroes\n"), std::string::npos) << s;
     EXPECT_EQ(std::count(bag.begin(), bag.end(), ItemPair{200, 0}), 1) << "in the bag after the battle";
+}
+
+// The battle command has no run screen: the item rules change their states without any view
+// (nothing registered on views, no item bar, potion bar or icon made), and an offer that cannot
+// be shown is never taken.
+TEST(BattleCommand, ItemRulesRunWithoutTheirViews) {
+    BattleCommandOptions o;
+    o.seed = 7;
+    bool viewless = false, offerTaken = false;
+    std::vector<ItemPair> bag, potions;
+    std::vector<int> blessings, curses;
+    int coins = 0;
+    bool drawn = true;
+    o.setUp = [&](mainGame& mg) {
+        viewless = !mg.views;
+        mg.inventory().getAEquip(100, 1);
+        mg.blessings().getABless(1, false);
+        mg.potions().getAMagic(1, 100);
+        const int before = mg.purse().coinNum;
+        mg.purse().changeCoin(coinChange::gain, 5);
+        coins = mg.purse().coinNum - before;
+        mg.curses().getAEvilEnergy(0, [&] { offerTaken = true; }, false);
+        mg.inventory().checkUpEffect({100});
+        bag = mg.inventory().equipBag;
+        potions = mg.potions().magicBag;
+        blessings = mg.blessings().blessBag;
+        curses = mg.curses().evilEnergy;
+        engine::Node& canvas = *mg.canvas;
+        drawn = canvas.find("itemBar") || canvas.find("potionBar") || canvas.find("getEvilEnergy") ||
+                canvas.find("bottomBack/equipBag/equip0/equipIcon");
+    };
+    int code = -1;
+    const std::string s = runCommand(o, code);
+    EXPECT_EQ(code, 0) << s;
+    EXPECT_TRUE(viewless);
+    EXPECT_FALSE(drawn);
+    // Into the first free place, beside what the run starts with.
+    EXPECT_EQ(std::count(bag.begin(), bag.end(), ItemPair{100, 1}), 1);
+    EXPECT_EQ(std::count(potions.begin(), potions.end(), ItemPair{1, 100}), 1);
+    EXPECT_EQ(blessings, std::vector<int>{1});
+    EXPECT_EQ(coins, 5);
+    EXPECT_TRUE(curses.empty());
+    EXPECT_FALSE(offerTaken);
 }

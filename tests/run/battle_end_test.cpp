@@ -23,11 +23,11 @@ TEST(BattleEnd, EliteInChapterTwoPays20CoinsAndOneTalentPoint) {
     f.mg.missionNum = 2;
     f.enter(3);
     f.pressNext();
-    const int coins = f.mg.coinNum, talent = f.mg.talentNum;
+    const int coins = f.mg.purse().coinNum, talent = f.mg.purse().talentNum;
     f.killEnemies();
-    EXPECT_EQ(f.mg.coinNum, coins + 20);
-    EXPECT_EQ(f.mg.talentNum, talent + 1);
-    EXPECT_EQ(f.mg.battleTimes, (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ(f.mg.purse().coinNum, coins + 20);
+    EXPECT_EQ(f.mg.purse().talentNum, talent + 1);
+    EXPECT_EQ(f.mg.battleEnds.battleTimes, (std::array<int, 3>{0, 1, 0}));
     EXPECT_FALSE(f.mg.inBattle);
     EXPECT_EQ(f.mg.battleRoomTypeNow, -1);
 }
@@ -46,7 +46,7 @@ TEST(BattleEnd, ShieldsWithBlessings112And115) {
         {112, 9, 30, std::nullopt, 9},
     };
     for (const Case& c : cases) {
-        f.mg.blessBag.clear();
+        f.mg.blessings().blessBag.clear();
         if (c.blessing) f.bless(c.blessing, {c.factor});
         f.enter(0);
         f.pressNext();
@@ -54,14 +54,14 @@ TEST(BattleEnd, ShieldsWithBlessings112And115) {
         for (buff* old : RunFixture::statuses(h, 21)) f.world.destroy(old);
         f.frame();
         h.getABuff(f.mg.noname.get(), 21, {-1, static_cast<float>(c.memory)}, -1);
-        const int coins = f.mg.coinNum;
+        const int coins = f.mg.purse().coinNum;
         f.killEnemies();
         const auto left = RunFixture::statuses(h, 21);
         ASSERT_EQ(left.size(), c.kept ? 1u : 0u) << c.blessing << " " << c.memory;
         if (c.kept) {
             EXPECT_FLOAT_EQ(left[0]->memory, *c.kept);
         }
-        EXPECT_EQ(f.mg.coinNum, coins + c.coins) << c.blessing << " " << c.memory;
+        EXPECT_EQ(f.mg.purse().coinNum, coins + c.coins) << c.blessing << " " << c.memory;
     }
 }
 
@@ -73,9 +73,9 @@ TEST(BattleEnd, ProfessionTwoRevivesAfterTheReward) {
     f.pressNext();
     h.changeBlood(hpChange::loss, 100000, nullptr, damageType::other, {});
     ASSERT_TRUE(h.isDead());
-    const int coins = f.mg.coinNum;
+    const int coins = f.mg.purse().coinNum;
     f.killEnemies();
-    EXPECT_GT(f.mg.coinNum, coins);
+    EXPECT_GT(f.mg.purse().coinNum, coins);
     // Between battles the HP and the state come back at once (a room entered within the second
     // snapshots the hero alive); only the animation waits.
     EXPECT_FALSE(h.isDead());
@@ -114,21 +114,21 @@ TEST(BattleEnd, LostFinalBattleCountsAsWonUnlessModifier20) {
         f.pressNext();
         ASSERT_EQ(f.mg.battleRoomTypeNow, 3);
         f.mg.haveReborned = true;  // no revive offer
-        const int coins = f.mg.coinNum;
+        const int coins = f.mg.purse().coinNum;
         for (size_t i = 0; i < 3; ++i)
             f.hero(i).changeBlood(hpChange::loss, 100000, nullptr, damageType::other, {});
         const bool won = hard < 20;
-        EXPECT_EQ(f.mg.endStageCalls, 1);
-        EXPECT_EQ(f.mg.endStageWin, won) << hard;
+        EXPECT_EQ(f.mg.battleEnds.endStageCalls, 1);
+        EXPECT_EQ(f.mg.battleEnds.endStageWin, won) << hard;
         EXPECT_EQ(followUps, won ? 1 : 0) << hard;
-        EXPECT_EQ(f.mg.battleTimes[2], won ? 1 : 0) << hard;
-        EXPECT_EQ(f.mg.coinNum > coins, won) << hard;
+        EXPECT_EQ(f.mg.battleEnds.battleTimes[2], won ? 1 : 0) << hard;
+        EXPECT_EQ(f.mg.purse().coinNum > coins, won) << hard;
         if (!won) continue;
         // Once per battle: a second call finds the battle over.
-        const int after = f.mg.coinNum;
+        const int after = f.mg.purse().coinNum;
         f.mg.endStage(true);
-        EXPECT_EQ(f.mg.endStageCalls, 2);
-        EXPECT_EQ(f.mg.coinNum, after);
+        EXPECT_EQ(f.mg.battleEnds.endStageCalls, 2);
+        EXPECT_EQ(f.mg.purse().coinNum, after);
         EXPECT_EQ(followUps, 1);
     }
 }

@@ -11,7 +11,7 @@
 TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
     RunFixture f(19, [](RunFixture& r) { r.hardStep(19) = 10; });
     f.mg.bankBusinessList = {{0, 7, 0}, {1, 4, 0}, {0, 5, 2}};
-    const int coins = f.mg.coinNum;
+    const int coins = f.mg.purse().coinNum;
     std::vector<int> hp;
     for (size_t i = 0; i < 3; ++i) hp.push_back(f.hero(i).bloodNow);
     int opened = 0;
@@ -23,10 +23,10 @@ TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
 
     f.advance(1.6f);  // full black: the midpoint ran
     EXPECT_EQ(f.mg.stepNum, 1);
-    EXPECT_EQ(f.mg.waveText->text, "1/42");
+    EXPECT_EQ(f.mg.runScreen.waveText->text, "1/42");
     // Both contracts at 0 rooms left were settled, the third counted down.
     EXPECT_EQ(f.mg.bankBusinessList, (std::vector<std::array<int, 3>>{{0, 5, 1}}));
-    EXPECT_EQ(f.mg.coinNum, coins + 7 - 4);
+    EXPECT_EQ(f.mg.purse().coinNum, coins + 7 - 4);
     f.advance(1.8f);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(f.hero(i).bloodNow, hp[i]);
     EXPECT_EQ(opened, 0);
@@ -54,7 +54,7 @@ TEST(RoomEntry, TutorialStagesConsumeThePoolEntry) {
         EXPECT_EQ(f.mg.roomEntry.stageId, 1);
         EXPECT_EQ(f.mg.commonList, std::vector<int>(pool.begin() + 1, pool.end()));
         const auto& rows = f.tools.stageConfig[1].enemy;
-        EXPECT_EQ(f.mg.warningParent->childCount(), rows.size());
+        EXPECT_EQ(f.mg.runScreen.warningParent->childCount(), rows.size());
         f.pressNext();
         ASSERT_EQ(f.mg.enemyGroup.size(), rows.size());
         for (size_t i = 0; i < rows.size(); ++i)

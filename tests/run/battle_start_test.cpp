@@ -14,7 +14,7 @@ TEST(BattleStart, Curse3AddsEnemiesInCommonBattlesWithoutYang) {
         r.tools.evilEnergyConfig.insert(7300, std::move(curse));
         r.heroRecord(7200, {{21, 1, 1, 1}});  // makes the yin-yang roll at battle start
     });
-    f.mg.evilEnergy = {7300};
+    f.mg.curses().evilEnergy = {7300};
     const float x0 = f.mg.enemyParent->position().x;
     auto check = [&](int roomType, const char* what) -> bool {
         f.enter(roomType);
@@ -102,7 +102,7 @@ TEST(BattleStart, Profession4CutsEliteAndBossHealth) {
         float share;
     } cases[] = {{3, 4, true, 0.4f}, {3, 3, false, 0.7f}, {2, 3, false, 0.9f}, {3, 0, true, 1}};
     for (const Case& c : cases) {
-        f.mg.blessBag.clear();
+        f.mg.blessings().blessBag.clear();
         if (c.blessing) f.bless(blessType::extraSlayer, {0});
         for (size_t i = 0; i < 3; ++i) f.hero(i).profession = static_cast<int>(i) < c.heroes ? 4 : -2;
         f.enter(c.roomType);

@@ -29,7 +29,7 @@ struct EndRun {
     }
     ~EndRun() { f.tools.store = nullptr; }
     std::string text(const char* path) const {
-        engine::Node* n = mg.endNode ? mg.endNode->find(path) : nullptr;
+        engine::Node* n = mg.runScreen.endNode ? mg.runScreen.endNode->find(path) : nullptr;
         auto* l = n ? n->getComponent<engine::Label>() : nullptr;
         return l ? l->text : "<none>";
     }
@@ -64,9 +64,9 @@ TEST(RunEnd, GemRowsTheBonusAndThePayout) {
         EndRun r(c.hard);
         r.f.tools.constConfig.at(0).hardStepGemGetRatio = 0.05f;
         r.store.save("hardHigh", c.hardHigh);
-        r.mg.battleTimes = c.battles;
+        r.mg.battleEnds.battleTimes = c.battles;
         r.mg.curEffect = {{2.0f, c.cur2}, {3.0f, c.cur3}};
-        r.mg.coinNum = 0;
+        r.mg.purse().coinNum = 0;
         r.mg.missionComplete(c.win, false);
         EXPECT_EQ(r.text("gemAll/num"), c.gemAll);
         EXPECT_EQ(r.store.load<int>("Cny"), c.paid);
@@ -79,7 +79,7 @@ TEST(RunEnd, GemRowsTheBonusAndThePayout) {
 TEST(RunEnd, TheEndScreenLeadsHomeOnceRevealed) {
     EndRun r;
     r.mg.missionComplete(true, false);
-    engine::Node* end = r.mg.endNode.get();
+    engine::Node* end = r.mg.runScreen.endNode.get();
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->getComponent<engine::Button>(), nullptr);  // not before the reveal
     r.f.advance(6);
@@ -105,23 +105,23 @@ TEST(RunEnd, PauseSpeedAndLeaving) {
     engine::Node* speed = r.mg.canvas->find("top/gameSpeedButton");
     ASSERT_NE(speed, nullptr);
     ASSERT_TRUE(r.click(speed));
-    EXPECT_FLOAT_EQ(r.mg.gameSpeed, 1.5f);
-    EXPECT_EQ(r.mg.gameSpeedButtonText->text, "x2");
+    EXPECT_FLOAT_EQ(r.mg.speed.gameSpeed, 1.5f);
+    EXPECT_EQ(r.mg.speed.gameSpeedButtonText->text, "x2");
     ASSERT_TRUE(r.click(speed));
-    EXPECT_FLOAT_EQ(r.mg.gameSpeed, 1);
-    EXPECT_EQ(r.mg.gameSpeedButtonText->text, "x1");
+    EXPECT_FLOAT_EQ(r.mg.speed.gameSpeed, 1);
+    EXPECT_EQ(r.mg.speed.gameSpeedButtonText->text, "x1");
 
-    ASSERT_TRUE(r.click(r.mg.pauseButton.get()));
+    ASSERT_TRUE(r.click(r.mg.runScreen.pauseButton.get()));
     EXPECT_EQ(r.f.world.time.timeScale, 0);
-    ASSERT_TRUE(r.click(r.mg.pauseNode->find("continue")));
+    ASSERT_TRUE(r.click(r.mg.runScreen.pauseNode->find("continue")));
     EXPECT_EQ(r.f.world.time.timeScale, 1);
-    EXPECT_FALSE(r.mg.pauseNode->activeSelf());
+    EXPECT_FALSE(r.mg.runScreen.pauseNode->activeSelf());
 
     // Leaving keeps the snapshot: the run can be resumed.
     r.store.save("haveSaveData", true);
     engine::Weak<engine::Node> run(r.mg.canvas->parent());
-    ASSERT_TRUE(r.click(r.mg.pauseButton.get()));
-    ASSERT_TRUE(r.click(r.mg.pauseNode->find("backHome")));
+    ASSERT_TRUE(r.click(r.mg.runScreen.pauseButton.get()));
+    ASSERT_TRUE(r.click(r.mg.runScreen.pauseNode->find("backHome")));
     r.f.advance(3);
     EXPECT_FALSE(run.alive());
     EXPECT_TRUE(r.store.load<bool>("haveSaveData"));
@@ -137,15 +137,15 @@ TEST(RunEnd, GivingUpEndsTheRunAsADefeatOnce) {
             r.f.pressNext();
             ASSERT_TRUE(r.mg.inBattle);
         }
-        r.mg.battleTimes = {2, 1, 0};  // 2 + 2 gems
+        r.mg.battleEnds.battleTimes = {2, 1, 0};  // 2 + 2 gems
         r.store.save("Cny", 5);
-        ASSERT_TRUE(r.click(r.mg.pauseButton.get()));
-        ASSERT_TRUE(r.click(r.mg.pauseNode->find("giveUp")));
+        ASSERT_TRUE(r.click(r.mg.runScreen.pauseButton.get()));
+        ASSERT_TRUE(r.click(r.mg.runScreen.pauseNode->find("giveUp")));
         r.f.advance(1);
         for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(r.f.hero(i).outOfPlay());
-        ASSERT_NE(r.mg.endNode.get(), nullptr);
+        ASSERT_NE(r.mg.runScreen.endNode.get(), nullptr);
         EXPECT_EQ(r.text("result"), r.f.tools.getLocalString("loss"));
-        EXPECT_EQ(r.mg.lastGemTotal, 4);
+        EXPECT_EQ(r.mg.runEnd.lastGemTotal, 4);
         EXPECT_EQ(r.store.load<int>("Cny"), 9);
         int endPanels = 0;
         for (auto& c : r.mg.canvas->children()) endPanels += c->name == "end" && !c->destroyPending();
@@ -171,7 +171,7 @@ TEST(RunEnd, ThePayoutAndTheEndOfTheSnapshotAreOneTransaction) {
         r.store.save("haveSaveData", true);
         r.store.save("missionCount", std::map<int, int>{});
         r.store.save(broken, std::string("not of its type"));
-        r.mg.battleTimes = {4, 0, 0};
+        r.mg.battleEnds.battleTimes = {4, 0, 0};
         EXPECT_THROW(r.mg.missionComplete(true, false), engine::SaveTypeError);
         EXPECT_EQ(r.store.load<int>("Cny"), 5);
         EXPECT_TRUE(r.store.load<bool>("haveSaveData"));
@@ -195,12 +195,12 @@ TEST(RunEnd, ThePayoutSaturates) {
         SCOPED_TRACE(c.name);
         EndRun r;
         r.store.save("Cny", c.cny);
-        r.mg.battleTimes = {3, 0, 0};
-        r.mg.coinNum = c.coins;
+        r.mg.battleEnds.battleTimes = {3, 0, 0};
+        r.mg.purse().coinNum = c.coins;
         r.mg.curEffect = {{1.0f, c.coinRatio}};
         r.mg.missionComplete(true, false);
-        EXPECT_GE(r.mg.lastGemTotal, 3);
-        const int64_t expected = std::min<int64_t>(static_cast<int64_t>(c.cny) + r.mg.lastGemTotal,
+        EXPECT_GE(r.mg.runEnd.lastGemTotal, 3);
+        const int64_t expected = std::min<int64_t>(static_cast<int64_t>(c.cny) + r.mg.runEnd.lastGemTotal,
                                                    std::numeric_limits<int>::max());
         EXPECT_EQ(r.store.load<int>("Cny"), expected);
     }

@@ -17,6 +17,7 @@
 #include "run/run_keys.h"
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
+#include "ui/item_views.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct StoredRun {
     // The snapshot the run (or the run resumed in its place) would write now, into another store.
     void snapshotInto(mainGame& run, engine::SaveStore& other) {
         f.tools.store = &other;
-        run.saveRunData();
+        run.runRecord.saveRunData();
         f.tools.store = &*disk.store;
     }
 };
@@ -93,24 +94,24 @@ TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
     r.f.enter(0);
     const roomNode& next = *map.slot(0, r.mg.route[0][1])->left.get();
     r.mg.route.push_back({1, next.roomIndex});
-    r.mg.coinNum = 23;
-    r.mg.talentNum = 4;
-    r.mg.equipBag[2] = {910, 1};
-    r.mg.magicBag = {{3, 40}, {-1, 0}, {5, 100}};
-    r.mg.evilEnergy = {1, 2};
-    r.mg.getABless(55, false);  // blessing 115: shields carry from battle to battle
+    r.mg.purse().coinNum = 23;
+    r.mg.purse().talentNum = 4;
+    r.mg.inventory().equipBag[2] = {910, 1};
+    r.mg.potions().magicBag = {{3, 40}, {-1, 0}, {5, 100}};
+    r.mg.curses().evilEnergy = {1, 2};
+    r.mg.blessings().getABless(55, false);  // blessing 115: shields carry from battle to battle
     r.f.hero(1).getABuff(&r.f.hero(1), statusType::shield, {-1, 25}, -1);
     r.f.hero(1).changeSoliderEquip(1, 920, 2);
     r.f.hero(2).bloodNow = 77;
     r.f.hero(0).profession = 1;
     r.f.hero(0).attributeAddEternal[0] = 5;
-    r.mg.equipShopLevel = 2;
+    r.mg.inventory().equipShopLevel = 2;
     r.mg.bankBusinessList = {{0, 30, 3}};
-    r.mg.battleTimes = {1, 0, 0};
+    r.mg.battleEnds.battleTimes = {1, 0, 0};
     r.mg.haveReborned = true;
     r.mg.setANewBattle(0, nullptr, false);
     const auto seed = r.mg.seed;
-    const int ruleSeed = r.mg.ruleSeed;
+    const int ruleSeed = r.mg.seeds.ruleSeed;
     r.f.advance(3.6f);
     TempStore unbroken, resumed;
     r.snapshotInto(r.mg, *unbroken.store);
@@ -134,14 +135,14 @@ TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
     // The keys the entry writes outside the snapshot, read back too.
     EXPECT_EQ(again.hardChoose, 2);
     EXPECT_EQ(again.seed, seed);
-    EXPECT_EQ(again.ruleSeed, ruleSeed);
+    EXPECT_EQ(again.seeds.ruleSeed, ruleSeed);
 }
 
 TEST(RunSnapshot, ARoomEntryWritesTheRunAsItWasThen) {
     SnapshotRun r;
-    r.mg.coinNum = 23;
-    r.mg.equipBag[2] = {910, 1};
-    r.mg.blessBag = {3, 15};
+    r.mg.purse().coinNum = 23;
+    r.mg.inventory().equipBag[2] = {910, 1};
+    r.mg.blessings().blessBag = {3, 15};
     r.f.hero(1).changeSoliderEquip(2, 920, 2);
     r.f.hero(2).bloodNow = 77;
     r.mg.route = {{0, 1}};
@@ -170,7 +171,7 @@ TEST(RunSnapshot, AFailureDuringTheSnapshotLeavesThePreviousOne) {
     r.enterRoom();
     const auto seedBefore = r.store.load<std::vector<int>>("seed");
     const int coinsBefore = r.store.load<int>("coinNum");
-    r.mg.coinNum = coinsBefore + 50;
+    r.mg.purse().coinNum = coinsBefore + 50;
     {
         engine::Connection full =
             r.mg.snapshotWriters.connect([](engine::SaveStore&) { throw std::runtime_error("the disk is full"); });
@@ -185,12 +186,12 @@ TEST(RunSnapshot, AFailureDuringTheSnapshotLeavesThePreviousOne) {
 
 TEST(RunSnapshot, TheRunRecordGrowsAtEveryEntry) {
     SnapshotRun r;
-    r.mg.initMissionPointData();
+    r.mg.runRecord.initMissionPointData();
     r.enterRoom(0);  // nothing gained or spent before the first room
-    r.mg.changeCoin(coinChange::gain, 7);
+    r.mg.purse().changeCoin(coinChange::gain, 7);
     r.enterRoom(2);
-    r.mg.changeCoin(coinChange::spend, 3);
-    r.mg.blessBag = {3, 15, 27};
+    r.mg.purse().changeCoin(coinChange::spend, 3);
+    r.mg.blessings().blessBag = {3, 15, 27};
     r.enterRoom(0);
     const auto rec = r.record();
     EXPECT_EQ(rec.at("missionData_enter"), "1");
@@ -207,8 +208,8 @@ TEST(RunSnapshot, TheRunRecordGrowsAtEveryEntry) {
 TEST(RunSnapshot, TheProfileCountersGrowOnlyAtRoomEntries) {
     SnapshotRun r;
     r.enterRoom();
-    r.mg.changeCoin(coinChange::gain, 5);
-    r.mg.changeCoin(coinChange::spend, 4);
+    r.mg.purse().changeCoin(coinChange::gain, 5);
+    r.mg.purse().changeCoin(coinChange::spend, 4);
     EXPECT_EQ(r.store.loadOr<int>("earn", 0), 0);
     r.enterRoom();
     EXPECT_EQ(r.store.load<int>("earn"), 5);
@@ -232,8 +233,8 @@ TEST(RunSnapshot, AResumedRunShowsItsPotionsAndItsCurseCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.curses.size());
         SnapshotRun r;
-        r.mg.magicBag = c.bar;
-        r.mg.evilEnergy = c.curses;
+        r.mg.potions().magicBag = c.bar;
+        r.mg.curses().evilEnergy = c.curses;
         // What a new run writes before the store was given to this one.
         r.store.save("heroList", std::vector<int>{RunFixture::plainHero, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
         r.store.save("hardChoose", 0);
@@ -252,16 +253,16 @@ TEST(RunSnapshot, AResumedRunShowsItsPotionsAndItsCurseCount) {
         // The room's entry, played again, recharges the saved energies as it did the first time.
         EXPECT_EQ(r.store.load<std::vector<std::vector<int>>>("magicBag")[0][1], c.bar[0][1]);
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(again.magicBag[i][0], c.bar[i][0]) << i;
-            engine::Node* icon = again.magicIcon[i].get();
+            EXPECT_EQ(again.potions().magicBag[i][0], c.bar[i][0]) << i;
+            engine::Node* icon = itemViewsOf(again)->magicIcon[i].get();
             ASSERT_NE(icon, nullptr);
             EXPECT_EQ(icon->activeSelf(), c.bar[i][0] != -1) << i;
             if (c.bar[i][0] == -1) continue;
-            EXPECT_EQ(icon->find("energy/num")->getComponent<engine::Label>()->text, std::to_string(again.magicBag[i][1]) + "%");
+            EXPECT_EQ(icon->find("energy/num")->getComponent<engine::Label>()->text, std::to_string(again.potions().magicBag[i][1]) + "%");
             const int useType = r.f.tools.potionConfig[c.bar[i][0]].useType;
-            EXPECT_EQ(icon->find("cantUse")->activeSelf(), !again.potionUsableNow(useType)) << i;
+            EXPECT_EQ(icon->find("cantUse")->activeSelf(), !again.potions().potionUsableNow(useType)) << i;
         }
-        engine::Node* button = again.evilEnergyButton.get();
+        engine::Node* button = itemViewsOf(again)->evilEnergyButton.get();
         if (c.curses.empty()) {
             EXPECT_TRUE(!button || !button->activeInHierarchy());
             continue;
@@ -280,11 +281,11 @@ TEST(RunSnapshot, AResumedRoomStartsWhereTheUnbrokenOneDid) {
     r.store.save("heroList", std::vector<int>{RunFixture::plainHero, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
     r.store.save("hardChoose", 0);
     r.store.save("getbless", 0);
-    r.mg.equipBag[1] = {910, 1};
-    r.mg.equipBag[4] = {920, 0};
-    r.mg.getABless(55, false);  // blessing 115: shields carry from battle to battle
-    r.mg.blessPool = {3, 4, 5, 6, 7, 8};
-    r.mg.evilEnergyPool = {1, 2, 3, 4};
+    r.mg.inventory().equipBag[1] = {910, 1};
+    r.mg.inventory().equipBag[4] = {920, 0};
+    r.mg.blessings().getABless(55, false);  // blessing 115: shields carry from battle to battle
+    r.mg.blessings().blessPool = {3, 4, 5, 6, 7, 8};
+    r.mg.curses().evilEnergyPool = {1, 2, 3, 4};
     r.f.hero(1).getABuff(&r.f.hero(1), statusType::shield, {-1, 25}, -1);
     roadMap& map = *roadMapOf(r.mg);
     for (int j = 0; j < map.maxCount && r.mg.route.empty(); ++j)
@@ -292,7 +293,7 @@ TEST(RunSnapshot, AResumedRoomStartsWhereTheUnbrokenOneDid) {
     ASSERT_FALSE(r.mg.route.empty());
     r.mg.setANewBattle(0, nullptr, false);
     // What the unbroken run draws next, taken from copies so that it draws nothing itself.
-    const auto blessPool = r.mg.blessPool, cursePool = r.mg.evilEnergyPool;
+    const auto blessPool = r.mg.blessings().blessPool, cursePool = r.mg.curses().evilEnergyPool;
     engine::Random base = r.mg.randomBase, rules = r.f.world.random();
     const int baseNext = base.Next(0, 1000000), rulesNext = rules.range(0, 1000000);
     r.f.advance(0.1f);
@@ -303,14 +304,14 @@ TEST(RunSnapshot, AResumedRoomStartsWhereTheUnbrokenOneDid) {
     r.f.world.random().reseed(12345);  // a new process: the engine source starts elsewhere
     mainGame& again = r.f.runController();
     again.initGame(nullptr, {}, 0, true);
-    EXPECT_EQ(again.blessPool, blessPool);
-    EXPECT_EQ(again.evilEnergyPool, cursePool);
+    EXPECT_EQ(again.blessings().blessPool, blessPool);
+    EXPECT_EQ(again.curses().evilEnergyPool, cursePool);
     engine::Random base2 = again.randomBase, rules2 = r.f.world.random();
     EXPECT_EQ(base2.Next(0, 1000000), baseNext);
     EXPECT_EQ(rules2.range(0, 1000000), rulesNext);
     r.f.frame();
     for (int place : {1, 4}) {
-        engine::Node* icon = again.equipBagNode[static_cast<size_t>(place)].get();
+        engine::Node* icon = itemViewsOf(again)->equipBagNode[static_cast<size_t>(place)].get();
         ASSERT_NE(icon, nullptr) << place;
         EXPECT_TRUE(icon->activeInHierarchy()) << place;
     }

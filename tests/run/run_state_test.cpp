@@ -70,14 +70,14 @@ TEST(RunPools, StagesBlessingsAndCurses) {
     for (auto& k : cases) {
         mg.hardChoose = k.hard;
         mg.initNewRunPools({}, false);
-        auto got = mg.blessPool;
+        auto got = mg.blessings().blessPool;
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, k.expected) << "step " << k.hard;
     }
     // Unlocks: {1, 7} swaps blessing 1 for 7; {9} adds 9. The gate reads the swapped key's record.
     mg.hardChoose = 0;
     mg.initNewRunPools({{1, 7}, {9}, {3, 8}}, false);
-    auto got = mg.blessPool;
+    auto got = mg.blessings().blessPool;
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<int>{5, 7, 9}));
 
@@ -89,9 +89,9 @@ TEST(RunPools, StagesBlessingsAndCurses) {
     int negatives = 0;
     for (auto& [key, e] : g.tools.evilEnergyConfig) negatives += e.id < 0;
     ASSERT_GT(negatives, 0) << "the shipped curses should include achievement curses";
-    EXPECT_EQ(mg.evilEnergyPool.size(), g.tools.evilEnergyConfig.size() - static_cast<size_t>(negatives));
+    EXPECT_EQ(mg.curses().evilEnergyPool.size(), g.tools.evilEnergyConfig.size() - static_cast<size_t>(negatives));
     mg.initNewRunPools({}, true);
-    EXPECT_EQ(mg.evilEnergyPool.size(), g.tools.evilEnergyConfig.size());
+    EXPECT_EQ(mg.curses().evilEnergyPool.size(), g.tools.evilEnergyConfig.size());
 }
 
 TEST(RunPools, EquipmentAndPotionPoolsFromConfiguration) {
@@ -101,7 +101,7 @@ TEST(RunPools, EquipmentAndPotionPoolsFromConfiguration) {
         mg.hardChoose = hard;
         mg.initRandomPool();
         for (int q = 0; q < 5; ++q)
-            for (int id : mg.equipPool[static_cast<size_t>(q)]) {
+            for (int id : mg.inventory().equipPool[static_cast<size_t>(q)]) {
                 const equipMeta& e = g.tools.equipConfig[id];
                 EXPECT_GT(e.price, 0);
                 EXPECT_EQ(e.quality, q);
@@ -115,10 +115,10 @@ TEST(RunPools, EquipmentAndPotionPoolsFromConfiguration) {
     }
     size_t priced = 0;
     for (auto& [id, p] : g.tools.potionConfig) priced += p.price > 0;
-    EXPECT_EQ(mg.potionPool.size(), priced);
+    EXPECT_EQ(mg.potions().potionPool.size(), priced);
     // The starting-item talents need a quality-2 piece of positions 0, 1 and 2.
     for (int pos = 0; pos < 3; ++pos)
-        EXPECT_TRUE(std::any_of(mg.equipPool[2].begin(), mg.equipPool[2].end(),
+        EXPECT_TRUE(std::any_of(mg.inventory().equipPool[2].begin(), mg.inventory().equipPool[2].end(),
                                 [&](int id) { return g.tools.equipConfig[id].position == pos; }))
             << "position " << pos;
 }
@@ -138,10 +138,10 @@ TEST(RunShuffle, TwoElementsAlwaysReverseAndSeedsReplay) {
 
     // The same seed gives the same permutation.
     mg.seed = {1234, 0, 0, 0};
-    mg.reseedRandomBase();
+    mg.seeds.reseedRandomBase();
     std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8};
     mg.RandomSortList(a);
-    mg.reseedRandomBase();
+    mg.seeds.reseedRandomBase();
     std::vector<int> b{1, 2, 3, 4, 5, 6, 7, 8};
     mg.RandomSortList(b);
     EXPECT_EQ(a, b);
@@ -162,8 +162,8 @@ TEST(RunSeeds, PinnedDraws) {
     mainGame& mg = g.runController();
     GameFixture h(THREEFOLD_SOURCE_DIR "/assets", 1);
     mainGame& other = h.runController();
-    mg.drawSeeds();
-    other.drawSeeds();
+    mg.seeds.drawSeeds();
+    other.seeds.drawSeeds();
     EXPECT_EQ(mg.seed, other.seed);
     for (int s : mg.seed) {
         EXPECT_GE(s, 0);
@@ -190,23 +190,23 @@ TEST(GameSpeed, OvertimeSpeedsBattlesUp) {
     mainGame& mg = g.runController();
     g.world.step(1.0f / 60);
     EXPECT_EQ(g.world.time.timeScale, 1.0f);
-    mg.gameSpeed = 1.5f;
+    mg.speed.gameSpeed = 1.5f;
     mg.inBattle = true;
-    while (mg.battleCount < 30) {
+    while (mg.speed.battleCount < 30) {
         g.world.step(1.0f / 60);
-        if (mg.battleCount <= 30) {
-            EXPECT_EQ(g.world.time.timeScale, 1.5f) << mg.battleCount;
+        if (mg.speed.battleCount <= 30) {
+            EXPECT_EQ(g.world.time.timeScale, 1.5f) << mg.speed.battleCount;
         }
     }
-    while (mg.battleCount < 50.5f) g.world.step(1.0f / 60);
+    while (mg.speed.battleCount < 50.5f) g.world.step(1.0f / 60);
     EXPECT_FLOAT_EQ(g.world.time.timeScale, 4.5f);
     g.advance(5);
     EXPECT_FLOAT_EQ(g.world.time.timeScale, 4.5f);
     // Paused: nothing moves, not even the battle clock.
     g.world.time.timeScale = 0;
-    float before = mg.battleCount;
+    float before = mg.speed.battleCount;
     g.world.step(1.0f / 60);
-    EXPECT_EQ(mg.battleCount, before);
+    EXPECT_EQ(mg.speed.battleCount, before);
     EXPECT_EQ(g.world.time.timeScale, 0.0f);
     // Out of battle the speed is normal again.
     g.world.time.timeScale = 1;
@@ -214,9 +214,9 @@ TEST(GameSpeed, OvertimeSpeedsBattlesUp) {
     g.world.step(1.0f / 60);
     EXPECT_EQ(g.world.time.timeScale, 1.0f);
     mg.inBattle = true;
-    mg.gameSpeed = -1;
+    mg.speed.gameSpeed = -1;
     g.world.step(1.0f / 60);
-    EXPECT_EQ(mg.gameSpeed, 0.0f);
+    EXPECT_EQ(mg.speed.gameSpeed, 0.0f);
 }
 
 namespace {
@@ -230,8 +230,8 @@ void placeHeroes(GameFixture& g, mainGame& mg) {
         s.index = i;
         n.setPosition({mg.soliderBaseX(i), parent->position().y, 0});
         mg.soliderGroup.push_back(&s);
-        engine::Vec2 h = mg.handleBasePosition(i);
-        mg.dragHandle(i)->setPosition({h.x, h.y, 0});
+        engine::Vec2 h = mg.heroDrags.handleBasePosition(i);
+        mg.heroDrags.dragHandle(i)->setPosition({h.x, h.y, 0});
     }
 }
 
@@ -245,13 +245,13 @@ TEST(HeroDrag, DropOnAnotherPanelSwapsHeroes) {
     placeHeroes(g, mg);
     solider* first = mg.heroAt(0);
     solider* third = mg.heroAt(2);
-    engine::Vec2 from = mg.handleBasePosition(0), to = mg.handleBasePosition(2);
+    engine::Vec2 from = mg.heroDrags.handleBasePosition(0), to = mg.heroDrags.handleBasePosition(2);
 
     PointerScript in = pointerOf(g.world);
     in.down(from).moveTo({from.x + 200, from.y + 40});
-    EXPECT_EQ(mg.selfPosParent->childCount(), 3u);  // the three place markers
+    EXPECT_EQ(mg.runScreen.selfPosParent->childCount(), 3u);  // the three place markers
     // The hero follows the pointer, offset down by half the handle.
-    engine::Vec2 handle = {from.x + 200, from.y + 40 - mg.dragHandle(0)->rectSize().y / 2};
+    engine::Vec2 handle = {from.x + 200, from.y + 40 - mg.heroDrags.dragHandle(0)->rectSize().y / 2};
     EXPECT_NEAR(g.world.worldToScreen(first->node().position()).x, handle.x, 1e-3);
     in.moveTo(to).up(to);
 
@@ -261,8 +261,8 @@ TEST(HeroDrag, DropOnAnotherPanelSwapsHeroes) {
     EXPECT_EQ(third->index, 0);
     EXPECT_FLOAT_EQ(first->node().position().x, mg.soliderBaseX(2));
     EXPECT_FLOAT_EQ(third->node().position().x, mg.soliderBaseX(0));
-    EXPECT_FLOAT_EQ(mg.dragHandle(0)->position().x, from.x);
-    EXPECT_EQ(mg.selfPosParent->childCount(), 0u);
+    EXPECT_FLOAT_EQ(mg.heroDrags.dragHandle(0)->position().x, from.x);
+    EXPECT_EQ(mg.runScreen.selfPosParent->childCount(), 0u);
 }
 
 TEST(HeroDrag, OwnPlaceOrBattleChangesNothing) {
@@ -272,15 +272,15 @@ TEST(HeroDrag, OwnPlaceOrBattleChangesNothing) {
     placeHeroes(g, mg);
     std::vector<PlayerObj*> before;
     for (auto& s : mg.soliderGroup) before.push_back(s.get());
-    engine::Vec2 from = mg.handleBasePosition(1);
+    engine::Vec2 from = mg.heroDrags.handleBasePosition(1);
     drag(g, from, {from.x + 15, from.y + 15});  // dropped back on its own place
     mg.inBattle = true;
-    drag(g, from, mg.handleBasePosition(0));  // in battle
+    drag(g, from, mg.heroDrags.handleBasePosition(0));  // in battle
     mg.inBattle = false;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(mg.soliderGroup[static_cast<size_t>(i)].get(), before[static_cast<size_t>(i)]);
         EXPECT_EQ(before[static_cast<size_t>(i)]->index, i);
         EXPECT_FLOAT_EQ(before[static_cast<size_t>(i)]->node().position().x, mg.soliderBaseX(i));
     }
-    EXPECT_EQ(mg.selfPosParent->childCount(), 0u);
+    EXPECT_EQ(mg.runScreen.selfPosParent->childCount(), 0u);
 }

@@ -130,7 +130,7 @@ struct RunFixture : GameFixture {
         b.effectFactor = std::move(factor);
         const int id = b.id;
         tools.blessConfig.insert(id, std::move(b));
-        mg.blessBag.push_back(id);
+        mg.blessings().blessBag.push_back(id);
         return id;
     }
     float& hardStep(int k) { return tools.constConfig.at(0).hardStepData.at(static_cast<size_t>(k - 1)); }

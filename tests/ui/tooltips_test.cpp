@@ -146,7 +146,7 @@ TEST(Tooltips, EachKindWritesItsIconNameSubtitleAndDescription) {
 // that only passes over opens nothing.
 TEST(Tooltips, AMouseRestingOnAnIconOpensTheTooltip) {
     RunFixture f;
-    f.mg.getABless(1, false);
+    f.mg.blessings().getABless(1, false);
     engine::Node* icon = f.world.find("mainGame/Canvas/itemBar/blessIconParent/blessIcon0");
     ASSERT_NE(icon, nullptr);
     const engine::Vec2 at = TestWorld::centreOf(*icon);

@@ -1,7 +1,7 @@
 #pragma once
-// The interface widgets the item rules drive: the pointer widget of item icons and the item
-// tooltip. Both live in ui (ui/button_event.h, ui/tooltips.h); templates carry them by type name,
-// so the rules below ui reach them through these interfaces.
+// The pointer widget of item icons and the item tooltip as the run screen's item views drive them
+// (ui/item_views.h; implemented by ui/button_event.h and ui/tooltips.h, found on a template's node
+// by type), and the keep-on-top behaviour of the curse offer.
 #include <functional>
 #include <string>
 
@@ -36,14 +36,6 @@ I* widgetOf(engine::Node& n) {
         if (auto* w = dynamic_cast<I*>(c.get()); w && !c->destroyPending()) return w;
     return nullptr;
 }
-
-// Binds the pointer widget the icon's template carries (a fault of the template when it has none).
-void bindItemIcon(engine::Node& icon, float longCheckTime, call touchcall, call longTouchCall, call longTouchEndCall,
-                  call beginDragCall, call onDragCall, call endDragCall, bool battleChangeLongTouch = true);
-
-// The run screen's item bar ("prefab/itemBar": the blessing row, the curse button and list),
-// placed on the run canvas on first use; the named part, or nullptr without a canvas.
-engine::Node* itemBarPart(ItemContext& m, const char* part);
 
 // Keeps a modal panel (the curse offer) over whatever its parent opens after it, such as the road
 // map, so it can always be taken.
