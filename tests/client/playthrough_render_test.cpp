@@ -43,9 +43,9 @@ TEST(Playthrough, ThePotionCopyPickerHasAWayOut) {
         else if (kind != potionKind::copy && other < 0) other = id;
     }
     ASSERT_GE(copy, 0);
-    f.mg.magicBag = {{copy, 100}, {other, 100}, {-1, 0}};
-    f.mg.showMagicBag();
-    f.mg.drinkPotion(0);
+    f.mg.potions().magicBag = {{copy, 100}, {other, 100}, {-1, 0}};
+    f.mg.itemView().showMagicBag();
+    f.mg.potions().drinkPotion(0);
     engine::Node* close = f.world.find("mainGame/Canvas/choosePotion/close");
     ASSERT_TRUE(close && close->activeInHierarchy());
     d.shoot("playthrough_copy_picker.png");

@@ -501,7 +501,7 @@ TEST(Potions, CopyChoosesAnotherPotionThroughItsPanel) {
     f.frame();
     EXPECT_EQ(f.world.find("mainGame/Canvas/choosePotion"), nullptr);
     EXPECT_FALSE(f.tooltip()->activeSelf());
-    EXPECT_EQ(f.mg.magicBag[0], (ItemPair{copy, 100}));
+    EXPECT_EQ(f.mg.potions().magicBag[0], (ItemPair{copy, 100}));
     f.tap(f.slotButton(0));
     f.frame();
     panel = f.world.find("mainGame/Canvas/choosePotion");

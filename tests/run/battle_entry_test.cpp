@@ -102,7 +102,7 @@ TEST(RoomEntry, EliteAndBossHeadersNeverShowARawKey) {
         for (int visit = 0; visit < 2; ++visit) {
             f.enter(c.roomType);
             ASSERT_EQ(f.mg.roomEntry.stageId, c.stage);
-            engine::Node& tips = *f.mg.enemyTips;
+            engine::Node& tips = *f.mg.runScreen.enemyTips;
             EXPECT_TRUE(tips.activeSelf());
             const std::string title = tips.find("title")->getComponent<engine::Label>()->text;
             const std::string des = tips.find("des")->getComponent<engine::Label>()->text;
