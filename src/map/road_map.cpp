@@ -16,6 +16,7 @@
 #include "engine/templates.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "items/item_views.h"
 #include "map/cave.h"
 #include "run/run_context.h"
 #include "services/tools.h"
@@ -511,6 +512,8 @@ roadMap& placeRoadMap(RunContext& mg, bool loadSave) {
 }
 
 void openRoadMap(RunContext& mg) {
+    // The map covers the room: a tooltip the room showed goes with it.
+    mg.itemView().hideItemTips();
     if (engine::Node* n = roadMapStateOf(mg).roadMapNode.get()) n->setActive(true);
 }
 

@@ -1,17 +1,21 @@
 // What a first playthrough by mouse looks at, drawn offscreen: the road map's reachable rooms, the
-// potion copy picker's way out. The pictures go to the build folder for a look.
+// potion copy picker's way out, the hero drag, the item icons and tooltips under what covers them.
+// The pictures go to the build folder for a look.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/codes.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "map/road_map.h"
+#include "rooms/auto_chess.h"
 #include "support/drawn_run.h"
 #include "support/pointer_script.h"
 #include "support/run_fixture.h"
 #include "support/test_world.h"
+#include "ui/tooltip_rules.h"
 
 TEST(Playthrough, TheRoadMapMarksTheRoomsThatCanBeEntered) {
     DrawnRun d;
@@ -98,4 +102,77 @@ TEST(Playthrough, DraggingAHeroOrItsPanelReordersTheHeroes) {
         EXPECT_EQ(f.hero(1).id, ids[1]);
         if (c.from == panel && c.to == panel) d.shoot("playthrough_heroes_after_drag.png");
     }
+}
+
+// The item bar's icons stay under what covers the room (the road map, a question) and clear of the
+// map button; the item tooltip never covers the button that answers it, and goes with its item
+// and when the road map covers the room.
+TEST(Playthrough, ItemIconsAndTooltipsStayUnderWhatCoversThem) {
+    DrawnRun d;
+    RunFixture& f = d.f;
+    f.advance(3);
+    for (int id : {1, 12, 34}) f.mg.blessings().getABless(id, false);
+    for (auto& c : f.mg.roomNode->children()) f.world.destroy(c.get());
+    f.frame();
+    f.mg.purse().coinNum = 100;
+    engine::Node& shop = f.world.templates().instantiate(*f.tools.loadTemplate("autoChess"), *f.mg.roomNode);
+    f.mg.roomEventNode = &shop;
+    shop.getComponent<autoChess>()->initAutoChess(f.mg, false);
+    engine::Node* map = f.world.find("mainGame/Canvas/openRoadMapButton");
+    ASSERT_NE(map, nullptr);
+    map->setActive(true);
+    f.frame();
+
+    // Three blessings: clear of the map button.
+    std::vector<engine::Node*> icons;
+    for (int k = 0; k < 3; ++k) icons.push_back(f.world.find("mainGame/Canvas/itemBar/blessIconParent/blessIcon" + std::to_string(k)));
+    const engine::ScreenRect button = engine::screenRect(*map);
+    for (engine::Node* icon : icons) {
+        ASSERT_NE(icon, nullptr);
+        const engine::ScreenRect r = engine::screenRect(*icon);
+        EXPECT_FALSE(r.x < button.x + button.w && button.x < r.x + r.w && r.y < button.y + button.h && button.y < r.y + r.h);
+    }
+    // The third shelf place's tooltip leaves the purchase button uncovered.
+    pointerOf(f.world).tap(TestWorld::centreOf(*shop.find("shelf/place2")));
+    d.shoot("playthrough_shop_third_place.png");
+    engine::Node* tips = f.world.find("mainGame/Canvas/blessTips");
+    ASSERT_TRUE(tips && tips->activeSelf());
+    const engine::ScreenRect cover = coveredRect(*tips);
+    const engine::Vec2 buy = TestWorld::centreOf(*shop.find("purchaseButton"));
+    EXPECT_FALSE(cover.contains(buy));
+    const engine::Vec2 onIcon = TestWorld::centreOf(*icons[0]) + engine::Vec2{-20, 0};
+    const uint32_t iconLit = d.at(onIcon);
+
+    // The road map covers the room: the tooltip goes and the icons lie under the map's veil.
+    openRoadMap(f.mg);
+    d.shoot("playthrough_map_over_the_blessings.png");
+    EXPECT_FALSE(tips->activeSelf());
+    EXPECT_NE(d.at(onIcon), iconLit);
+    closeRoadMap(f.mg);
+
+    // A question: the icons lie under its veil, and a tooltip shown meanwhile keeps off its answers.
+    f.mg.inventory().getAEquip(f.hero(0).equips[0][0], 0);
+    f.frame();
+    engine::Node* bag0 = f.world.find("mainGame/Canvas/bottomBack/equipBag/equip0");
+    engine::Node* slot = f.world.find("mainGame/Canvas/bottomBack/solider0/equip0");
+    pointerOf(f.world).drag(TestWorld::centreOf(*bag0), TestWorld::centreOf(*slot));
+    engine::Node* ask = f.world.find("mainGame/Canvas/askNode");
+    ASSERT_NE(ask, nullptr);
+    d.shoot("playthrough_merge_question.png");
+    EXPECT_NE(d.at(onIcon), iconLit);
+    std::vector<uint32_t> answers;
+    for (const char* answer : {"yes", "no"}) answers.push_back(d.at(TestWorld::centreOf(*ask->find(answer)) + engine::Vec2{-70, 20}));
+    // A tooltip that shows meanwhile (a resting pointer, a hover) lies under the question.
+    f.mg.itemView().showItemTips(f.hero(0).equips[0][0], "equip", 0, slot->find("equipIcon"));
+    d.shoot("playthrough_merge_question_tooltip.png");
+    ASSERT_TRUE(tips->activeSelf());
+    EXPECT_LT(tips->siblingIndex(), ask->siblingIndex());
+    size_t k = 0;
+    for (const char* answer : {"yes", "no"})
+        EXPECT_EQ(d.at(TestWorld::centreOf(*ask->find(answer)) + engine::Vec2{-70, 20}), answers[k++]) << answer;
+    // The tooltip goes with the item that showed it.
+    f.world.destroy(slot->find("equipIcon"));
+    f.frame();
+    f.frame();
+    EXPECT_FALSE(tips->activeSelf());
 }
