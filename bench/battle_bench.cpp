@@ -54,11 +54,11 @@ struct BossBattle {
         engine::Node& run = world.templates().instantiate(*tools.loadTemplate("mainGame"), world.root());
         mg = run.find("Canvas")->getComponent<mainGame>();
         // Heroes of a run well under way: the talent tree's extra max HP, and their gear.
-        mg->curEffect[16] = 1400;
+        mg->battle().curEffect[16] = 1400;
         mg->initGame(nullptr, {1000, 1001, 1002}, hard, false);
         if (geared) gear();
         // The boss of the first chapter: the fourteenth room.
-        mg->stepNum = 13;
+        mg->battle().stepNum = 13;
         mg->bossList.insert(mg->bossList.begin(), tools.constConfig[0].bossStagePool.at(0));
         mg->setANewBattle(4, nullptr, false);
         engine::Node* next = mg->nextButtonNode.get();
@@ -80,7 +80,7 @@ struct BossBattle {
     }
 
     void begin() { mg->nextButtonNode->getComponent<engine::Button>()->onClick.invoke("bench"); }
-    bool over(int ends) const { return mg->battleEnds.endStageCalls != ends || !mg->inBattle; }
+    bool over(int ends) const { return mg->battleEnds.endStageCalls != ends || !mg->battle().inBattle; }
 };
 
 struct Tally {
@@ -94,7 +94,7 @@ struct Tally {
     Tally t;
     const double start = b.world.time.time;
     const int ends = b.mg->battleEnds.endStageCalls;
-    const size_t enemies = b.mg->enemyGroup.size();
+    const size_t enemies = b.mg->battle().enemyGroup.size();
     size_t allies = 3;
     std::vector<bulletControl*> seen, now;
     b.begin();
@@ -103,14 +103,14 @@ struct Tally {
         b.world.step(frameSeconds);
         ++t.frames;
         now.clear();
-        b.mg->bulletParent->getComponentsInChildren(now);
+        b.mg->battle().bulletParent->getComponentsInChildren(now);
         for (bulletControl* p : now)
             if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p), ++t.projectiles;
-        allies = std::max(allies, b.mg->soliderGroup.size());
+        allies = std::max(allies, b.mg->battle().soliderGroup.size());
     }
     t.allocations = allocations - allocationsBefore;
     t.won = b.mg->battleEnds.endStageCalls != ends && b.mg->battleEnds.endStageWin;
-    t.summons = static_cast<int>(allies - 3 + (b.mg->enemyGroup.size() - enemies));
+    t.summons = static_cast<int>(allies - 3 + (b.mg->battle().enemyGroup.size() - enemies));
     t.gameSeconds = b.world.time.time - start;
     return t;
 }
@@ -154,14 +154,14 @@ BENCHMARK(BM_BossBattle)->Args({10, 1})->Args({20, 1})->Args({0, 0})->Unit(bench
 std::vector<PlayerObj*> holdSteady(BossBattle& b) {
     b.begin();
     std::vector<PlayerObj*> units;
-    for (auto& e : b.mg->enemyGroup) units.push_back(e.get());
-    for (auto& h : b.mg->soliderGroup) units.push_back(h.get());
-    units.push_back(b.mg->noname.get());
+    for (auto& e : b.mg->battle().enemyGroup) units.push_back(e.get());
+    for (auto& h : b.mg->battle().soliderGroup) units.push_back(h.get());
+    units.push_back(b.mg->battle().noname.get());
     for (PlayerObj* u : units) {
-        u->attackDistance = 1;
-        for (float& cd : u->skillCDNow) cd = 1000;
+        u->stats.attackDistance = 1;
+        for (float& cd : u->skill.skillCDNow) cd = 1000;
     }
-    for (auto& e : b.mg->enemyGroup) {
+    for (auto& e : b.mg->battle().enemyGroup) {
         const engine::Vec3 at = e->node().position();
         e->node().setPosition({at.x + 8, at.y, at.z});
     }

@@ -13,6 +13,7 @@
 #include "engine/scenes.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "home/gift_codes.h"
 #include "home/home_scenes.h"
 #include "home/home_types.h"
 #include "home/profile.h"
@@ -119,6 +120,14 @@ void BM_HomeSceneFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeSceneFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One press of the gift code's redeem button against the shipped digests: the PBKDF2 of the text
+// (a frame's worth of work at most, once per press).
+void BM_GiftCodeCheck(benchmark::State& state) {
+    const engine::GiftCodeHashes& codes = settings().giftCodes();
+    for (auto _ : state) benchmark::DoNotOptimize(giftCodeMatches(codes, "NOTACODE"));
+}
+BENCHMARK(BM_GiftCodeCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,9 +56,9 @@ void BM_BlessBattleStart(benchmark::State& state) {
     state.counters["blessings"] = static_cast<double>(w.mg->blessings().blessBag.size());
     for (auto _ : state) {
         w.mg->blessings().blessBattleStart();
-        for (auto& h : w.mg->soliderGroup)
-            if (PlayerObj* p = h.get()) p->passiveSkills.clear();
-        if (PlayerObj* p = w.mg->noname.get()) p->passiveSkills.clear();
+        for (auto& h : w.mg->battle().soliderGroup)
+            if (PlayerObj* p = h.get()) p->skill.passiveSkills.clear();
+        if (PlayerObj* p = w.mg->battle().noname.get()) p->skill.passiveSkills.clear();
     }
 }
 BENCHMARK(BM_BlessBattleStart)->Unit(benchmark::kMicrosecond);

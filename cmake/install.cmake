@@ -11,3 +11,6 @@ target_compile_definitions(threefold PRIVATE
 install(TARGETS threefold RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${THREEFOLD_ASSETS_DESTINATION})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/threefold.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The game's icon for the menu entry (Icon=threefold), at every size of the icon theme; made by
+# tools/art/home/build.py from the same art the window shows.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/autoplay_guide.h"
 #include "app/autoplay_policy.h"
 #include "app/game_types.h"
 #include "app/pointer_bot.h"
@@ -69,7 +70,7 @@ uint32_t stateDigest(const mainGame& mg) {
             mix(e[0]);
             mix(e[1]);
         }
-        for (int a : s->attributeAddEternal) mix(a);
+        for (int a : s->stats.attributeAddEternal) mix(a);
     }
     for (const auto& p : mg.inventory().equipBag) {
         mix(p[0]);
@@ -153,10 +154,22 @@ class Bot {
         return true;
     }
 
+    // While a tutorial step is shown, only what it highlights (or its continue button) is
+    // pressed; each step is named once, as it appears. True while a step is shown.
+    bool followGuide(engine::World& world) {
+        const GuideOnScreen g = guideOnScreen(world);
+        if (g.shown && g.step != guideStep_) out_ << fmt::format("guide: step {}\n", g.step);
+        guideStep_ = g.shown ? g.step : -1;
+        if (!g.shown) return false;
+        if (g.press) click(world, g.press);
+        return true;
+    }
+
     // The home screen: the consent dialog, the resume offer, the start button.
     bool onHome(engine::World& world, systemControl& home) {
         engine::Node& root = home.node();
         if (!root.activeInHierarchy()) return true;
+        if (followGuide(world)) return true;
         if (engine::Node* consent = root.find("Canvas/yinsi"); consent && consent->activeInHierarchy()) {
             click(world, consent->find("back/yes"));
             return true;
@@ -172,9 +185,9 @@ class Bot {
     bool inRun(engine::World& world, mainGame& mg) {
         if (!played_) {
             played_ = true;
-            mg.battleLog = log_;
+            mg.battle().battleLog = log_;
             // A resumed run counts the rooms it had entered before; the one it enters again is new.
-            lastStep_ = o_.resume ? mg.stepNum - 1 : 0;
+            lastStep_ = o_.resume ? mg.battle().stepNum - 1 : 0;
             roomsEntered_ = lastStep_;
         }
         observe(mg);
@@ -183,6 +196,7 @@ class Bot {
             out_ << fmt::format("quit after entering {} rooms\n", roomsEntered_);
             return false;
         }
+        if (followGuide(world)) return true;
         const BotAction a = policy_.decide(world, mg);
         if (std::getenv("THREEFOLD_BOT_TRACE") && a.kind != BotAction::wait)
             std::cerr << fmt::format("{:8} {} {}\n", frames_, a.why, a.node ? PointerBot::pathOf(*a.node) : "");
@@ -214,9 +228,9 @@ class Bot {
             lastMap_ = map;
             out_ << fmt::format("chapter {} map:\n{}", mg.missionNum, roadMapText(*map));
         }
-        if (mg.stepNum != lastStep_) {
+        if (mg.battle().stepNum != lastStep_) {
             finishRoom();
-            lastStep_ = mg.stepNum;
+            lastStep_ = mg.battle().stepNum;
             ++roomsEntered_;
             room_ = Room{mg.missionNum, mg.route.empty() ? -1 : mg.route.back()[0], mg.roomEntry.roomType,
                          mg.battleEnds.endStageCalls};
@@ -278,7 +292,7 @@ class Bot {
     AutoplayPolicy policy_;
     std::optional<Room> room_;
     const roadMap* lastMap_ = nullptr;
-    int lastStep_ = 0, roomsEntered_ = 0, chapter_ = 0, faults_ = 0, status_ = 0;
+    int lastStep_ = 0, roomsEntered_ = 0, chapter_ = 0, faults_ = 0, status_ = 0, guideStep_ = -1;
     long frames_ = 0;
     bool started_ = false, played_ = false, ended_ = false;
 };

@@ -4,6 +4,7 @@
 #include <set>
 #include <cstdlib>
 
+#include "app/autoplay_panels.h"
 #include "app/pointer_bot.h"
 #include "data/config.h"
 #include "engine/node.h"
@@ -76,14 +77,25 @@ Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& trie
 
 }  // namespace
 
+// A purchase the shop refused (a full bag, a choice the tutorial's guide made for the bot) leaves
+// the coins and the bags as they were: the same press is not made again in that room.
+bool AutoplayPolicy::buyAgain(const mainGame& mg) {
+    std::vector<int> now{mg.battle().stepNum, mg.purse().coinNum};
+    for (const auto& p : mg.inventory().equipBag) now.insert(now.end(), {p[0], p[1]});
+    for (const auto& p : mg.potions().magicBag) now.insert(now.end(), {p[0], p[1]});
+    if (now == lastBuy) return false;
+    lastBuy = std::move(now);
+    return true;
+}
+
 // The shops: in the equipment shop the best item it can afford (highest quality, then shelf order)
 // while the bag has room, one refresh when coins are left over; in the potion shop a full potion
 // while the bar has room. Once per room.
 BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::Node& canvas) {
     const Tools& t = Tools::current();
-    if (shoppedStep == mg.stepNum) return {};
+    if (shoppedStep == mg.battle().stepNum) return {};
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && buyAgain(mg))
             return {BotAction::click, buy, nullptr, "shop: buy"};
         const bool bagRoom = std::any_of(mg.inventory().equipBag.begin(), mg.inventory().equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         const engine::Node* best = nullptr;
@@ -102,20 +114,20 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
             }
         }
         if (best) return {BotAction::click, best, nullptr, "shop: choose"};
-        if (refreshedStep != mg.stepNum) {
+        if (refreshedStep != mg.battle().stepNum) {
             engine::Node* refresh = shop->find("refreshButton");
             const int price = std::atoi(labelText(refresh ? refresh->find("num") : nullptr).c_str());
             if (bagRoom && mg.purse().coinNum >= price + 10)
                 if (const engine::Node* r = pressable(world, refresh)) {
-                    refreshedStep = mg.stepNum;
+                    refreshedStep = mg.battle().stepNum;
                     return {BotAction::click, r, nullptr, "shop: refresh"};
                 }
         }
-        shoppedStep = mg.stepNum;
+        shoppedStep = mg.battle().stepNum;
         return {};
     }
     if (engine::Node* shop = canvas.find("roomNode/potionStore"); shop && shop->activeInHierarchy()) {
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")))
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && buyAgain(mg))
             return {BotAction::click, buy, nullptr, "potion shop: buy"};
         const bool barRoom = std::any_of(mg.potions().magicBag.begin(), mg.potions().magicBag.end(), [](const ItemPair& p) { return p[0] == -1; });
         engine::Node* full = shop->find("shelf/place1");
@@ -126,7 +138,7 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
                 return {BotAction::click, p, nullptr, "potion shop: choose"};
             }
         boughtPotion = false;
-        shoppedStep = mg.stepNum;
+        shoppedStep = mg.battle().stepNum;
         return {};
     }
     return {};
@@ -140,18 +152,19 @@ BotAction AutoplayPolicy::decide(engine::World& world, mainGame& mg) {
 }
 
 BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
-    engine::Node* canvas = mg.canvas.get();
+    engine::Node* canvas = mg.battle().canvas.get();
     if (!canvas) return {BotAction::stop, nullptr, nullptr, "the run screen is gone"};
     const Tools& t = Tools::current();
+
+    // A curse offer stays over everything until it is taken (a revive question may wait beneath
+    // it, or the end screen: a hero's death at step 29 and up offers one as the team falls):
+    // taken as offered, never re-drawn.
+    if (const engine::Node* curse = pressable(world, canvas->find("getEvilEnergy")))
+        return {BotAction::click, curse, nullptr, "curse offer: accept"};
 
     // The end screen: a click leads home, and the run is over.
     if (const engine::Node* end = pressable(world, mg.runScreen.endNode.get())) return {BotAction::click, end, nullptr, "end screen"};
     if (mg.runScreen.endNode) return {};
-
-    // A curse offer stays over everything until it is taken (a revive question may wait beneath
-    // it): taken as offered, never re-drawn.
-    if (const engine::Node* curse = pressable(world, canvas->find("getEvilEnergy")))
-        return {BotAction::click, curse, nullptr, "curse offer: accept"};
     // A question: merge when offered, decline an advert, take anything else.
     if (engine::Node* ask = canvas->find("askNode"); ask && ask->activeInHierarchy()) {
         const std::string des = labelText(ask->find("des"));
@@ -168,7 +181,9 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             for (auto& c : layout->children())
                 if (const engine::Node* p = pressable(world, c.get())) return {BotAction::click, p, nullptr, "potion choice: first"};
     }
-    if (mg.inBattle) {
+    // The profession roll, the hero panel and the start wheel.
+    if (const auto panels = panelsAction(world, mg, *canvas)) return *panels;
+    if (mg.battle().inBattle) {
         idleFrames = 0;
         // A hero below half its health: the first potion that may be drunk now.
         bool low = false;
@@ -187,8 +202,8 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     }
     if (const BotAction shop = shopping(world, mg, *canvas); shop.kind != BotAction::wait) return shop;
     // Between rooms: wear what the bag holds, on the first hero who can.
-    if (triedStep != mg.stepNum) {
-        triedStep = mg.stepNum;
+    if (triedStep != mg.battle().stepNum) {
+        triedStep = mg.battle().stepNum;
         triedMoves.clear();
     }
     if (const Move m = equipMove(mg, triedMoves); m.place >= 0) {
@@ -215,6 +230,9 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
         openedChest = chest;
         return {BotAction::click, chest, nullptr, "chest"};
     }
+    // A new run's start wheel opens a second after the chapter's banner: the bot waits for it
+    // (as the tutorial does) before it takes the first room.
+    if (mg.battle().stepNum == 0 && !canvas->find("roomNode/startWheel") && ++idleFrames < 60 * 20) return {};
     if (const engine::Node* next = pressable(world, mg.nextButtonNode.get()))
         return {BotAction::click, next, nullptr, "next button"};
     if (engine::Node* map = canvas->find("roadMap"); map && map->activeInHierarchy())

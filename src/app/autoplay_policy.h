@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 
@@ -40,6 +41,8 @@ class AutoplayPolicy {
   private:
     BotAction choose(engine::World& world, mainGame& mg);
     BotAction shopping(engine::World& world, mainGame& mg, engine::Node& canvas);
+    bool buyAgain(const mainGame& mg);
+    std::vector<int> lastBuy;  // the room, coins and bags when the last purchase was pressed
     int shoppedStep = -1, refreshedStep = -1;  // the room whose shop is done, or refreshed
     bool boughtPotion = false;
     std::set<MoveKey> triedMoves;  // the equipping drags tried in this room

@@ -24,6 +24,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "app/autoplay.h"
+#include "app/back_key.h"
 #include "app/game_types.h"
 #include "app/render_assets.h"
 #include "engine/scenes.h"
@@ -137,14 +138,14 @@ int runHeadless(const Options& o, Clock::time_point processStart) {
 }
 
 // The window of every command that opens one: the screenshot, fullscreen, the game's assets and
-// Esc pausing a run.
+// Esc as the back action.
 client::RunOptions windowOptions(const Options& o) {
     client::RunOptions ro;
     ro.screenshot = o.screenshot;
     ro.after = o.after;
     ro.fullscreen = o.fullscreen;
     ro.assets = currentRenderAssets;
-    ro.onBack = pauseOnBack;
+    ro.onBack = backOnEsc;
     return ro;
 }
 
@@ -389,7 +390,7 @@ int main(int argc, char** argv) {
     autoplayCmd->add_option("--stop-after", autoplay.stopAfterRooms, "quit after entering room K (1-42), as a player closing the game would")->type_name("K")->check(CLI::Range(1, 42));
     auto* autoplayProfile = autoplayCmd->add_option("--profile", autoplay.profile, "the profile to play with (default: a fresh one of the bot's own, removed after)")->type_name("FILE");
     autoplayCmd->add_flag("--resume", autoplay.resume, "continue the run stored in --profile (its own seed, team and difficulty)");
-    auto* autoplayTutorial = autoplayCmd->add_flag("--tutorial", autoplay.tutorial, "play a new player's first run, by the tutorial's rules (default: a player past the tutorial)");
+    auto* autoplayTutorial = autoplayCmd->add_flag("--tutorial", autoplay.tutorial, "play a new player's first run through the tutorial guide, pressing only what each step highlights (default: a player past the tutorial)");
     autoplayCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
     bool autoplayWatch = false;
     autoplayCmd->add_flag("--watch", autoplayWatch, "show the run in the window while the bot plays");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/back_key.h"
 #include "app/game_types.h"
 #include "app/render_assets.h"
 #include "engine/node.h"
@@ -54,6 +55,7 @@ int runRunWindow(const RunWindowOptions& o) {
         }
     client::RunOptions ro = o.window;
     ro.assets = currentRenderAssets;
+    if (!ro.onBack) ro.onBack = backOnEsc;
     client::FixedStepWindow window(ro);
     engine::SceneSwitcher scenes;
     scenes.add("run", [&o] { return std::make_unique<RunScene>(o); });

@@ -1,9 +1,9 @@
 #pragma once
-// What a battle sees of the run that hosts it. The run controller implements it; the battle rules
-// read and write the shared state below and call the hooks, and never include a header of a
-// higher folder.
+// The battle's state: the two sides, what the run shares with its battles, the layer parents and the
+// log. A component of its own on the run controller's node (battleStateOf), owned by the run; the
+// battle rules read and write it, and ask the run through its narrow interface (host(),
+// battle/battle_host.h), never through a header of a higher folder.
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,16 +13,20 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/signal.h"
+#include "battle/battle_host.h"
 
 namespace engine {
 class Node;
 }
 class PlayerObj;
 class BattleLog;
-struct evilEnergyMeta;
 
-class BattleContext : public engine::Component {
+class BattleContext final : public engine::Component {
   public:
+    const char* typeName() const override { return "BattleContext"; }
+    bool wantsUpdate() const override { return false; }
+
     // --- the two sides
     // Heroes in display order (0..2), then the allies summoned in battle; every entry is a hero
     // unit of the items folder.
@@ -67,35 +71,11 @@ class BattleContext : public engine::Component {
         return it == curEffect.end() ? 0.0f : it->second;
     }
 
-    // --- what the run answers
-    // The stage of the battle room being played (0 before the room has one).
-    virtual int currentStageId() const = 0;
-    // Difficulty modifier k, summed up to the run's difficulty step.
-    virtual float getHardData(int targetHard) const = 0;
-    // effectFactor of the owned blessing of that effect type, or nullptr.
-    virtual const std::vector<float>* getBlessData(int type) const = 0;
-    virtual void doBless(int type) = 0;
-    // The last owned curse of that effect type, or nullptr.
-    virtual const evilEnergyMeta* getEvilEnergyData(int effectType) const = 0;
-    virtual void getARandomEvilEnergy(bool canRe) = 0;
-    // The ids of the blessings owned, in the order they were gained.
-    virtual const std::vector<int>& ownedBlessings() const = 0;
-    virtual const std::vector<int>& ownedCurses() const = 0;
-    // A talent value summed over the three heroes.
-    virtual float getAllTalentSkillData(int talentSkillType) const = 0;
-    virtual int coinCount() const = 0;
-    // Energy of potion slot `index`: type 2 sets it, 1 adds (at most 100), 0 takes away.
-    virtual void changeMagicEnergy(int type, int index, int num) = 0;
-    // True when potion slot `index` holds a potion.
-    virtual bool hasPotionIn(int index) const = 0;
-    // Standing place of hero `index` on the x axis.
-    virtual float soliderBaseX(int index) const = 0;
-    // A hero-side unit from a unit resource, set up like a hero at the next place of soliderGroup
-    // (the caller appends it).
-    virtual PlayerObj& makeSummon(const std::string& resource, engine::Vec3 at) = 0;
-    // Shows a rewarded video (the revive offer's); reward runs once it has been watched. False when no video could be
-    // shown (the player has been told): nothing will be granted.
-    virtual bool showRewardedVideo(std::function<void()> reward) = 0;
-    // The battle is over: won, or lost with no revive left.
-    virtual void endStage(bool win) = 0;
+    // --- what the battle asks of the run: registered by the run's adapter (run/battle_host_adapter.h)
+    engine::Provider<battleHost> hostProvider;
+    // The run's answers; a battle without a run to ask is a fault (it throws).
+    battleHost& host() const;
 };
+
+// The battle state on the run controller's node, made on first use.
+BattleContext& battleStateOf(engine::Node& runNode);

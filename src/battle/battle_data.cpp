@@ -1,4 +1,7 @@
 #include "battle/battle_context.h"
+#include <stdexcept>
+
+#include "engine/node.h"
 
 // Counted per hero from the battle start on; summoned allies and the party unit are not counted.
 // Drawing the statistics panel comes with the statistics module.
@@ -9,4 +12,14 @@ void BattleContext::changeBattleData(int index, int type, int num) {
 
 void BattleContext::resetBattleData() {
     battleData = {};
+}
+
+battleHost& BattleContext::host() const {
+    if (battleHost* h = hostProvider.get()) return *h;
+    throw std::logic_error("the battle has no run to ask (no battleHost registered)");
+}
+
+BattleContext& battleStateOf(engine::Node& runNode) {
+    if (auto* s = runNode.getComponent<BattleContext>()) return *s;
+    return runNode.addComponent<BattleContext>();
 }

@@ -17,7 +17,7 @@ namespace {
 // H0..H2 heroes, A3.. summoned allies, "party" the party unit, E0.. enemies; the id after the colon.
 std::string nameOf(const PlayerObj* u) {
     if (!u) return "-";
-    if (u->isSelf) {
+    if (u->fight.isSelf) {
         if (u->index < 0) return "party";
         return fmt::format("{}{}:{}", u->index <= 2 ? 'H' : 'A', u->index, u->id);
     }
@@ -54,7 +54,7 @@ void BattleLog::begin(const BattleContext& m) {
 void BattleLog::spawn(const PlayerObj& u) {
     // The eight attributes: attack, defence, skill power, attack speed, cooldown speed, crit,
     // dodge, crit damage.
-    const auto& at = u.attribute;
+    const auto& at = u.stats.attribute;
     line() << fmt::format("spawn {} hp {}/{} x {:.2f} attr {} {} {} {} {} {} {} {}\n", nameOf(&u), u.bloodNow,
                           u.bloodMax, u.node().position().x, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7]);
 }
@@ -74,9 +74,9 @@ void BattleLog::cast(const PlayerObj& unit, int skillIndex, const std::array<int
     if (castSkillId)
         id = (*castSkillId)[0];
     else if (skillIndex == -1)
-        id = unit.attackId;
-    else if (skillIndex >= 0 && static_cast<size_t>(skillIndex) < unit.skills.size())
-        id = unit.skills[static_cast<size_t>(skillIndex)][0];
+        id = unit.skill.attackId;
+    else if (skillIndex >= 0 && static_cast<size_t>(skillIndex) < unit.skill.skills.size())
+        id = unit.skill.skills[static_cast<size_t>(skillIndex)][0];
     log->line() << fmt::format("cast {} skill {} index {}\n", nameOf(&unit), id, skillIndex);
 }
 

@@ -58,8 +58,8 @@ void buff::initBuff(BattleContext* _mg, PlayerObj* caster, int _type, std::vecto
     type = _type;
     // Curse effect 7 shortens what the heroes give, except the statuses whose end is the point.
     const statusInfo* info = statusInfoOf(type);
-    if (_mg && caster && caster->isSelf && caster->index >= 0 && _time != -1 && !(info && info->endMatters))
-        if (const evilEnergyMeta* curse = _mg->getEvilEnergyData(curseType::shorterStatuses);
+    if (_mg && caster && caster->fight.isSelf && caster->index >= 0 && _time != -1 && !(info && info->endMatters))
+        if (const evilEnergyMeta* curse = _mg->host().getEvilEnergyData(curseType::shorterStatuses);
             curse && !curse->effectFactor.empty())
             _time *= 1 - curse->effectFactor[0];
     timeMax = _time;
@@ -134,12 +134,12 @@ void buff::makeVisual(const std::string& resource) {
     if (!unit || !Tools::tools) return;
     engine::Node& v = world().templates().instantiate(*Tools::tools->loadTemplate(resource), unit->node());
     v.setPosition(unit->node().position());
-    v.setLocalScale({unit->scaleBase, unit->scaleBase, 0});
+    v.setLocalScale({unit->body.scaleBase, unit->body.scaleBase, 0});
     gfx = &v;
 }
 
 void buff::makeBar(PlayerObj& unit, const std::string& resource, float raise) {
-    engine::Node* hp = unit.bloodBarNode.get();
+    engine::Node* hp = unit.body.bloodBarNode.get();
     if (!hp || !Tools::tools) return;
     engine::Node& b = world().templates().instantiate(*Tools::tools->loadTemplate(resource), *hp);
     b.setLocalPosition({0, raise, 0});

@@ -39,9 +39,9 @@ void bulletControl::initBullet(BattleContext* _gc, const std::string& _tag, int 
         bool right = targetPos.x > startPos.x;
         self.setLocalRotation(right ? q - 90.0f : q + 90.0f);
         PlayerObj* unit = caster ? caster->getComponent<PlayerObj>() : nullptr;
-        if (unit && unit->bulletSkyRatio > 0) {
+        if (unit && unit->mods.bulletSkyRatio > 0) {
             int roll = world().random().range(0, 100);
-            if (static_cast<float>(roll) < unit->bulletSkyRatio) {
+            if (static_cast<float>(roll) < unit->mods.bulletSkyRatio) {
                 bs = true;
                 float q2 = quaternionZ(self.rotation());
                 self.setLocalRotation(right ? q2 - 45.0f : q2 + 45.0f);
@@ -128,7 +128,7 @@ void bulletControl::update() {
             engine::Node* followed = target.get();
             PlayerObj* unit = followed ? followed->getComponent<PlayerObj>() : nullptr;
             if (followed) self.setPosition(followed->position());
-            if (!followed || (unit && unit->_currentState == PlayerState::death)) {
+            if (!followed || (unit && unit->fight._currentState == PlayerState::death)) {
                 w.destroy(&self);
                 return;
             }

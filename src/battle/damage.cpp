@@ -63,9 +63,9 @@ Tools& tools() {
 void loseBattle(BattleContext& m) {
     // Losing the final battle still counts as a win unless difficulty modifier 20 is on.
     if (m.battleRoomTypeNow != battleCategory::finalBattle)
-        m.endStage(false);
+        m.host().endStage(false);
     else
-        m.endStage(m.getHardData(20) == 0);
+        m.host().endStage(m.host().getHardData(20) == 0);
 }
 
 void offerReborn(BattleContext& m) {
@@ -85,7 +85,7 @@ void offerReborn(BattleContext& m) {
         BattleContext* g = game.get();
         if (!g) return;
         engine::Weak<engine::Node> asked(&dialog);
-        const bool shown = g->showRewardedVideo([game, asked, saveReborned] {
+        const bool shown = g->host().showRewardedVideo([game, asked, saveReborned] {
             BattleContext* g = game.get();
             if (!g) return;
             g->inBattle = true;
@@ -130,20 +130,20 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
     float t = 0;
     if (damageType == damageType::skill) {
         // Skill damage: 1 % less per point of defence, at most 85 % less; no crit, no dodge.
-        const auto power = static_cast<float>(caster->attribute[2]);
+        const auto power = static_cast<float>(caster->stats.attribute[2]);
         const float base =
-            caster->skillTrueDamage
+            caster->mods.skillTrueDamage
                 ? power
-                : (1 - std::min(0.01f * static_cast<float>(receiver->attribute[1]), 0.85f)) * power;
+                : (1 - std::min(0.01f * static_cast<float>(receiver->stats.attribute[1]), 0.85f)) * power;
         n = static_cast<int>(base * ratio);
-        if (caster->isSelf && m) n = static_cast<int>((curEffectOf(*m, 18) + 1) * static_cast<float>(n));
-        t = receiver->typeGetDamageRatio[1];
+        if (caster->fight.isSelf && m) n = static_cast<int>((curEffectOf(*m, 18) + 1) * static_cast<float>(n));
+        t = receiver->mods.typeGetDamageRatio[1];
     } else {
-        if (caster->attackTrueDamage) {
-            n = std::max(2, static_cast<int>(static_cast<float>(caster->attribute[0]) * ratio));
+        if (caster->mods.attackTrueDamage) {
+            n = std::max(2, static_cast<int>(static_cast<float>(caster->stats.attribute[0]) * ratio));
         } else {
-            const auto A = static_cast<float>(caster->attribute[0]);
-            const auto D = static_cast<float>(receiver->attribute[1]);
+            const auto A = static_cast<float>(caster->stats.attribute[0]);
+            const auto D = static_cast<float>(receiver->stats.attribute[1]);
             // Against heavy armour an attack still scratches: 15 % of it, the ratio aside.
             if (0.85f * A <= D) {
                 const float scratch = 0.15f * A;
@@ -152,33 +152,33 @@ PlayerObj::damageReturn PlayerObj::countDamage(int damageType, float ratio, Play
                 n = static_cast<int>((A - D) * ratio);
             }
             const int critRoll = random.range(0, 100);
-            if (critRoll < caster->attribute[5]) {
-                n = static_cast<int>(static_cast<float>(caster->attribute[7]) / 100 * static_cast<float>(n));
+            if (critRoll < caster->stats.attribute[5]) {
+                n = static_cast<int>(static_cast<float>(caster->stats.attribute[7]) / 100 * static_cast<float>(n));
                 r.crit = true;
                 caster->triggerPassiveSkill(triggerCode::criticalAttack, receiver, static_cast<float>(n));
             }
             const int dodgeRoll = random.range(0, 100);
-            if (dodgeRoll < receiver->attribute[6]) {
+            if (dodgeRoll < receiver->stats.attribute[6]) {
                 n = 0;
                 r.miss = true;
             }
         }
-        if (caster->isSelf && m) n = static_cast<int>((curEffectOf(*m, 17) + 1) * static_cast<float>(n));
-        t = receiver->typeGetDamageRatio[0];
+        if (caster->fight.isSelf && m) n = static_cast<int>((curEffectOf(*m, 17) + 1) * static_cast<float>(n));
+        t = receiver->mods.typeGetDamageRatio[0];
     }
     int a = std::max(0, static_cast<int>((t + 1) * static_cast<float>(n)));
     if (m) {
         if (int talent = byCategory(m->battleRoomTypeNow, talentType::commonBattleDamage,
                                     talentType::eliteBattleDamage, talentType::bossBattleDamage)) {
-            const float v = m->getAllTalentSkillData(talent);
-            if (v > 0) a = static_cast<int>((caster->isSelf ? 1 + v : 1 - v) * static_cast<float>(a));
+            const float v = m->host().getAllTalentSkillData(talent);
+            if (v > 0) a = static_cast<int>((caster->fight.isSelf ? 1 + v : 1 - v) * static_cast<float>(a));
         }
-        if (!caster->isSelf)
+        if (!caster->fight.isSelf)
             if (int hard = byCategory(m->battleRoomTypeNow, 8, 9, 10))
-                a = static_cast<int>((1 + m->getHardData(hard)) * static_cast<float>(a));
+                a = static_cast<int>((1 + m->host().getHardData(hard)) * static_cast<float>(a));
     }
     // The outgoing factor counts in whole steps: 0.5 adds nothing, 1 doubles.
-    r.damageNum = a * static_cast<int>(1 + caster->damageRatio[0]);
+    r.damageNum = a * static_cast<int>(1 + caster->mods.damageRatio[0]);
     return r;
 }
 
@@ -194,7 +194,7 @@ void PlayerObj::changeBlood(hpChange type, int num, PlayerObj* damageOri, int da
             break;
         case hpChange::heal: {
             if (m) {
-                const float t8 = m->getAllTalentSkillData(talentType::healingBonus);
+                const float t8 = m->host().getAllTalentSkillData(talentType::healingBonus);
                 if (t8 > 0) num = static_cast<int>((t8 + 1) * static_cast<float>(num));
             }
             bloodNow = std::min(bloodMax, bloodNow + num);
@@ -207,8 +207,8 @@ void PlayerObj::changeBlood(hpChange type, int num, PlayerObj* damageOri, int da
             // How a saved dead hero comes back: dead, with no death routine behind it.
             bloodNow = num;
             if (num <= 0) {
-                inBattle = false;
-                _currentState = PlayerState::death;
+                fight.inBattle = false;
+                fight._currentState = PlayerState::death;
                 playAnimation("death");
                 fadeSprites(0, 0);
             }
@@ -217,7 +217,7 @@ void PlayerObj::changeBlood(hpChange type, int num, PlayerObj* damageOri, int da
             if (num >= 1) {
                 bloodNow -= num;
                 showMoveText(0, std::to_string(num));
-                if (!inBattle) tools().playAudio("damage");
+                if (!fight.inBattle) tools().playAudio("damage");
             }
             break;
         default:
@@ -234,14 +234,14 @@ void PlayerObj::changeBlood(hpChange type, int num, PlayerObj* damageOri, int da
 
 void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool damageEvent, bool crit,
                            bool miss) {
-    if (invincible) return;
+    if (control.invincible) return;
     BattleContext* m = game();
     engine::World& w = world();
     if (damageEvent) {
-        if (damageOri && damageOri->beatbackRatio > 0 && !checkBuff(statusType::knockBackImmune) &&
+        if (damageOri && damageOri->mods.beatbackRatio > 0 && !checkBuff(statusType::knockBackImmune) &&
             !checkBuff(statusType::controlImmune)) {
             const int r = w.random().range(0, 100);
-            if (damageOri->beatbackRatio > static_cast<float>(r)) {
+            if (damageOri->mods.beatbackRatio > static_cast<float>(r)) {
                 const engine::Vec3 at = node().position();
                 const float away = damageOri->node().position().x >= at.x ? -1.0f : 1.0f;
                 w.tweens().move(node(), {at.x + away, at.y, at.z}, 0.2f);
@@ -268,14 +268,14 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
         triggerPassiveSkill(triggerCode::reflected, damageOri, static_cast<float>(num));
         return;
     }
-    if (average && damageEvent && m) {
+    if (stats.average && damageEvent && m) {
         // Shared out evenly among the living units of the side, this one included; no further sharing.
         std::vector<PlayerObj*> sharing;
         auto collect = [&](auto& list) {
             for (auto& h : list)
                 if (PlayerObj* u = h.get(); u && !u->outOfPlay()) sharing.push_back(u);
         };
-        if (isSelf)
+        if (fight.isSelf)
             collect(m->soliderGroup);
         else
             collect(m->enemyGroup);
@@ -291,7 +291,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
 
     buff* shield = checkBuff(statusType::shield);
     int dealt = 0;
-    if (isSelf) {
+    if (fight.isSelf) {
         const float e19 = m ? curEffectOf(*m, 19) : 0;
         const float e21 = m ? curEffectOf(*m, 21) : 0;
         const float e22 = m ? curEffectOf(*m, 22) : 0;
@@ -308,7 +308,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
             } else {
                 const float overtime = m ? m->battleCountDamageAdd : 0;
                 const float taken =
-                    1 - e19 + damageRatio[1] + skillGetDamageRatio * static_cast<float>(skills.size());
+                    1 - e19 + mods.damageRatio[1] + mods.skillGetDamageRatio * static_cast<float>(skill.skills.size());
                 dealt = std::max(1, static_cast<int>((1 + overtime) * (taken * static_cast<float>(num))));
                 if (takeBehindShield(*this, shield, dealt))
                     triggerPassiveSkill(triggerCode::shieldAbsorbed, nullptr, 0);
@@ -316,10 +316,10 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
         }
     } else {
         const float overtime = m ? m->battleCountDamageAdd : 0;
-        dealt = static_cast<int>((damageRatio[1] + 1) * static_cast<float>(num) * (overtime + 1));
+        dealt = static_cast<int>((mods.damageRatio[1] + 1) * static_cast<float>(num) * (overtime + 1));
         // Bosses can be made to lose at most a share of their max HP to one hit.
-        if (damageMaxRatio > 0 && damageMaxRatio * static_cast<float>(bloodMax) < static_cast<float>(dealt))
-            dealt = static_cast<int>(damageMaxRatio * static_cast<float>(bloodMax));
+        if (mods.damageMaxRatio > 0 && mods.damageMaxRatio * static_cast<float>(bloodMax) < static_cast<float>(dealt))
+            dealt = static_cast<int>(mods.damageMaxRatio * static_cast<float>(bloodMax));
         dealt = std::max(1, dealt);
         takeBehindShield(*this, shield, dealt);
     }
@@ -327,16 +327,16 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
     if (damageEvent) {
         if (damageOri) {
             damageOri->triggerPassiveSkill(triggerCode::damageDealt, this, static_cast<float>(dealt));
-            if (backDamage > 0)
+            if (mods.backDamage > 0)
                 damageOri->changeBlood(hpChange::damage,
-                                       static_cast<int>(backDamage * static_cast<float>(dealt)), this,
+                                       static_cast<int>(mods.backDamage * static_cast<float>(dealt)), this,
                                        damageType::other, {});
-            if (damageOri->allSuckRatio > 0)
+            if (damageOri->mods.allSuckRatio > 0)
                 damageOri->changeBlood(hpChange::heal,
-                                       static_cast<int>(damageOri->allSuckRatio * static_cast<float>(dealt)),
+                                       static_cast<int>(damageOri->mods.allSuckRatio * static_cast<float>(dealt)),
                                        nullptr, damageType::other, {});
         }
-        if (isSelf && m) m->changeBattleData(index, 3, dealt);
+        if (fight.isSelf && m) m->changeBattleData(index, 3, dealt);
         triggerPassiveSkill(triggerCode::wasHit, damageOri, 0);
     }
     // Common attacks and side damage show their number only when critical; skills always do.
@@ -352,7 +352,7 @@ void PlayerObj::damageKind(int num, PlayerObj* damageOri, int damageType, bool d
 // ---------------------------------------------------------------- floating text
 
 void PlayerObj::showMoveText(int type, const std::string& text) {
-    engine::SpriteRig* rig = _spriteRig.get();
+    engine::SpriteRig* rig = body._spriteRig.get();
     if (!rig || !rig->node().activeInHierarchy()) return;
     BattleContext* m = game();
     engine::Node* parent = m ? m->moveTextParent.get() : nullptr;
@@ -414,11 +414,11 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
     BattleLog::died(*this, killer);
     BattleContext* m = game();
     engine::World& w = world();
-    if (engine::Node* y = yongwarning.get()) w.destroy(y);
-    if (inBattle && trigPassive) triggerPassiveSkill(triggerCode::died, nullptr, 0);
-    _currentState = PlayerState::death;
+    if (engine::Node* y = body.yongwarning.get()) w.destroy(y);
+    if (fight.inBattle && trigPassive) triggerPassiveSkill(triggerCode::died, nullptr, 0);
+    fight._currentState = PlayerState::death;
     playAnimation("death");
-    if (inBattle) {
+    if (fight.inBattle) {
         bool frozen = false;
         for (auto& c : node().components())
             if (auto* b = dynamic_cast<buff*>(c.get()); b && !b->destroyPending()) {
@@ -429,9 +429,9 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
             if (PlayerObj* party = m->noname.get())
                 party->triggerPassiveSkill(triggerCode::frozenUnitDied, nullptr, 0);
     }
-    if (m && isSelf) {
-        m->doBless(blessType::coinsOnHeroDeath);
-        if (m->getHardData(29) > 0) m->getARandomEvilEnergy(true);
+    if (m && fight.isSelf) {
+        m->host().doBless(blessType::coinsOnHeroDeath);
+        if (m->host().getHardData(29) > 0) m->host().getARandomEvilEnergy(true);
         // Only the death of one of the three heroes can be the last hero's: a summoned ally that
         // outlives them (its time runs out under the end screen) must not lose the battle again.
         bool allDead = index >= 0 && index <= 2;
@@ -448,7 +448,7 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
         }
         // The hero's fetter visuals go with the hero module's fetter effects.
     } else if (m) {
-        if (inBattle && trigPassive) {
+        if (fight.inBattle && trigPassive) {
             for (size_t i = 0; i < m->soliderGroup.size(); ++i)
                 if (PlayerObj* s = m->soliderGroup[i].get())
                     s->triggerPassiveSkill(triggerCode::enemyDied, nullptr, 0);
@@ -459,8 +459,8 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
         bool allDead = true;
         for (auto& h : m->enemyGroup)
             if (PlayerObj* e = h.get(); e && !e->isDead()) allDead = false;
-        if (allDead) m->endStage(true);
-        if (trigPassive && killer && killer->isSelf && killer->index <= 2 && inBattle) {
+        if (allDead) m->host().endStage(true);
+        if (trigPassive && killer && killer->fight.isSelf && killer->index <= 2 && fight.inBattle) {
             killer->triggerPassiveSkill(triggerCode::killedEnemy, nullptr, 0);
             if (killer->index >= 0) {
                 const int quality = tools().enemyConfig[id].warningQuality;
@@ -470,7 +470,7 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
         }
     }
     fadeSprites(0, 1);
-    inBattle = false;
+    fight.inBattle = false;
 }
 
 // ---------------------------------------------------------------- rebirth
@@ -478,32 +478,32 @@ void PlayerObj::goDie(PlayerObj* killer, bool adv, bool trigPassive) {
 void PlayerObj::reborn(int blood, bool wudi, bool atOnce) {
     // A dying unit comes back this way only at the end of its waiting-rebirth status.
     if (!outOfPlay()) return;
-    const PlayerState was = _currentState;
+    const PlayerState was = fight._currentState;
     fadeSprites(1, 1);
     BattleContext* m = game();
-    if (isSelf && m) {
+    if (fight.isSelf && m) {
         const engine::Vec3 at = node().position();
-        node().setPosition({m->soliderBaseX(index), at.y, 0});
+        node().setPosition({m->host().soliderBaseX(index), at.y, 0});
     }
     if (atOnce) {
-        _currentState = PlayerState::idle;
-        inBattle = false;
+        fight._currentState = PlayerState::idle;
+        fight.inBattle = false;
         changeBlood(hpChange::heal, blood, nullptr, damageType::other, {});
-        if (m && isSelf && index >= 0 && index <= 2) onReborn();
+        if (m && fight.isSelf && index >= 0 && index <= 2) onReborn();
         if (wudi && m) getABuff(m->noname.get(), statusType::invincible, {}, 3);
         world().after(this, 1.0f, [this] {
-            if (_currentState == PlayerState::idle) playAnimation("idle");
+            if (fight._currentState == PlayerState::idle) playAnimation("idle");
         });
         return;
     }
     world().after(this, 1.0f, [this, was, blood, wudi] {
-        if (_currentState != was) return;
+        if (fight._currentState != was) return;
         BattleContext* g = game();
-        _currentState = PlayerState::idle;
-        inBattle = g && g->inBattle;
+        fight._currentState = PlayerState::idle;
+        fight.inBattle = g && g->inBattle;
         playAnimation("idle");
         changeBlood(hpChange::heal, blood, nullptr, damageType::other, {});
-        if (g && isSelf && index >= 0 && index <= 2)
+        if (g && fight.isSelf && index >= 0 && index <= 2)
             onReborn();
         if (wudi && g) getABuff(g->noname.get(), statusType::invincible, {}, 3);
     });

@@ -32,28 +32,28 @@ PlayerObj& BattleContext::setAEnemy(const std::vector<float>& enemyM, int step, 
     engine::Node& visual =
         world().templates().instantiate(*t.loadResource("KORU/KORU_Units/" + meta.prefab), unitNode);
     visual.setPosition(unitNode.position());
-    enemy->_spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
+    enemy->body._spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
     enemyGroup.push_back(enemy);
 
-    enemy->skills.clear();
-    for (int s : meta.skill) enemy->skills.push_back({s, 0});
+    enemy->skill.skills.clear();
+    for (int s : meta.skill) enemy->skill.skills.push_back({s, 0});
     // The final enemy takes every class's difficulty extras while modifier 30 is on.
-    const bool finalExtras = enemyId == 10000 && getHardData(30) > 0;
-    if (const float v = getHardData(23); v != 0 && (meta.type == 2 || meta.type == 4 || finalExtras))
-        enemy->skills.push_back({static_cast<int>(v), 0});
-    enemy->passiveSkills = meta.passiveSkill;
+    const bool finalExtras = enemyId == 10000 && host().getHardData(30) > 0;
+    if (const float v = host().getHardData(23); v != 0 && (meta.type == 2 || meta.type == 4 || finalExtras))
+        enemy->skill.skills.push_back({static_cast<int>(v), 0});
+    enemy->skill.passiveSkills = meta.passiveSkill;
     const std::pair<int, int> passiveByType[] = {{21, 0}, {22, 1}, {24, 3}, {25, 5}};
     for (auto [modifier, type] : passiveByType)
-        if (const float v = getHardData(modifier); v != 0 && (meta.type == type || finalExtras))
-            enemy->passiveSkills.push_back(static_cast<int>(v));
-    enemy->attackId = meta.attack;
+        if (const float v = host().getHardData(modifier); v != 0 && (meta.type == type || finalExtras))
+            enemy->skill.passiveSkills.push_back(static_cast<int>(v));
+    enemy->skill.attackId = meta.attack;
     unitNode.setLocalScale({meta.scale, meta.scale, 0});
 
     const float d =
-        battleRoomTypeNow == battleCategory::common  ? getHardData(16)
-        : battleRoomTypeNow == battleCategory::elite ? getHardData(17)
+        battleRoomTypeNow == battleCategory::common  ? host().getHardData(16)
+        : battleRoomTypeNow == battleCategory::elite ? host().getHardData(17)
         : battleRoomTypeNow == battleCategory::boss || battleRoomTypeNow == battleCategory::finalBattle
-            ? getHardData(18)
+            ? host().getHardData(18)
             : 0.0f;
     int H = static_cast<int>((1 + d) * (row[0] * static_cast<float>(meta.bloodMax)));
     if (hardChoose == 0) H = H / 2;  // the lowest difficulty halves every enemy
@@ -61,20 +61,20 @@ PlayerObj& BattleContext::setAEnemy(const std::vector<float>& enemyM, int step, 
                           std::array<float, 2>{bloodRatio, 0}, summoner);
     // After the reset, so the first attack timer used the unscaled attack speed.
     for (size_t k = 0; k < 8; ++k)
-        enemy->attribute[k] = static_cast<int>(row[k + 1] * static_cast<float>(enemy->attribute[k]));
-    enemy->attackDistance = meta.atkDistance + world().random().value();
-    if (engine::SpriteRig* rig = enemy->_spriteRig.get()) enemy->scaleBase = rig->node().localScale().y;
+        enemy->stats.attribute[k] = static_cast<int>(row[k + 1] * static_cast<float>(enemy->stats.attribute[k]));
+    enemy->stats.attackDistance = meta.atkDistance + world().random().value();
+    if (engine::SpriteRig* rig = enemy->body._spriteRig.get()) enemy->body.scaleBase = rig->node().localScale().y;
 
-    for (int id : ownedBlessings())
+    for (int id : host().ownedBlessings())
         if (const blessMeta& b = t.blessConfig[id];
             b.effectType == blessType::enemyPassive && !b.effectFactor.empty())
-            enemy->passiveSkills.push_back(static_cast<int>(b.effectFactor[0]));
+            enemy->skill.passiveSkills.push_back(static_cast<int>(b.effectFactor[0]));
     if (!zhuge)
-        for (int id : ownedCurses())
+        for (int id : host().ownedCurses())
             if (const evilEnergyMeta& e = t.evilEnergyConfig[id];
                 e.effectType == curseType::enemyPassive && !e.effectFactor.empty())
-                enemy->passiveSkills.push_back(static_cast<int>(e.effectFactor[0]));
-    enemy->isSelf = false;
+                enemy->skill.passiveSkills.push_back(static_cast<int>(e.effectFactor[0]));
+    enemy->fight.isSelf = false;
     BattleLog::spawned(*enemy);
     return *enemy;
 }

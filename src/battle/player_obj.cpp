@@ -27,7 +27,7 @@ bool showAsBoss(engine::Node& bar, const BattleContext* m, bool isSelf, int id) 
     if (isSelf || !m || !Tools::tools) return false;
     const Tools& t = *Tools::tools;
     const enemyMeta* e = t.enemyConfig.find(id);
-    const std::string key = "bossName" + std::to_string(m->currentStageId());
+    const std::string key = "bossName" + std::to_string(m->host().currentStageId());
     if (!e || e->warningQuality < 2 || !t.localConfig.find(key)) return false;
     if (engine::Node* frame = bar.find("frame"))
         if (auto* img = frame->getComponent<engine::Image>()) img->color = {0.85f, 0.65f, 0.2f, 1};
@@ -49,14 +49,14 @@ BattleContext* PlayerObj::game() const {
 }
 
 void PlayerObj::awake() {
-    if (!_spriteRig && node().childCount() > 0)
-        _spriteRig = node().child(0)->getComponent<engine::SpriteRig>();
+    if (!body._spriteRig && node().childCount() > 0)
+        body._spriteRig = node().child(0)->getComponent<engine::SpriteRig>();
     bloodBarAnchor_ = node().find("bloodBar");
 }
 
 void PlayerObj::onDestroy() {
     // The bar lives on the canvas, not under the unit: it goes with the unit.
-    if (engine::Node* bar = bloodBarNode.get()) world().destroy(bar);
+    if (engine::Node* bar = body.bloodBarNode.get()) world().destroy(bar);
 }
 
 engine::Node* PlayerObj::bloodBarAnchor() {
@@ -87,7 +87,7 @@ float PlayerObj::missingBlood() const {
 }
 
 float PlayerObj::attackInterval() const {
-    return 1 / ((missingBlood() * kuangRatio[0] + static_cast<float>(attribute[3])) / 100 + 1);
+    return 1 / ((missingBlood() * mods.kuangRatio[0] + static_cast<float>(stats.attribute[3])) / 100 + 1);
 }
 
 float PlayerObj::distanceTo(const PlayerObj& other) const {
@@ -95,14 +95,14 @@ float PlayerObj::distanceTo(const PlayerObj& other) const {
 }
 
 void PlayerObj::faceTo(float x) {
-    engine::SpriteRig* rig = _spriteRig.get();
+    engine::SpriteRig* rig = body._spriteRig.get();
     if (!rig) return;
     // The rig looks left; mirrored it looks right.
-    rig->node().setLocalScale({x > node().position().x ? -scaleBase : scaleBase, scaleBase, 1});
+    rig->node().setLocalScale({x > node().position().x ? -body.scaleBase : body.scaleBase, body.scaleBase, 1});
 }
 
 void PlayerObj::playAnimation(std::string_view name) {
-    if (engine::SpriteRig* rig = _spriteRig.get()) playUnitAnimation(*rig, name);
+    if (engine::SpriteRig* rig = body._spriteRig.get()) playUnitAnimation(*rig, name);
 }
 
 // ---------------------------------------------------------------- reset and battle start
@@ -111,42 +111,42 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
                                const std::vector<std::vector<int>>* attrChange, int _bloodMax,
                                std::optional<std::array<float, 2>> _bloodChange, PlayerObj* _summoner) {
     mg = _mg;
-    summoner = _summoner;
-    isSelf = _isSelf;
+    fight.summoner = _summoner;
+    fight.isSelf = _isSelf;
     id = _id;
     index = _index;
-    attribute = {0, 0, 0, 0, 0, 10, 10, 200};
+    stats.attribute = {0, 0, 0, 0, 0, 10, 10, 200};
     if (attrChange)
         for (const auto& row : *attrChange) {
             if (row.size() < 2 || row[0] < 0 || row[0] > 7)
                 throw DataFault("an attribute change row needs {index 0..7, amount}");
-            attribute[static_cast<size_t>(row[0])] += row[1];
+            stats.attribute[static_cast<size_t>(row[0])] += row[1];
         }
-    const bool hero = isSelf && index >= 0 && index <= 2;
+    const bool hero = fight.isSelf && index >= 0 && index <= 2;
     if (hero && _mg) {
-        const float t0 = _mg->getAllTalentSkillData(talentType::attack),
-                    t1 = _mg->getAllTalentSkillData(talentType::defence),
-                    t2 = _mg->getAllTalentSkillData(talentType::attackSpeed);
-        if (t0 > 0) attribute[0] += static_cast<int>(t0);
-        if (t1 > 0) attribute[1] += static_cast<int>(t1);
-        if (t2 > 0) attribute[3] += static_cast<int>(t2);
+        const float t0 = _mg->host().getAllTalentSkillData(talentType::attack),
+                    t1 = _mg->host().getAllTalentSkillData(talentType::defence),
+                    t2 = _mg->host().getAllTalentSkillData(talentType::attackSpeed);
+        if (t0 > 0) stats.attribute[0] += static_cast<int>(t0);
+        if (t1 > 0) stats.attribute[1] += static_cast<int>(t1);
+        if (t2 > 0) stats.attribute[3] += static_cast<int>(t2);
     }
-    for (size_t k = 0; k < 8; ++k) attribute[k] += attributeAddEternal[k];
+    for (size_t k = 0; k < 8; ++k) stats.attribute[k] += stats.attributeAddEternal[k];
 
     // Blessing 10 readies every skill of a hero at once unless the hero wears something above quality 2.
     bool readyAtOnce = false;
     const Tools& tools = Tools::current();
-    if (hero && _mg && _mg->getBlessData(blessType::readyCooldowns)) {
+    if (hero && _mg && _mg->host().getBlessData(blessType::readyCooldowns)) {
         readyAtOnce = !wearsEquipAboveQuality(2);
     }
-    skillCD.clear();
-    skillCDNow.clear();
-    for (const auto& s : skills) {
+    skill.skillCD.clear();
+    skill.skillCDNow.clear();
+    for (const auto& s : skill.skills) {
         const skillMeta& meta = tools.skillConfig[s[0]];
-        skillCDNow.push_back(readyAtOnce ? 0.0f : meta.skillCDStart);
-        skillCD.push_back(meta.skillCD);
+        skill.skillCDNow.push_back(readyAtOnce ? 0.0f : meta.skillCDStart);
+        skill.skillCD.push_back(meta.skillCD);
     }
-    attackCDNow = 1 / (static_cast<float>(attribute[3]) / 100 + 1);
+    skill.attackCDNow = 1 / (static_cast<float>(stats.attribute[3]) / 100 + 1);
 
     if (_bloodMax != 0) {
         bloodMax = _bloodMax;
@@ -157,18 +157,18 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
     }
 
     engine::Node* parent = _mg ? _mg->bloodBarParent.get() : nullptr;
-    if (!bloodBarNode && parent) {
+    if (!body.bloodBarNode && parent) {
         engine::Vec2 at = world().worldToScreen(bloodBarAnchor()->position());
         engine::Node& bar = world().templates().instantiate(*tools.loadTemplate("bloodBar"), *parent);
         bar.setPosition({at.x, at.y, 0});
         if (engine::Node* p = bar.find("progress"))
             if (auto* img = p->getComponent<engine::Image>())
-                img->color = isSelf ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1};
+                img->color = fight.isSelf ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1};
         if (isDead()) bar.setActive(false);
-        bloodBarNode = &bar;
-        bossBar_ = showAsBoss(bar, _mg, isSelf, _id);
+        body.bloodBarNode = &bar;
+        bossBar_ = showAsBoss(bar, _mg, fight.isSelf, _id);
     }
-    if (engine::Node* bar = bloodBarNode.get()) {
+    if (engine::Node* bar = body.bloodBarNode.get()) {
         // A little narrower than tall scaling would make it, so that the bars of units standing
         // side by side keep a gap; a boss's reads as one from across the screen: half as wide
         // again, with its name.
@@ -177,11 +177,11 @@ void PlayerObj::resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _i
         if (engine::Node* p = bar->find("progress"); p && bloodMax > 0)
             setRectWidth(*p, bar->rectSize().x * static_cast<float>(bloodNow) / static_cast<float>(bloodMax));
     }
-    if (engine::SpriteRig* rig = _spriteRig.get()) scaleBase = rig->node().localScale().y;
+    if (engine::SpriteRig* rig = body._spriteRig.get()) body.scaleBase = rig->node().localScale().y;
 }
 
 void PlayerObj::startBattlePlayer(bool triggerPassive) {
-    inBattle = true;
+    fight.inBattle = true;
     renewTargetBase();
     if (triggerPassive) triggerPassiveSkill(triggerCode::battleStart, nullptr, 0);
 }
@@ -189,7 +189,7 @@ void PlayerObj::startBattlePlayer(bool triggerPassive) {
 // ---------------------------------------------------------------- HP bar and sprites
 
 void PlayerObj::renewBloodBar() {
-    engine::Node* bar = bloodBarNode.get();
+    engine::Node* bar = body.bloodBarNode.get();
     if (!bar) return;
     engine::Node* progress = bar->find("progress");
     engine::Node* armor = bar->find("whiteArmor");
@@ -216,7 +216,7 @@ void PlayerObj::renewBloodBar() {
 
 void PlayerObj::setSpritesAlpha(float alpha) {
     spriteAlpha_ = alpha;
-    if (engine::SpriteRig* rig = _spriteRig.get()) rig->color.a = alpha;
+    if (engine::SpriteRig* rig = body._spriteRig.get()) rig->color.a = alpha;
     std::vector<engine::SpriteRenderer*> sprites;
     node().getComponentsInChildren(sprites);
     for (auto* s : sprites) s->color.a = alpha;

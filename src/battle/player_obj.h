@@ -16,12 +16,85 @@ class SpriteRig;
 }  // namespace engine
 class BattleContext;
 class buff;
+class PlayerObj;
 
 // Unit states, in the order of their stored values.
 enum class PlayerState : int { idle = 0, run = 1, attack = 2, death = 3, skill = 4, stun = 5, dying = 6 };
 
+// The parts of a unit's state: PlayerObj holds one of each; the fields keep the names the rest of
+// the game uses.
+// What the unit can be made to do, and whether others may pick it.
+struct controlFlags {
+    bool taunted = false;
+    bool freezed = false;
+    bool invincible = false;
+    bool cantControled = false;
+    bool silenced = false;
+    bool canBeTargeted = true;
+};
+
+// Modifiers of the damage it deals and takes, and of its walking speed, set by statuses,
+// blessings and curses.
+struct damageModifiers {
+    std::array<float, 2> damageRatio{};  // [0] outgoing, [1] incoming
+    float damageMaxRatio = 0;
+    std::array<float, 2> typeGetDamageRatio{};  // incoming: [0] common attack, [1] skill
+    float skillGetDamageRatio = 0;
+    float beatbackRatio = 0;
+    float bulletSkyRatio = 0;
+    float backDamage = 0;
+    bool attackTrueDamage = false;
+    bool skillTrueDamage = false;
+    bool attackBulletPass = false;
+    float allSuckRatio = 0;
+    std::array<float, 2> kuangRatio{};  // frenzy at zero HP: [0] attack-speed points, [1] move-speed factor
+    float moveSpeedAdd = 0;
+};
+
+// Its skills, their cooldowns and the cast queue.
+struct skillState {
+    std::vector<std::array<int, 2>> skills;  // {skill id, level}
+    std::vector<int> passiveSkills;
+    std::vector<int> skillCastIndexArray;  // indices into skills whose cooldown ran out, oldest first
+    int attackId = 0;
+    std::vector<float> skillCD;
+    std::vector<float> skillCDNow;  // negative: ready and queued
+    float attackCDNow = 0;
+};
+
+// Its numbers.
+struct unitStats {
+    // 0 attack, 1 defence, 2 skill power, 3 attack speed %, 4 cooldown speed %, 5 crit %,
+    // 6 dodge %, 7 crit damage %.
+    std::array<int, 8> attribute{0, 0, 0, 0, 0, 5, 5, 200};
+    std::array<int, 8> attributeAddEternal{};
+    float attackDistance = 0;
+    int weaponType = 0;
+    int machineLevel = 0;
+    bool average = false;  // shares the damage it takes with its side
+};
+
+// Its place in the fight: side, state, target, who summoned it.
+struct fightState {
+    bool inBattle = false;
+    bool isSelf = false;
+    PlayerState _currentState = PlayerState::idle;
+    engine::Weak<PlayerObj> targetBase;
+    engine::Weak<PlayerObj> summoner;
+};
+
+// What shows of it in the world: its rig, walking, HP bar and the loner's warning mark.
+struct unitBody {
+    engine::Weak<engine::SpriteRig> _spriteRig;
+    float _charMS = 2;
+    float scaleBase = 1;
+    engine::Vec3 _goalPos{};
+    engine::Weak<engine::Node> bloodBarNode;
+    engine::Weak<engine::Node> yongwarning;
+};
+
 // A fighter of a battle: heroes, enemies, summons and the hidden party unit. Heroes derive from it;
-// everything else is this class. Fields keep the order and names the rest of the game uses.
+// everything else is this class.
 class PlayerObj : public engine::Component {
   public:
     const char* typeName() const override { return "PlayerObj"; }
@@ -37,58 +110,16 @@ class PlayerObj : public engine::Component {
     int id = 0;
     engine::Weak<BattleContext> mg;
     int index = 0;
-    engine::Weak<engine::SpriteRig> _spriteRig;
-    std::vector<std::array<int, 2>> skills;  // {skill id, level}
-    std::vector<int> passiveSkills;
-    std::vector<int> skillCastIndexArray;  // indices into skills whose cooldown ran out, oldest first
-    int attackId = 0;
-    float _charMS = 2;
-    std::vector<float> skillCD;
-    std::vector<float> skillCDNow;  // negative: ready and queued
-    float attackCDNow = 0;
-    int weaponType = 0;
-    engine::Weak<PlayerObj> targetBase;
-    bool isSelf = false;
-    bool inBattle = false;
-    float attackDistance = 0;
-    float scaleBase = 1;
-    int machineLevel = 0;
-    // 0 attack, 1 defence, 2 skill power, 3 attack speed %, 4 cooldown speed %, 5 crit %, 6 dodge %,
-    // 7 crit damage %.
-    std::array<int, 8> attribute{0, 0, 0, 0, 0, 5, 5, 200};
-    std::array<int, 8> attributeAddEternal{};
-    std::array<float, 2> damageRatio{};  // [0] outgoing, [1] incoming
-    float damageMaxRatio = 0;
-    std::array<float, 2> typeGetDamageRatio{};  // incoming: [0] common attack, [1] skill
-    float skillGetDamageRatio = 0;
-    float beatbackRatio = 0;
-    float bulletSkyRatio = 0;
-    PlayerState _currentState = PlayerState::idle;
-    bool canBeTargeted = true;
-    engine::Vec3 _goalPos{};
-    engine::Weak<engine::Node> bloodBarNode;
-    engine::Weak<PlayerObj> summoner;
-    bool taunted = false;
-    bool freezed = false;
-    bool invincible = false;
-    bool cantControled = false;
-    bool silenced = false;
-    float backDamage = 0;
-    bool attackTrueDamage = false;
-    bool skillTrueDamage = false;
-    bool attackBulletPass = false;
-    float allSuckRatio = 0;
-    std::array<float, 2> kuangRatio{};  // frenzy at zero HP: [0] attack-speed points, [1] move-speed factor
-    float secondCount = 1;
-    float moveSpeedAdd = 0;
     int bloodNow = 0;
     int bloodMax = 0;
-    bool average = false;
-    engine::Weak<engine::Node> yongwarning;
+    controlFlags control;
+    damageModifiers mods;
+    skillState skill;
+    unitStats stats;
+    fightState fight;
+    unitBody body;
 
-    void awake() override;
     void update() override;
-    void onDestroy() override;
 
     // --- preparing for a battle
     void resetPlayerObj(BattleContext* _mg, bool _isSelf, int _id, int _index,
@@ -101,8 +132,6 @@ class PlayerObj : public engine::Component {
     // --- behaviour
     void renewTargetBase();
     void SetMovePos(engine::Vec3 pos);
-    void DoMove();
-    void renewMovePos();
 
     // --- damage, healing and death
     damageReturn countDamage(int damageType, float ratio, PlayerObj* caster, PlayerObj* receiver,
@@ -130,12 +159,12 @@ class PlayerObj : public engine::Component {
     virtual bool wearsEquipAboveQuality(int /*quality*/) const { return false; }
 
     // --- helpers shared by the battle rules
-    bool isDead() const { return _currentState == PlayerState::death; }
+    bool isDead() const { return fight._currentState == PlayerState::death; }
     // Dead or waiting out of play: neither acts nor can be chosen.
     bool outOfPlay() const {
-        return _currentState == PlayerState::death || _currentState == PlayerState::dying;
+        return fight._currentState == PlayerState::death || fight._currentState == PlayerState::dying;
     }
-    bool checkCanBeTargeted(const PlayerObj& e) const { return !e.outOfPlay() && e.canBeTargeted; }
+    bool checkCanBeTargeted(const PlayerObj& e) const { return !e.outOfPlay() && e.control.canBeTargeted; }
     // Missing-HP fraction; frenzy grows with it.
     float missingBlood() const;
     // Seconds between common attacks, with frenzy.
@@ -149,6 +178,12 @@ class PlayerObj : public engine::Component {
     void fadeSprites(float alpha, float seconds);
 
   private:
+    // The engine's lifecycle hooks and the walking steps of update.
+    void awake() override;
+    void onDestroy() override;
+    void DoMove();
+    void renewMovePos();
+
     BattleContext* game() const;
     engine::Node* bloodBarAnchor();
     void setSpritesAlpha(float alpha);

@@ -24,7 +24,7 @@ bool skillOfFetter(int skillId, int fetter) {
 }
 
 bool facesRight(const PlayerObj& unit) {
-    const engine::SpriteRig* rig = unit._spriteRig.get();
+    const engine::SpriteRig* rig = unit.body._spriteRig.get();
     return rig && rig->node().localScale().x < 0;
 }
 
@@ -37,7 +37,7 @@ namespace {
 
 // The animation speed-up of attack speed and frenzy; a common attack's delays shrink by it.
 float attackSpeedFactor(const PlayerObj& u) {
-    return (u.missingBlood() * u.kuangRatio[0] + static_cast<float>(u.attribute[3])) / 100 + 1;
+    return (u.missingBlood() * u.mods.kuangRatio[0] + static_cast<float>(u.stats.attribute[3])) / 100 + 1;
 }
 
 // A projectile in flight: its cast, the contact it reacts to and whether it has hit.
@@ -56,7 +56,7 @@ void runEffectRow(effectPass& pass, size_t i) {
     const std::vector<float>& row = meta.effectData[i];
     // An interrupted active cast (stun, death, freeze, or already back to idle) loses its rows;
     // a projectile's hit and a passive do not depend on the caster still casting.
-    const bool casting = caster->_currentState == PlayerState::skill && !caster->freezed;
+    const bool casting = caster->fight._currentState == PlayerState::skill && !caster->control.freezed;
     if (!pass.fromHit && !pass.cast->passive && !casting) return;
     std::vector<engine::Weak<PlayerObj>> targets;
     chooseTargets(pass, static_cast<int>(rowAt(row, 1)), rowAt(row, 2), targets);
@@ -110,15 +110,15 @@ void bulletHit(bulletFlight& flight, engine::Node* unitNode, int hitKind, bool t
 
 void fireBullet(const std::shared_ptr<castContext>& cast) {
     PlayerObj* caster = cast->caster.get();
-    if (!caster || !caster->inBattle) return;
-    if (!cast->passive && !(caster->_currentState == PlayerState::skill && !caster->freezed)) return;
+    if (!caster || !caster->fight.inBattle) return;
+    if (!cast->passive && !(caster->fight._currentState == PlayerState::skill && !caster->control.freezed)) return;
     BattleContext* m = caster->mg.get();
     if (!m) return;
     engine::Node* parent = m->bulletParent.get();
     if (!parent) throw DataFault("the run controller has no bulletParent");
     Tools& t = skillTools();
     const skillMeta& meta = t.skillConfig[cast->skill[0]];
-    const bool hero = caster->isSelf;
+    const bool hero = caster->fight.isSelf;
     int hitKind = -1;
     engine::Vec2 aim{};
     engine::Node* followed = nullptr;
@@ -127,7 +127,7 @@ void fireBullet(const std::shared_ptr<castContext>& cast) {
         case 2:
         case 3:
             hitKind = hero ? 0 : 1;
-            if (PlayerObj* target = caster->targetBase.get()) aim = target->node().position().xy();
+            if (PlayerObj* target = caster->fight.targetBase.get()) aim = target->node().position().xy();
             break;
         case 1:
             hitKind = hero ? 3 : 2;
@@ -156,11 +156,11 @@ void fireBullet(const std::shared_ptr<castContext>& cast) {
 }
 
 void endCast(PlayerObj& u, bool commonAttack, int skillId) {
-    if (u.outOfPlay() || u._currentState == PlayerState::stun || !u.inBattle || u.freezed) return;
-    u._currentState = PlayerState::idle;
+    if (u.outOfPlay() || u.fight._currentState == PlayerState::stun || !u.fight.inBattle || u.control.freezed) return;
+    u.fight._currentState = PlayerState::idle;
     if (skillOfFetter(skillId, 8)) u.triggerPassiveSkill(triggerCode::fetter8CastEnd, nullptr, 0);
-    bool castEnds = u.isSelf && !commonAttack;
-    if (!u.isSelf) {
+    bool castEnds = u.fight.isSelf && !commonAttack;
+    if (!u.fight.isSelf) {
         const int type = skillTools().enemyConfig[u.id].type;
         castEnds = type == 2 || type == 4;
     }
@@ -186,20 +186,20 @@ void PlayerObj::castSkill(int skillIndex, const std::array<int, 2>* castSkillId,
         const skillMeta& meta = t.skillConfig[cast->skill[0]];
         cast->passive = meta.triggerType != triggerCode::none;
         if (!cast->passive && !onlyCastEffect) {
-            _currentState = PlayerState::skill;
+            fight._currentState = PlayerState::skill;
             playAnimation(meta.action);
         }
     } else {
         if (skillIndex == -1)
-            cast->skill = {attackId, 0};
-        else if (skillIndex >= 0 && static_cast<size_t>(skillIndex) < skills.size())
-            cast->skill = skills[static_cast<size_t>(skillIndex)];
+            cast->skill = {skill.attackId, 0};
+        else if (skillIndex >= 0 && static_cast<size_t>(skillIndex) < skill.skills.size())
+            cast->skill = skill.skills[static_cast<size_t>(skillIndex)];
         else
             throw DataFault("castSkill: no skill at index " + std::to_string(skillIndex));
         cast->skillIndex = skillIndex;
         const skillMeta& meta = t.skillConfig[cast->skill[0]];
         cast->passive = meta.triggerType != triggerCode::none;
-        _currentState = PlayerState::skill;
+        fight._currentState = PlayerState::skill;
         playAnimation(meta.action);
         if (skillIndex == -1) triggerPassiveSkill(triggerCode::attackStart, nullptr, 0);
     }
@@ -234,8 +234,8 @@ void PlayerObj::triggerPassiveSkill(int triggerType, PlayerObj* targetExchange, 
     const Tools& t = skillTools();
     // By index, re-reading the length: a cast may add or remove passives (the one after a passive
     // that removes itself is skipped in this walk).
-    for (size_t i = 0; i < passiveSkills.size(); ++i) {
-        const std::array<int, 2> entry{passiveSkills[i], 0};
+    for (size_t i = 0; i < skill.passiveSkills.size(); ++i) {
+        const std::array<int, 2> entry{skill.passiveSkills[i], 0};
         if (t.skillConfig[entry[0]].triggerType != triggerType) continue;
         castSkill(0, &entry, targetExchange, factor, false);
     }

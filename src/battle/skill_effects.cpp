@@ -26,7 +26,7 @@ void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int m
             // of thorns, life steal and hit triggers.
             target.changeBlood(hpChange::damage, r.damageNum, &caster, mode,
                                {.damageEvent = !cast.hasExchange, .crit = r.crit, .miss = r.miss});
-            if (caster.isSelf && m) m->changeBattleData(caster.index, mode, r.damageNum);
+            if (caster.fight.isSelf && m) m->changeBattleData(caster.index, mode, r.damageNum);
             if (!r.miss && cast.commonAttack())
                 caster.triggerPassiveSkill(triggerCode::attackHit, &target, 0);
             if (mode == 1) caster.triggerPassiveSkill(triggerCode::skillDamageDealt, &target, 0);
@@ -45,7 +45,7 @@ void damage(const castContext& cast, PlayerObj& caster, PlayerObj& target, int m
             break;
         case 5:
             if (m)
-                target.changeBlood(hpChange::loss, toInt(e5 * static_cast<float>(m->coinCount())), &caster,
+                target.changeBlood(hpChange::loss, toInt(e5 * static_cast<float>(m->host().coinCount())), &caster,
                                    damageType::other, {});
             break;
         default:
@@ -76,9 +76,9 @@ void chanceCast(const castContext& cast, PlayerObj& caster, int mode, float e5, 
         }
         case 1:
             // The skill fires at its next chance, like one whose cooldown ran out.
-            for (size_t i = 0; i < caster.skills.size(); ++i)
-                if (caster.skills[i][0] / 10 == toInt(e5)) {
-                    caster.skillCastIndexArray.push_back(static_cast<int>(i));
+            for (size_t i = 0; i < caster.skill.skills.size(); ++i)
+                if (caster.skill.skills[i][0] / 10 == toInt(e5)) {
+                    caster.skill.skillCastIndexArray.push_back(static_cast<int>(i));
                     break;
                 }
             break;
@@ -102,7 +102,7 @@ void visual(const castContext& cast, PlayerObj& caster, PlayerObj& target, float
     const float side = facesRight(caster) ? 1.0f : -1.0f;
     const engine::Vec3 at = target.node().position();
     engine::Node& gfx = t.setAObject(*t.loadTemplate(meta.effectGfx), *parent, at.x + side * e4, at.y + side * e5);
-    const engine::SpriteRig* rig = caster._spriteRig.get();
+    const engine::SpriteRig* rig = caster.body._spriteRig.get();
     if (rig && rig->node().localScale().x < 0) {
         engine::Vec3 s = gfx.localScale();
         s.x = -s.x;
@@ -118,7 +118,7 @@ void heal(const castContext& cast, PlayerObj& caster, PlayerObj& target, int mod
     int amount = 0;
     switch (mode) {
         case 0:
-            amount = toInt(e5 * static_cast<float>(caster.attribute[2]));
+            amount = toInt(e5 * static_cast<float>(caster.stats.attribute[2]));
             break;
         case 1:
             if (cast.extraFactor == -1) return;
@@ -128,28 +128,28 @@ void heal(const castContext& cast, PlayerObj& caster, PlayerObj& target, int mod
             amount = std::max(1, toInt(e5 * static_cast<float>(target.bloodMax)));
             break;
         case 3:
-            amount = toInt(e5 * static_cast<float>(caster.attribute[1]));
+            amount = toInt(e5 * static_cast<float>(caster.stats.attribute[1]));
             break;
         default:
             return;
     }
     target.changeBlood(hpChange::heal, amount, nullptr, damageType::other, {.damageEvent = true});
-    if (mode == 0 && caster.isSelf)
+    if (mode == 0 && caster.fight.isSelf)
         if (BattleContext* m = caster.mg.get()) m->changeBattleData(caster.index, 2, amount);
 }
 
 void changeSkill(PlayerObj& caster, int family, int step) {
     if (family == 0) {
-        caster.attackId = step;
+        caster.skill.attackId = step;
         return;
     }
     const Tools& t = skillTools();
-    for (size_t i = 0; i < caster.skills.size(); ++i) {
-        if (caster.skills[i][0] / 10 != family) continue;
-        caster.skills[i][0] += step;
-        const skillMeta& now = t.skillConfig[caster.skills[i][0]];
-        if (i < caster.skillCD.size()) caster.skillCD[i] = now.skillCD;
-        if (i < caster.skillCDNow.size()) caster.skillCDNow[i] = now.skillCDStart;
+    for (size_t i = 0; i < caster.skill.skills.size(); ++i) {
+        if (caster.skill.skills[i][0] / 10 != family) continue;
+        caster.skill.skills[i][0] += step;
+        const skillMeta& now = t.skillConfig[caster.skill.skills[i][0]];
+        if (i < caster.skill.skillCD.size()) caster.skill.skillCD[i] = now.skillCD;
+        if (i < caster.skill.skillCDNow.size()) caster.skill.skillCDNow[i] = now.skillCDStart;
     }
 }
 
@@ -164,10 +164,10 @@ void learnSkill(PlayerObj& caster, int mode, float e5) {
         return;
     }
     const skillMeta& meta = skillTools().skillConfig[entry[0]];
-    caster.skills.push_back(entry);
-    caster.skillCDNow.push_back(meta.skillCDStart);
-    caster.skillCD.push_back(meta.skillCD);
-    if (caster.isSelf && caster.index >= 0 && caster.index <= 2)
+    caster.skill.skills.push_back(entry);
+    caster.skill.skillCDNow.push_back(meta.skillCDStart);
+    caster.skill.skillCD.push_back(meta.skillCD);
+    if (caster.fight.isSelf && caster.index >= 0 && caster.index <= 2)
         caster.reShowSkill();
 }
 
@@ -205,7 +205,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             const float dx = w.random().rangeFloat(-1.5f, 1.5f);
             const engine::Vec3 at = target.node().position();
             caster.node().setPosition({at.x + dx, at.y, at.z});
-            caster.targetBase = &target;
+            caster.fight.targetBase = &target;
             break;
         }
         case effectKind::changeSkill:
@@ -225,8 +225,8 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
         case effectKind::refreshCooldown: {
             const int roll = w.random().range(0, 100);
             if (e4 > static_cast<float>(roll) / 100)
-                for (size_t i = 0; i < caster.skills.size() && i < caster.skillCDNow.size(); ++i)
-                    if (caster.skills[i][0] / 10 == toInt(e5)) caster.skillCDNow[i] = 0;
+                for (size_t i = 0; i < caster.skill.skills.size() && i < caster.skill.skillCDNow.size(); ++i)
+                    if (caster.skill.skills[i][0] / 10 == toInt(e5)) caster.skill.skillCDNow[i] = 0;
             break;
         }
         case effectKind::summonVoidGod:
@@ -240,7 +240,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             break;
         case effectKind::banish:
             // Banished: out of play and out of sight until recalled.
-            target._currentState = PlayerState::dying;
+            target.fight._currentState = PlayerState::dying;
             target.playAnimation("idle");
             target.node().setPosition({10000, 10000, 0});
             break;
@@ -250,7 +250,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             for (const auto& h : m->enemyGroup)
                 if (PlayerObj* u = h.get(); u && u->index != caster.index && !u->outOfPlay()) othersDown = false;
             if (!othersDown) break;
-            target._currentState = PlayerState::idle;
+            target.fight._currentState = PlayerState::idle;
             target.playAnimation("idle");
             target.node().setPosition(caster.node().position());
             break;
@@ -275,8 +275,8 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             if (buff* b = target.checkBuff(statusType::reflection)) w.destroy(b);
             break;
         case effectKind::resetCooldowns:
-            for (size_t i = 0; i < target.skillCD.size() && i < target.skillCDNow.size(); ++i)
-                if (target.skillCD[i] != -1) target.skillCDNow[i] = 0;
+            for (size_t i = 0; i < target.skill.skillCD.size() && i < target.skill.skillCDNow.size(); ++i)
+                if (target.skill.skillCD[i] != -1) target.skill.skillCDNow[i] = 0;
             break;
         case effectKind::learnSkill:
             learnSkill(caster, toInt(e4), e5);
@@ -286,7 +286,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
             break;
         case effectKind::spendPassive: {
             // A one-shot passive spends itself.
-            auto& p = caster.passiveSkills;
+            auto& p = caster.skill.passiveSkills;
             if (auto it = std::find(p.begin(), p.end(), cast.skill[0]); it != p.end()) p.erase(it);
             break;
         }
@@ -313,7 +313,7 @@ void applyEffect(effectPass& pass, const std::vector<float>& row, PlayerObj& tar
         case effectKind::potionEnergy:
             if (m)
                 for (int i = 0; i < 3; ++i)
-                    if (m->hasPotionIn(i)) m->changeMagicEnergy(1, i, toInt(e4));
+                    if (m->host().hasPotionIn(i)) m->host().changeMagicEnergy(1, i, toInt(e4));
             break;
         default:
             break;

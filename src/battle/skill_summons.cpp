@@ -18,10 +18,10 @@ int toInt(float v) { return static_cast<int>(v); }
 
 void addBlessPassives(const BattleContext& m, PlayerObj& unit, std::initializer_list<int> effectTypes) {
     const Tools& t = skillTools();
-    for (int id : m.ownedBlessings()) {
+    for (int id : m.host().ownedBlessings()) {
         const blessMeta& b = t.blessConfig[id];
         if (!b.effectFactor.empty() && std::find(effectTypes.begin(), effectTypes.end(), b.effectType) != effectTypes.end())
-            unit.passiveSkills.push_back(toInt(b.effectFactor[0]));
+            unit.skill.passiveSkills.push_back(toInt(b.effectFactor[0]));
     }
 }
 
@@ -33,14 +33,14 @@ void summonVoidGod(PlayerObj& caster, const std::vector<float>& row) {
     if (!first) return;  // no hero line to stand on
     const int x = m->randomBase.Next(-900, -500);
     const engine::Vec3 at = first->node().position();
-    PlayerObj& god = m->makeSummon("KORU/KORU_Units/nihilityGod", {static_cast<float>(x) / 100, at.y, at.z});
+    PlayerObj& god = m->host().makeSummon("KORU/KORU_Units/nihilityGod", {static_cast<float>(x) / 100, at.y, at.z});
     m->soliderGroup.push_back(&god);
-    god.attackId = 1;
-    god.attackDistance = static_cast<float>(m->soliderGroup.size()) * 0.3f + 4.7f;
+    god.skill.attackId = 1;
+    god.stats.attackDistance = static_cast<float>(m->soliderGroup.size()) * 0.3f + 4.7f;
     int attack = 0;
     for (size_t i = 0; i < 3 && i < m->soliderGroup.size(); ++i)
-        if (PlayerObj* s = m->soliderGroup[i].get()) attack += s->attribute[0];
-    god.attribute = {toInt(rowAt(row, 4) * static_cast<float>(attack)), 0, 0, 0, 0, 100, 10, 200};
+        if (PlayerObj* s = m->soliderGroup[i].get()) attack += s->stats.attribute[0];
+    god.stats.attribute = {toInt(rowAt(row, 4) * static_cast<float>(attack)), 0, 0, 0, 0, 100, 10, 200};
     addBlessPassives(*m, god, {blessType::summonPassive, blessType::heroAndSummonPassive});
     god.startBattlePlayer(true);
     // Five seconds on the field, untouchable and uncontrollable.
@@ -50,7 +50,7 @@ void summonVoidGod(PlayerObj& caster, const std::vector<float>& row) {
 }
 
 void summonEnemy(PlayerObj& caster, PlayerObj& target, const std::vector<float>& row) {
-    if (caster.isSelf) return;
+    if (caster.fight.isSelf) return;
     BattleContext* m = caster.mg.get();
     if (!m) return;
     const float e4 = rowAt(row, 4), e6 = rowAt(row, 6);
@@ -87,12 +87,12 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
     const int mode = toInt(rowAt(row, 4));
     const float e5 = rowAt(row, 5), e6 = rowAt(row, 6);
     // A machine builds a smaller one only from level 2 up.
-    if (mode == -1 && caster.machineLevel < 2) return;
+    if (mode == -1 && caster.stats.machineLevel < 2) return;
     BattleContext* m = caster.mg.get();
     if (!m) return;
     const int x = caster.world().random().range(-300, 300);
     const engine::Vec3 at = caster.node().position();
-    PlayerObj& machine = m->makeSummon("KORU/KORU_Units/machinePrefab", {static_cast<float>(x) / 100, at.y, 0});
+    PlayerObj& machine = m->host().makeSummon("KORU/KORU_Units/machinePrefab", {static_cast<float>(x) / 100, at.y, 0});
     if (mode == -1) {
         machine.bloodMax = machine.bloodNow = toInt(e6 * static_cast<float>(caster.bloodMax));
     } else if (mode == -2) {
@@ -102,18 +102,18 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
         machine.bloodMax = machine.bloodNow = toInt(e6);
     }
     machine.renewBloodBar();
-    machine.machineLevel = mode == -1 ? caster.machineLevel - 1 : mode == -2 ? target.machineLevel : mode;
+    machine.stats.machineLevel = mode == -1 ? caster.stats.machineLevel - 1 : mode == -2 ? target.stats.machineLevel : mode;
     m->soliderGroup.push_back(&machine);
-    machine.attackId = 0;
-    machine.attackDistance = std::min(static_cast<float>(m->soliderGroup.size()) * 0.05f + 1.2f, 1.8f);
-    int a = toInt(e5 * static_cast<float>(caster.attribute[0]));
-    int p = toInt(e5 * static_cast<float>(caster.attribute[2]));
+    machine.skill.attackId = 0;
+    machine.stats.attackDistance = std::min(static_cast<float>(m->soliderGroup.size()) * 0.05f + 1.2f, 1.8f);
+    int a = toInt(e5 * static_cast<float>(caster.stats.attribute[0]));
+    int p = toInt(e5 * static_cast<float>(caster.stats.attribute[2]));
     if (a == 0) a = 1;
     if (p == 0) p = 1;
-    machine.attribute = {a, 0, p, 0, 0, 5, 5, 200};
+    machine.stats.attribute = {a, 0, p, 0, 0, 5, 5, 200};
     addBlessPassives(*m, machine,
                      {blessType::summonPassive, blessType::heroAndSummonPassive, blessType::machinePassive});
-    if (m->getBlessData(blessType::machineFetterSkill)) {
+    if (m->host().getBlessData(blessType::machineFetterSkill)) {
         const Tools& t = skillTools();
         const int count = static_cast<int>(t.fetterConfig.size());
         // The draw repeats while it hits skill 1100: with no other fetter to hit it would never
@@ -130,12 +130,12 @@ void summonMachine(PlayerObj& caster, PlayerObj& target, const std::vector<float
                 skill = t.fetterConfig[key].skillId * 10;
             } while (skill == 1100);
             const skillMeta& meta = t.skillConfig[skill];
-            machine.skills.push_back({skill, 0});
-            machine.skillCDNow.push_back(meta.skillCDStart);
-            machine.skillCD.push_back(meta.skillCD);
+            machine.skill.skills.push_back({skill, 0});
+            machine.skill.skillCDNow.push_back(meta.skillCDStart);
+            machine.skill.skillCD.push_back(meta.skillCD);
         }
     }
     machine.startBattlePlayer(true);
     // Bigger by level: level 2 keeps the base size.
-    machine.getABuff(&machine, statusType::grow, {static_cast<float>(machine.machineLevel) * 0.5f - 1}, -1);
+    machine.getABuff(&machine, statusType::grow, {static_cast<float>(machine.stats.machineLevel) * 0.5f - 1}, -1);
 }

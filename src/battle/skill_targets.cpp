@@ -29,7 +29,7 @@ PlayerObj* referenceUnit(const effectPass& pass, const PlayerObj& caster) {
     if (pass.fromHit)
         if (PlayerObj* u = pass.hitUnit.get()) return u;
     if (PlayerObj* u = pass.cast->targetExchange.get()) return u;
-    return caster.targetBase.get();
+    return caster.fight.targetBase.get();
 }
 
 void pickOne(engine::World& w, const std::vector<PlayerObj*>& from, std::vector<engine::Weak<PlayerObj>>& out) {
@@ -55,7 +55,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             if (PlayerObj* u = pass.effect0Target.get()) out.emplace_back(u);
             return;
         case targetMode::summoner:
-            if (PlayerObj* u = caster.summoner.get()) out.emplace_back(u);
+            if (PlayerObj* u = caster.fight.summoner.get()) out.emplace_back(u);
             return;
         default:
             break;
@@ -63,7 +63,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
     BattleContext* m = caster.mg.get();
     if (!m) return;
     engine::World& w = caster.world();
-    const bool hero = caster.isSelf;
+    const bool hero = caster.fight.isSelf;
     if (const targetInfo* info = targetInfoOf(mode); info && info->heroesOnly && !hero) return;
     auto opposing = [&](auto&& f) {
         if (hero)
@@ -117,18 +117,18 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             break;
         }
         case targetMode::randomEnemy: {
-            if (!hero && caster.taunted) {
-                if (PlayerObj* t = caster.targetBase.get()) out.emplace_back(t);
+            if (!hero && caster.control.taunted) {
+                if (PlayerObj* t = caster.fight.targetBase.get()) out.emplace_back(t);
                 break;
             }
-            if (hero && m->getBlessData(blessType::strongestTarget) &&
+            if (hero && m->host().getBlessData(blessType::strongestTarget) &&
                 skillOfFetter(pass.cast->skill[0], 2)) {
                 // The strongest enemy; the first one on ties.
                 PlayerObj* choice = nullptr;
                 int best = 0;
                 opposing([&](PlayerObj& u) {
                     if (!targetable(u)) return;
-                    const int v = u.attribute[0] + u.attribute[2];
+                    const int v = u.stats.attribute[0] + u.stats.attribute[2];
                     if (!choice || v > best) {
                         best = v;
                         choice = &u;
@@ -200,7 +200,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             break;
         }
         case targetMode::enemiesAroundTarget: {
-            PlayerObj* t = caster.targetBase.get();
+            PlayerObj* t = caster.fight.targetBase.get();
             if (!t) break;
             opposing([&](PlayerObj& u) {
                 if (targetable(u) && t->distanceTo(u) <= range) out.emplace_back(&u);
@@ -217,7 +217,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             for (size_t j = 1; j < m->soliderGroup.size(); ++j) {
                 PlayerObj* s = m->soliderGroup[j].get();
                 if (!s || !targetable(*s)) continue;
-                if (!choice || s->attribute[k] >= choice->attribute[k]) choice = s;
+                if (!choice || s->stats.attribute[k] >= choice->stats.attribute[k]) choice = s;
             }
             if (choice) out.emplace_back(choice);
             break;
@@ -239,7 +239,7 @@ void chooseTargets(const effectPass& pass, int mode, float range, std::vector<en
             break;
         case targetMode::machines:
             eachUnit(m->soliderGroup, [&](PlayerObj& u) {
-                if (u.machineLevel != 0) out.emplace_back(&u);
+                if (u.stats.machineLevel != 0) out.emplace_back(&u);
             });
             break;
         default:

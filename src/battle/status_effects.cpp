@@ -38,18 +38,18 @@ int shieldHp(const PlayerObj* caster, const std::vector<float>& factor) {
     if (f0 == -2) return static_cast<int>(f1 * static_cast<float>(caster->bloodNow));
     const int i = static_cast<int>(f0);
     if (i < 0 || i > 7) return 0;
-    return static_cast<int>(f1 * static_cast<float>(caster->attribute[static_cast<size_t>(i)]));
+    return static_cast<int>(f1 * static_cast<float>(caster->stats.attribute[static_cast<size_t>(i)]));
 }
 
 
 // The caster's skill power, which scales the damage of the types that hurt.
 float power(const PlayerObj* caster) {
-    return caster ? static_cast<float>(caster->attribute[2]) : 0.0f;
+    return caster ? static_cast<float>(caster->stats.attribute[2]) : 0.0f;
 }
 
 // Height of the unit's HP bar: count bars sit on top of it.
 float hpBarHeight(PlayerObj& unit) {
-    engine::Node* hp = unit.bloodBarNode.get();
+    engine::Node* hp = unit.body.bloodBarNode.get();
     return hp ? hp->rectSize().y : 0.0f;
 }
 
@@ -86,31 +86,31 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
     return {{
         {.type = statusType::attributeChange,
          .begin = [](B& b, U& u, U*) {
-             if (int* a = slotAt(u.attribute, b.f(0))) *a += static_cast<int>(b.f(1));
+             if (int* a = slotAt(u.stats.attribute, b.f(0))) *a += static_cast<int>(b.f(1));
              if (b.f(0) == 1 && b.f(1) < 0) b.makeVisual("otherGfx/armorBreak");
          },
          .end = [](B& b, U& u, bool, bool) {
-             if (int* a = slotAt(u.attribute, b.f(0))) *a -= static_cast<int>(b.f(1));
+             if (int* a = slotAt(u.stats.attribute, b.f(0))) *a -= static_cast<int>(b.f(1));
          }},
         {.type = statusType::stun,
          .begin = [](B&, U& u, U*) {
-             u._currentState = PlayerState::stun;
+             u.fight._currentState = PlayerState::stun;
              u.playAnimation("stun");
          },
          .end = [](B&, U& u, bool held, bool playing) {
              if (!held && playing) {
-                 u._currentState = PlayerState::idle;
+                 u.fight._currentState = PlayerState::idle;
                  u.playAnimation("idle");
              }
          }},
         {.type = statusType::taunt,
          .begin = [](B& b, U& u, U* caster) {
-             u.taunted = true;
-             u.targetBase = caster;
+             u.control.taunted = true;
+             u.fight.targetBase = caster;
              b.makeVisual("otherGfx/disarm");
          },
          .end = [](B&, U& u, bool held, bool) {
-             if (!held) u.taunted = false;
+             if (!held) u.control.taunted = false;
          }},
         {.type = statusType::grow,
          .begin = [](B& b, U& u, U*) {
@@ -134,24 +134,24 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
          }},
         {.type = statusType::freeze,
          .begin = [](B& b, U& u, U*) {
-             u.freezed = true;
+             u.control.freezed = true;
              b.makeVisual("iceWater/IceWater_01");
          },
          .end = [](B&, U& u, bool held, bool playing) {
              if (held) return;
-             u.freezed = false;
-             if (playing) u._currentState = PlayerState::idle;
+             u.control.freezed = false;
+             if (playing) u.fight._currentState = PlayerState::idle;
          }},
         {.type = statusType::invincible,
-         .begin = [](B&, U& u, U*) { u.invincible = true; },
+         .begin = [](B&, U& u, U*) { u.control.invincible = true; },
          .end = [](B&, U& u, bool held, bool) {
-             if (!held) u.invincible = false;
+             if (!held) u.control.invincible = false;
          }},
         {.type = statusType::iceBlock,
          .factorLength = 2,
          .begin = [](B& b, U& u, U* caster) {
-             u.freezed = true;
-             u.invincible = true;
+             u.control.freezed = true;
+             u.control.invincible = true;
              b.tick = b.f(0);
              b.factor[1] *= caster ? static_cast<float>(caster->bloodMax) : 0.0f;
              b.tickCount = 0;
@@ -162,9 +162,9 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
          },
          .end = [](B&, U& u, bool held, bool playing) {
              if (held) return;
-             u.freezed = false;
-             u.invincible = false;
-             if (playing) u._currentState = PlayerState::idle;
+             u.control.freezed = false;
+             u.control.invincible = false;
+             if (playing) u.fight._currentState = PlayerState::idle;
          }},
         {.type = statusType::growingAttribute,
          .begin = [](B& b, U&, U*) {
@@ -172,11 +172,11 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
              b.tickCount = 0;
          },
          .tick = [](B& b, U& u) {
-             if (int* a = slotAt(u.attribute, b.f(0))) *a += static_cast<int>(b.f(1));
+             if (int* a = slotAt(u.stats.attribute, b.f(0))) *a += static_cast<int>(b.f(1));
              b.memory += static_cast<float>(static_cast<int>(b.f(1)));
          },
          .end = [](B& b, U& u, bool, bool) {
-             if (int* a = slotAt(u.attribute, b.f(0))) *a -= static_cast<int>(b.memory);
+             if (int* a = slotAt(u.stats.attribute, b.f(0))) *a -= static_cast<int>(b.memory);
          }},
         {.type = statusType::electrification,
          .factorLength = 1,
@@ -186,27 +186,27 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
          }},
         {.type = statusType::grantedPassive,
          .begin = [](B& b, U& u, U*) {
-             b.memory = static_cast<float>(u.passiveSkills.size());
-             u.passiveSkills.push_back(static_cast<int>(b.f(0)));
+             b.memory = static_cast<float>(u.skill.passiveSkills.size());
+             u.skill.passiveSkills.push_back(static_cast<int>(b.f(0)));
          },
          .end = [](B& b, U& u, bool, bool) {
              // The position it was added at, whatever sits there now.
              const int i = static_cast<int>(b.memory);
-             if (i >= 0 && static_cast<size_t>(i) < u.passiveSkills.size())
-                 u.passiveSkills.erase(u.passiveSkills.begin() + i);
+             if (i >= 0 && static_cast<size_t>(i) < u.skill.passiveSkills.size())
+                 u.skill.passiveSkills.erase(u.skill.passiveSkills.begin() + i);
          }},
         {.type = statusType::thorns,
-         .begin = [](B& b, U& u, U*) { u.backDamage += b.f(0); },
-         .end = [](B& b, U& u, bool, bool) { u.backDamage -= b.f(0); }},
+         .begin = [](B& b, U& u, U*) { u.mods.backDamage += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.mods.backDamage -= b.f(0); }},
         {.type = statusType::controlImmune,
-         .begin = [](B&, U& u, U*) { u.cantControled = true; },
+         .begin = [](B&, U& u, U*) { u.control.cantControled = true; },
          .end = [](B&, U& u, bool held, bool) {
-             if (!held) u.cantControled = false;
+             if (!held) u.control.cantControled = false;
          }},
         {.type = statusType::silence,
-         .begin = [](B&, U& u, U*) { u.silenced = true; },
+         .begin = [](B&, U& u, U*) { u.control.silenced = true; },
          .end = [](B&, U& u, bool held, bool) {
-             if (!held) u.silenced = false;
+             if (!held) u.control.silenced = false;
          }},
         {.type = statusType::timedDeath,
          .begin = [](B& b, U& u, U*) { b.makeBar(u, "countBar", 0); },
@@ -238,12 +238,12 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
              if (another) {
                  b.makeBar(u, "countBar", 0);
                  u.playAnimation("stun");
-                 u._currentState = PlayerState::dying;
+                 u.fight._currentState = PlayerState::dying;
              } else {
                  u.goDie(nullptr, true, true);
                  if (m)
                      for (size_t i = 0; i < m->enemyGroup.size(); ++i)
-                         if (PlayerObj* e = m->enemyGroup[i].get(); e && e->_currentState == PlayerState::dying)
+                         if (PlayerObj* e = m->enemyGroup[i].get(); e && e->fight._currentState == PlayerState::dying)
                              e->goDie(nullptr, true, true);
              }
          },
@@ -251,17 +251,17 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
              if (!u.isDead()) u.reborn(static_cast<int>(b.f(0) * static_cast<float>(u.bloodMax)), false);
          }},
         {.type = statusType::sharedDamage,
-         .begin = [](B&, U& u, U*) { u.average = true; },
-         .end = [](B&, U& u, bool, bool) { u.average = false; }},
+         .begin = [](B&, U& u, U*) { u.stats.average = true; },
+         .end = [](B&, U& u, bool, bool) { u.stats.average = false; }},
         {.type = statusType::trueAttack,
-         .begin = [](B&, U& u, U*) { u.attackTrueDamage = true; },
+         .begin = [](B&, U& u, U*) { u.mods.attackTrueDamage = true; },
          .end = [](B&, U& u, bool held, bool) {
-             if (!held) u.attackTrueDamage = false;
+             if (!held) u.mods.attackTrueDamage = false;
          }},
         {.type = statusType::trueSkillDamage,
-         .begin = [](B&, U& u, U*) { u.skillTrueDamage = true; },
+         .begin = [](B&, U& u, U*) { u.mods.skillTrueDamage = true; },
          .end = [](B&, U& u, bool held, bool) {
-             if (!held) u.skillTrueDamage = false;
+             if (!held) u.mods.skillTrueDamage = false;
          }},
         {.type = statusType::shield,
          .begin = [](B& b, U& u, U* caster) {
@@ -280,44 +280,44 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
         {.type = statusType::knockBackImmune},      // read where a hit knocks back
         {.type = statusType::lifeSteal,
          .begin = [](B& b, U& u, U*) {
-             u.allSuckRatio += b.f(0);
+             u.mods.allSuckRatio += b.f(0);
              b.makeVisual("otherGfx/yong");
          },
-         .end = [](B& b, U& u, bool, bool) { u.allSuckRatio -= b.f(0); }},
+         .end = [](B& b, U& u, bool, bool) { u.mods.allSuckRatio -= b.f(0); }},
         {.type = statusType::piercingAttacks,
-         .begin = [](B&, U& u, U*) { u.attackBulletPass = true; },
+         .begin = [](B&, U& u, U*) { u.mods.attackBulletPass = true; },
          .end = [](B&, U& u, bool held, bool) {
-             if (!held) u.attackBulletPass = false;
+             if (!held) u.mods.attackBulletPass = false;
          }},
         {.type = statusType::frenzy,
-         .begin = [](B& b, U& u, U*) { u.kuangRatio = {b.f(0), b.f(1)}; },
-         .end = [](B&, U& u, bool, bool) { u.kuangRatio = {0, 0}; }},
+         .begin = [](B& b, U& u, U*) { u.mods.kuangRatio = {b.f(0), b.f(1)}; },
+         .end = [](B&, U& u, bool, bool) { u.mods.kuangRatio = {0, 0}; }},
         {.type = statusType::damageRatio,
          .begin = [](B& b, U& u, U*) {
-             if (float* r = slotAt(u.damageRatio, b.f(0))) *r += b.f(1);
+             if (float* r = slotAt(u.mods.damageRatio, b.f(0))) *r += b.f(1);
          },
          .end = [](B& b, U& u, bool, bool) {
-             if (float* r = slotAt(u.damageRatio, b.f(0))) *r -= b.f(1);
+             if (float* r = slotAt(u.mods.damageRatio, b.f(0))) *r -= b.f(1);
          }},
         {.type = statusType::damageCap,
-         .begin = [](B& b, U& u, U*) { u.damageMaxRatio += b.f(0); },
-         .end = [](B& b, U& u, bool, bool) { u.damageMaxRatio -= b.f(0); }},
+         .begin = [](B& b, U& u, U*) { u.mods.damageMaxRatio += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.mods.damageMaxRatio -= b.f(0); }},
         {.type = statusType::damageTakenByType,
          .begin = [](B& b, U& u, U*) {
-             if (float* r = slotAt(u.typeGetDamageRatio, b.f(0))) *r += b.f(1);
+             if (float* r = slotAt(u.mods.typeGetDamageRatio, b.f(0))) *r += b.f(1);
          },
          .end = [](B& b, U& u, bool, bool) {
-             if (float* r = slotAt(u.typeGetDamageRatio, b.f(0))) *r -= b.f(1);
+             if (float* r = slotAt(u.mods.typeGetDamageRatio, b.f(0))) *r -= b.f(1);
          }},
         {.type = statusType::damageTakenPerSkill,
-         .begin = [](B& b, U& u, U*) { u.skillGetDamageRatio += b.f(0); },
-         .end = [](B& b, U& u, bool, bool) { u.skillGetDamageRatio -= b.f(0); }},
+         .begin = [](B& b, U& u, U*) { u.mods.skillGetDamageRatio += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.mods.skillGetDamageRatio -= b.f(0); }},
         {.type = statusType::knockBackChance,
-         .begin = [](B& b, U& u, U*) { u.beatbackRatio += b.f(0); },
-         .end = [](B& b, U& u, bool, bool) { u.beatbackRatio -= b.f(0); }},
+         .begin = [](B& b, U& u, U*) { u.mods.beatbackRatio += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.mods.beatbackRatio -= b.f(0); }},
         {.type = statusType::angledShots,
-         .begin = [](B& b, U& u, U*) { u.bulletSkyRatio += b.f(0); },
-         .end = [](B& b, U& u, bool, bool) { u.bulletSkyRatio -= b.f(0); }},
+         .begin = [](B& b, U& u, U*) { u.mods.bulletSkyRatio += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.mods.bulletSkyRatio -= b.f(0); }},
         {.type = statusType::voodoo,
          .begin = [](B& b, U& u, U*) {
              b.tick = 0.5f;
@@ -335,11 +335,11 @@ constexpr std::array<statusRule, statusType::count> statusRule::table() {
              old.timeCount = time;
          }},
         {.type = statusType::moveSpeed,
-         .begin = [](B& b, U& u, U*) { u.moveSpeedAdd += b.f(0); },
-         .end = [](B& b, U& u, bool, bool) { u.moveSpeedAdd -= b.f(0); }},
+         .begin = [](B& b, U& u, U*) { u.mods.moveSpeedAdd += b.f(0); },
+         .end = [](B& b, U& u, bool, bool) { u.mods.moveSpeedAdd -= b.f(0); }},
         {.type = statusType::untargetable,
-         .begin = [](B&, U& u, U*) { u.canBeTargeted = false; },
-         .end = [](B&, U& u, bool, bool) { u.canBeTargeted = true; }},
+         .begin = [](B&, U& u, U*) { u.control.canBeTargeted = false; },
+         .end = [](B&, U& u, bool, bool) { u.control.canBeTargeted = true; }},
     }};
 }
 
@@ -363,7 +363,7 @@ const statusRule* statusRule::of(int type) {
 buff* PlayerObj::getABuff(PlayerObj* caster, int type, std::vector<float> factor, float time) {
     if (outOfPlay() || node().destroyPending()) return nullptr;
     const statusInfo* info = statusInfoOf(type);
-    if (cantControled && info && info->control) {
+    if (control.cantControled && info && info->control) {
         engine::logInfo(fmt::format("{} is immune to control and ignores status {}", node().name, type));
         return nullptr;
     }

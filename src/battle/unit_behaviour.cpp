@@ -23,27 +23,27 @@ void PlayerObj::update() {
     self.setPosition(p);
 
     BattleContext* m = game();
-    engine::SpriteRig* rig = _spriteRig.get();
-    engine::Node* bar = bloodBarNode.get();
-    if (inBattle && !outOfPlay()) {
+    engine::SpriteRig* rig = body._spriteRig.get();
+    engine::Node* bar = body.bloodBarNode.get();
+    if (fight.inBattle && !outOfPlay()) {
         // A skill whose cooldown runs out joins the queue once and waits there until it is cast.
-        const float cooldownSpeed = static_cast<float>(attribute[4]) / 100 + 1;
-        for (size_t i = 0; i < skills.size() && i < skillCDNow.size(); ++i) {
-            if (skillCDNow[i] < 0) continue;
-            skillCDNow[i] -= dt * cooldownSpeed;
-            if (skillCDNow[i] < 0) skillCastIndexArray.push_back(static_cast<int>(i));
+        const float cooldownSpeed = static_cast<float>(stats.attribute[4]) / 100 + 1;
+        for (size_t i = 0; i < skill.skills.size() && i < skill.skillCDNow.size(); ++i) {
+            if (skill.skillCDNow[i] < 0) continue;
+            skill.skillCDNow[i] -= dt * cooldownSpeed;
+            if (skill.skillCDNow[i] < 0) skill.skillCastIndexArray.push_back(static_cast<int>(i));
         }
-        if (attackCDNow > 0) attackCDNow -= dt;
+        if (skill.attackCDNow > 0) skill.attackCDNow -= dt;
         if (bar) bar->setActive(true);
         if (rig)
             rig->setFloat("attackSpeed",
-                          (missingBlood() * kuangRatio[0] + static_cast<float>(attribute[3])) / 100 + 1);
+                          (missingBlood() * mods.kuangRatio[0] + static_cast<float>(stats.attribute[3])) / 100 + 1);
         engine::Vec3 q = self.position();
         q.x = std::clamp(q.x, -9.0f, 9.0f);
         self.setPosition(q);
     } else if (bar) {
         // Between battles the heroes still show their HP.
-        bar->setActive(isSelf && index >= 0 && index <= 2 && !outOfPlay() && !(m && m->inBattle));
+        bar->setActive(fight.isSelf && index >= 0 && index <= 2 && !outOfPlay() && !(m && m->inBattle));
     }
     if (bar) {
         engine::Vec2 at = w.worldToScreen(bloodBarAnchor()->position());
@@ -51,19 +51,19 @@ void PlayerObj::update() {
     }
 
     // Frozen: the timers above still run, nothing else does.
-    if (freezed && !outOfPlay()) {
+    if (control.freezed && !outOfPlay()) {
         if (rig) rig->speed = 0;
         return;
     }
     if (rig) rig->speed = 1;
     renewTargetBase();
-    PlayerObj* target = targetBase.get();
+    PlayerObj* target = fight.targetBase.get();
 
-    switch (_currentState) {
+    switch (fight._currentState) {
         case PlayerState::idle:
         case PlayerState::skill:
-            if (inBattle && target) faceTo(target->node().position().x);
-            if (_currentState == PlayerState::idle) playAnimation("idle");
+            if (fight.inBattle && target) faceTo(target->node().position().x);
+            if (fight._currentState == PlayerState::idle) playAnimation("idle");
             break;
         case PlayerState::run:
             DoMove();
@@ -72,48 +72,48 @@ void PlayerObj::update() {
         default:
             return;
     }
-    if ((_currentState != PlayerState::idle && _currentState != PlayerState::run) || !inBattle) return;
+    if ((fight._currentState != PlayerState::idle && fight._currentState != PlayerState::run) || !fight.inBattle) return;
 
     // A queued skill goes first and needs no target; a silenced unit keeps its queue for later.
-    if (!skillCastIndexArray.empty() && !silenced) {
-        const int i = skillCastIndexArray.front();
+    if (!skill.skillCastIndexArray.empty() && !control.silenced) {
+        const int i = skill.skillCastIndexArray.front();
         // Queued before the skill list was rebuilt (fetters recounted between battles): it names
         // no skill any more and would fail every frame.
-        if (i < 0 || static_cast<size_t>(i) >= skills.size()) {
-            skillCastIndexArray.erase(skillCastIndexArray.begin());
+        if (i < 0 || static_cast<size_t>(i) >= skill.skills.size()) {
+            skill.skillCastIndexArray.erase(skill.skillCastIndexArray.begin());
             return;
         }
         castSkill(i, nullptr, nullptr, -1, false);
-        if (i >= 0 && static_cast<size_t>(i) < skillCDNow.size() && static_cast<size_t>(i) < skillCD.size())
-            skillCDNow[static_cast<size_t>(i)] = skillCD[static_cast<size_t>(i)];
-        if (!skillCastIndexArray.empty()) skillCastIndexArray.erase(skillCastIndexArray.begin());
+        if (i >= 0 && static_cast<size_t>(i) < skill.skillCDNow.size() && static_cast<size_t>(i) < skill.skillCD.size())
+            skill.skillCDNow[static_cast<size_t>(i)] = skill.skillCD[static_cast<size_t>(i)];
+        if (!skill.skillCastIndexArray.empty()) skill.skillCastIndexArray.erase(skill.skillCastIndexArray.begin());
         triggerPassiveSkill(triggerCode::queuedCast, nullptr, 0);
         return;
     }
     if (!target) return;
-    if (attackCDNow <= 0 && attackDistance > 0.8f * distanceTo(*target)) {
+    if (skill.attackCDNow <= 0 && stats.attackDistance > 0.8f * distanceTo(*target)) {
         castSkill(-1, nullptr, nullptr, -1, false);
-        attackCDNow = attackInterval();
+        skill.attackCDNow = attackInterval();
         return;
     }
     renewMovePos();
 }
 
 void PlayerObj::renewTargetBase() {
-    if (taunted) return;
+    if (control.taunted) return;
     BattleContext* m = game();
     if (!m) return;
-    if (PlayerObj* t = targetBase.get()) {
+    if (PlayerObj* t = fight.targetBase.get()) {
         if (t->isDead()) {
             triggerPassiveSkill(triggerCode::targetDied, nullptr, 0);
-            targetBase.reset();
+            fight.targetBase.reset();
         } else if (!checkCanBeTargeted(*t)) {
-            targetBase.reset();
+            fight.targetBase.reset();
         }
     } else {
-        targetBase.reset();
+        fight.targetBase.reset();
     }
-    PlayerObj* current = targetBase.get();
+    PlayerObj* current = fight.targetBase.get();
 
     // Closest opposing unit; the current target is kept until another is strictly closer.
     auto closest = [&](auto& list) {
@@ -131,71 +131,71 @@ void PlayerObj::renewTargetBase() {
         return choice;
     };
 
-    if (!isSelf) {
+    if (!fight.isSelf) {
         if (PlayerObj* choice = closest(m->soliderGroup)) {
-            targetBase = choice;
+            fight.targetBase = choice;
             faceTo(choice->node().position().x);
         }
         return;
     }
     if (checkBuff(statusType::lowestDefenceTarget)) {
         // The enemy of lowest defence, wherever it stands.
-        int v = current ? current->attribute[1] : 999999;
+        int v = current ? current->stats.attribute[1] : 999999;
         PlayerObj* choice = nullptr;
         for (auto& handle : m->enemyGroup) {
             PlayerObj* c = handle.get();
             if (!c || !checkCanBeTargeted(*c)) continue;
-            if (c->attribute[1] < v) {
+            if (c->stats.attribute[1] < v) {
                 choice = c;
-                v = c->attribute[1];
+                v = c->stats.attribute[1];
             }
         }
-        if (choice) targetBase = choice;
+        if (choice) fight.targetBase = choice;
         return;
     }
-    if (PlayerObj* choice = closest(m->enemyGroup)) targetBase = choice;
+    if (PlayerObj* choice = closest(m->enemyGroup)) fight.targetBase = choice;
 }
 
 void PlayerObj::SetMovePos(engine::Vec3 pos) {
     if (isDead()) return;
-    _goalPos = {pos.x, pos.y, 0};
-    _currentState = PlayerState::run;
+    body._goalPos = {pos.x, pos.y, 0};
+    fight._currentState = PlayerState::run;
     playAnimation("run");
 }
 
 void PlayerObj::DoMove() {
     engine::Node& self = node();
     const engine::Vec3 pos = self.position();
-    const float dx = _goalPos.x - pos.x, dy = _goalPos.y - pos.y;
+    const float dx = body._goalPos.x - pos.x, dy = body._goalPos.y - pos.y;
     // Within about 0.316 of the goal the unit has arrived.
     if (dx * dx + dy * dy < 0.1f) {
         playAnimation("idle");
-        _currentState = PlayerState::idle;
+        fight._currentState = PlayerState::idle;
         return;
     }
-    const engine::Vec3 diff = _goalPos - pos;
+    const engine::Vec3 diff = body._goalPos - pos;
     const float len = diff.length();
     const engine::Vec3 dir{diff.x / len, diff.y / len, diff.z / len};
-    if (inBattle) {
-        _charMS = 2 + moveSpeedAdd;
-        if (kuangRatio[1] > 0) _charMS *= kuangRatio[1] * missingBlood() + 1;
+    if (fight.inBattle) {
+        body._charMS = 2 + mods.moveSpeedAdd;
+        if (mods.kuangRatio[1] > 0) body._charMS *= mods.kuangRatio[1] * missingBlood() + 1;
     } else {
-        _charMS = 8;  // heroes hurry to their places between rooms
+        body._charMS = 8;  // heroes hurry to their places between rooms
     }
-    self.setPosition(pos + dir * _charMS * world().time.deltaTime);
-    if (engine::SpriteRig* rig = _spriteRig.get()) {
+    self.setPosition(pos + dir * body._charMS * world().time.deltaTime);
+    if (engine::SpriteRig* rig = body._spriteRig.get()) {
         if (dir.x > 0)
-            rig->node().setLocalScale({-scaleBase, scaleBase, 1});
+            rig->node().setLocalScale({-body.scaleBase, body.scaleBase, 1});
         else if (dir.x < 0)
-            rig->node().setLocalScale({scaleBase, scaleBase, 1});
+            rig->node().setLocalScale({body.scaleBase, body.scaleBase, 1});
     }
 }
 
 void PlayerObj::renewMovePos() {
-    PlayerObj* t = targetBase.get();
+    PlayerObj* t = fight.targetBase.get();
     if (!t) return;
-    const float reach = 0.8f * attackDistance;
-    if (!(attackDistance < 0.8f * distanceTo(*t))) return;
+    const float reach = 0.8f * stats.attackDistance;
+    if (!(stats.attackDistance < 0.8f * distanceTo(*t))) return;
     const engine::Vec3 me = node().position();
     const float tx = t->node().position().x;
     SetMovePos({tx >= me.x ? tx - reach : tx + reach, me.y, 0});

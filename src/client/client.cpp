@@ -14,8 +14,12 @@
 #include "client/mixer_audio.h"
 #include "client/renderer.h"
 #include "client/sprite_library.h"
+#include "client/window_icon.h"
+#include "client/window_size.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/resources.h"
+#include "engine/sprite_names.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
@@ -77,18 +81,21 @@ ClientWindow::ClientWindow(engine::World& world, const RenderAssets& assets, con
     videoStarted_ = true;
 
     int w = o.width, h = o.height;
-    SDL_Rect usable;
+    bool fullscreen = o.fullscreen;
+    SDL_Rect usable, display;
     // The drivers that draw without a display have no desktop to fit (their "display" is a
     // made-up size): their window keeps the size asked for.
     if (!o.hidden && !drawsWithoutDisplay(SDL_GetCurrentVideoDriver()) && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
         usable.w > 0 && usable.h > 0) {
-        // A window larger than the desktop shrinks to fit, keeping the logical aspect.
-        double s = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.95 / h});
-        w = static_cast<int>(w * s);
-        h = static_cast<int>(h * s);
+        // A whole multiple of the logical screen, so art pixels and glyphs stay whole.
+        if (SDL_GetDisplayBounds(0, &display) != 0) display = usable;
+        const WindowPlacement p = initialWindow(w, h, usable.w, usable.h, display.w, display.h);
+        w = p.width;
+        h = p.height;
+        fullscreen = fullscreen || p.fullscreen;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Threefold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) throw NoDisplay(fmt::format("the window will not open: {}", SDL_GetError()));
     SDL_SetWindowMinimumSize(window_, 320, 180);
@@ -110,6 +117,10 @@ ClientWindow::ClientWindow(engine::World& world, const RenderAssets& assets, con
     for (const auto& [alias, atlas] : assets.atlases)
         if (atlas) library_->addAtlas(alias, *atlas);
     library_->loadAll();
+    // The game's own icon in the task bar and the window's title (16 art pixels, 4 screen pixels each).
+    // Quietly without it: an assets folder of a test need not carry the icon's atlas.
+    if (world.resources().exists(locateSprite(windowIconSprite).atlas))
+        if (const engine::Sprite* icon = library_->find(windowIconSprite)) setWindowIcon(window_, *icon, 4);
     textures_ = std::make_unique<SpriteTextures>(sdl_, *library_);
     text_ = std::make_unique<TextCache>(sdl_, o.fontDir);
     renderer_ = std::make_unique<Renderer>(sdl_, world, *textures_, *text_, assets.language);
@@ -207,7 +218,8 @@ void ClientWindow::handleEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
-                    if (!onBack || !onBack()) closing_ = true;
+                    // Esc never quits: the game's back action, or nothing. Only closing the window does.
+                    if (onBack) onBack();
                     break;
                 case SDLK_F11: toggleFullscreen(); break;
                 case SDLK_SPACE:

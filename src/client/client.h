@@ -82,7 +82,7 @@ public:
     // Writes the logical screen as a PNG; false with the reason in error.
     bool savePng(const std::string& path, std::string* error = nullptr);
 
-    // Esc: the back action. Unset, or answering false, closes the window.
+    // Esc: the back action (true when it did something). Esc never closes the window.
     std::function<bool()> onBack;
     // Space: the "next" action. Unset: clickNextButton.
     std::function<void()> onNext;
@@ -115,6 +115,9 @@ private:
     bool vsync_ = false;
 };
 
+// The sprite the window takes its icon from (the atlas "icon/home", made with the desktop entry's).
+inline constexpr const char* windowIconSprite = "icon/home/appIcon";
+
 // Clicks the first active, interactable node named "nextButton" (the run screen's) through the
 // input queue, so a cover over it stops the click as it would stop the mouse. False: none.
 bool clickNextButton(engine::World& world);
@@ -129,7 +132,7 @@ struct RunOptions {
     // The assets of the world being shown, asked for when the window opens on its first frame
     // (the game has loaded them by then).
     std::function<RenderAssets(engine::World&)> assets;
-    // Esc: what the game does with it (true when it took it); unset or false closes the window.
+    // Esc: what the game does with it (true when it took it); unset, Esc does nothing.
     std::function<bool(engine::World&)> onBack;
 };
 

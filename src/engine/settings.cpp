@@ -94,6 +94,12 @@ Json parseStrict(std::string_view text, const std::string& where) {
     return j;
 }
 
+// Exactly `digits` lower-case hexadecimal digits.
+bool isHex(const std::string& text, size_t digits) {
+    return text.size() == digits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 std::optional<int> packageTypeOf(std::string_view text) {
     int v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -127,18 +133,26 @@ Settings Settings::parse(std::string_view text, const std::string& where) {
     for (const auto& t : F::texts) s.*t.field = textMember(j, t.member, where, t.member);
 
     const Json& codes = j.at(F::giftCodes);
-    if (!codes.is_array()) fail(where, fmt::format("member '{}' must be a list", F::giftCodes));
-    for (size_t i = 0; i < codes.size(); ++i) {
-        std::string prefix = fmt::format("{}[{}]", F::giftCodes, i);
-        const Json& c = codes[i];
-        if (!c.is_object()) fail(where, fmt::format("member '{}' must be an object", prefix));
-        checkMembers(c, {"code", "kind", "amount"}, where, prefix + ".");
-        GiftCode g{textMember(c, "code", where, prefix + ".code"), intMember(c, "kind", where, prefix + ".kind"),
-                   intMember(c, "amount", where, prefix + ".amount")};
-        if (g.code.empty()) fail(where, fmt::format("member '{}.code' must not be empty", prefix));
-        for (const GiftCode& earlier : s.giftCodes_)
-            if (earlier.code == g.code) fail(where, fmt::format("member '{}.code' repeats an earlier code", prefix));
-        s.giftCodes_.push_back(std::move(g));
+    if (!codes.is_object()) fail(where, fmt::format("member '{}' must be an object", F::giftCodes));
+    const std::string prefix = std::string(F::giftCodes) + ".";
+    checkMembers(codes, {"salt", "rounds", "hashes"}, where, prefix);
+    GiftCodeHashes& g = s.giftCodes_;
+    g.salt = textMember(codes, "salt", where, prefix + "salt");
+    if (g.salt.empty() || !isHex(g.salt, g.salt.size()) || g.salt.size() % 2 != 0)
+        fail(where, fmt::format("member '{}salt' must be bytes in hexadecimal", prefix));
+    g.rounds = intMember(codes, "rounds", where, prefix + "rounds");
+    if (g.rounds < 1 || g.rounds > kGiftCodeRoundsMax)
+        fail(where, fmt::format("member '{}rounds' must be 1-{}, not {}", prefix, kGiftCodeRoundsMax, g.rounds));
+    const Json& hashes = codes.at("hashes");
+    if (!hashes.is_array()) fail(where, fmt::format("member '{}hashes' must be a list", prefix));
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        const std::string path = fmt::format("{}hashes[{}]", prefix, i);
+        if (!hashes[i].is_string()) fail(where, fmt::format("member '{}' must be a text", path));
+        std::string h = hashes[i].get<std::string>();
+        if (!isHex(h, 64)) fail(where, fmt::format("member '{}' must be 64 lower-case hexadecimal digits", path));
+        if (std::find(g.hashes.begin(), g.hashes.end(), h) != g.hashes.end())
+            fail(where, fmt::format("member '{}' repeats an earlier code", path));
+        g.hashes.push_back(std::move(h));
     }
     return s;
 }
@@ -176,7 +190,7 @@ std::string Settings::describe() const {
         else
             out += fmt::format(" {}=\"{}\"", t.member, v);
     }
-    out += fmt::format(" {}={}", F::giftCodes, giftCodes_.size());
+    out += fmt::format(" {}={}", F::giftCodes, giftCodes_.hashes.size());
     return out;
 }
 

@@ -8,10 +8,13 @@
 
 namespace engine {
 
-struct GiftCode {
-    std::string code;
-    int kind = 0;
-    int amount = 0;
+// The gift codes as the build ships them: never the codes themselves, only their PBKDF2-HMAC-SHA256
+// digests under one salt, so reading the file does not give a code away. A typed text matches
+// when its digest is one of these (byte for byte: exact and case-sensitive).
+struct GiftCodeHashes {
+    std::string salt;                 // hexadecimal
+    int rounds = 0;                   // PBKDF2 iterations
+    std::vector<std::string> hashes;  // 32-byte digests, lower-case hexadecimal
 };
 
 // The settings supplied with the build (assets/settings.json), then overridden by the environment,
@@ -20,7 +23,7 @@ struct GiftCode {
 class Settings {
 public:
     // Strict: an unknown member, a missing member or a wrong type throws std::runtime_error naming
-    // the file and the member ("giftCodes[1].amount").
+    // the file and the member ("giftCodes.hashes[1]").
     static Settings load(const std::filesystem::path& file);
     static Settings parse(std::string_view text, const std::string& where);
 
@@ -43,7 +46,7 @@ public:
     const std::string& cloudAdminKey() const { return cloudAdminKey_; }
     const std::string& adSlotId() const { return adSlotId_; }
     const std::string& locationServiceUrl() const { return locationServiceUrl_; }
-    const std::vector<GiftCode>& giftCodes() const { return giftCodes_; }
+    const GiftCodeHashes& giftCodes() const { return giftCodes_; }
 
     // Throws std::invalid_argument outside 0-5.
     void setPackageType(int value);
@@ -56,13 +59,14 @@ public:
     void setCloudAdminKey(std::string value) { cloudAdminKey_ = std::move(value); }
     void setAdSlotId(std::string value) { adSlotId_ = std::move(value); }
     void setLocationServiceUrl(std::string value) { locationServiceUrl_ = std::move(value); }
-    void setGiftCodes(std::vector<GiftCode> value) { giftCodes_ = std::move(value); }
+    void setGiftCodes(GiftCodeHashes value) { giftCodes_ = std::move(value); }
 
     // One line safe for logs: plain values as they are, secrets as "(set)"/"(empty)", and only the
     // number of gift codes, since a code is as good as the reward it unlocks.
     std::string describe() const;
 
     static constexpr int kPackageTypeMax = 5;
+    static constexpr int kGiftCodeRoundsMax = 10'000'000;
 
 private:
     friend struct SettingsFields;
@@ -76,7 +80,7 @@ private:
     std::string cloudAdminKey_;
     std::string adSlotId_;
     std::string locationServiceUrl_;
-    std::vector<GiftCode> giftCodes_;
+    GiftCodeHashes giftCodes_;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "home/talent_tree.h"
 #include "run/run_context.h"
 #include "run/snapshot_check.h"
+#include "services/guide.h"
 #include "services/tools.h"
 
 namespace {
@@ -69,6 +70,8 @@ void systemControl::awake() {
     buttonOf(self, "Canvas/hardStep/left").onClick.addListener([this] { changeHardStep(true); });
     buttonOf(self, "Canvas/hardStep/right").onClick.addListener([this] { changeHardStep(false); });
     buttonOf(self, "Canvas/hardStep/info").onClick.addListener([this] { showStepTips(); });
+    if (self.find("Canvas/settingButton"))
+        buttonOf(self, "Canvas/settingButton").onClick.addListener([this] { showSetting(); });
 }
 
 engine::SaveStore& systemControl::store() const {
@@ -132,10 +135,11 @@ void systemControl::startUp() {
     Tools& t = *tools;
     engine::World& w = world();
     const int flavour = packageType();
-    t.initData(startupTables, startupArt);
+    // A home screen built again for a new language keeps what the first one loaded and started.
+    if (!reloaded) t.initData(startupTables, startupArt);
     if (engine::Label* label = startButtonText.get()) label->text = t.getLocalString("startGame");
     // Starting the ad SDK and loading the first rewarded ad comes with the rewarded-ads module.
-    if (flavour <= 2) engine::logInfo("rewarded ads: no ad SDK on the desktop; no ad loaded");
+    if (flavour <= 2 && !reloaded) engine::logInfo("rewarded ads: no ad SDK on the desktop; no ad loaded");
 
     // The store's own encryption covers every key, so the profile needs no settings object per write.
     const ProfileCopies copies =
@@ -156,8 +160,12 @@ void systemControl::startUp() {
     placeScenery();
     placeTeam();
     playMusic();
-    // The tutorial from guide step 100 (while guideStep is 0) comes with the tutorial guide.
-    if (flavour == 1 || flavour == 2 || flavour == 5) startLimiter();
+    // The tutorial: its first chain while the profile is still in it; the guide tells when it ends.
+    // Like the limiter it starts once per process, not again when a new language builds the home
+    // screen anew (`reloaded`).
+    guideOf(t).finished.connect(*this, [this] { guideStep = 1; });
+    if (!reloaded && guideStep == 0) t.goGuide(100);
+    if (!reloaded && (flavour == 1 || flavour == 2 || flavour == 5)) startLimiter();
     startedUp = true;
 }
 
@@ -222,16 +230,19 @@ void systemControl::playMusic() {
 void systemControl::startLimiter() {
     engine::World& w = world();
     if (!limiter) limiter = std::make_unique<LocalPlayTimeLimiter>(w);
-    // Held paused until the limiter lets the player in.
-    w.time.timeScale = 0;
+    // Held paused until the limiter lets the player in: one pause on the counter, so the
+    // tutorial's pause (its first chain may already be shown) outlives the limiter's.
+    tools->changePause(1);
+    auto held = std::make_shared<bool>(true);
     limiter->configure(true, packageType() == 2);
     // A new player id for code 1001 comes with the online services.
     auto playerId = [this] { return store().loadOr<std::string>("playerId", ""); };
     auto answer = std::make_shared<std::function<void(int)>>();
-    *answer = [this, playerId, weakAnswer = std::weak_ptr<std::function<void(int)>>(answer)](int code) {
+    *answer = [this, playerId, held, weakAnswer = std::weak_ptr<std::function<void(int)>>(answer)](int code) {
         if (code == PlayTimeLimiter::mayPlay) {
             limiter->enterGame();
-            world().time.timeScale = 1;
+            if (*held) tools->changePause(-1);
+            *held = false;
         } else if (code == PlayTimeLimiter::switchAccount || code == PlayTimeLimiter::tryAgain) {
             if (auto again = weakAnswer.lock()) limiter->start(playerId(), *again);
         }

@@ -41,6 +41,11 @@ public:
     void startButtonEvent();
     void changeHardStep(bool left);
     void showStepTips();
+    void showSetting();  // home/settings_panel.cpp
+
+    // The home screen starts again at the end of this frame (a new language): the home scene
+    // builds it anew, without start-up's one-time set-up.
+    void reloadHome();
 
     // Shows the chosen step on the selector and which arrows can move it.
     void renewHardStep(int step);
@@ -82,6 +87,10 @@ public:
     // --- what the home and run scenes watch
     bool startedUp = false;
     bool quitRequested = false;  // the player declined the consent dialog
+    bool reloadRequested = false;  // reloadHome() was asked for
+    // Set by the home scene before create() when an earlier home screen of this process ran the
+    // start-up: the tables, the ad SDK, the online services and the limiter are not started again.
+    bool reloaded = false;
     engine::Weak<engine::Node> runNode;  // the "mainGame" object of the run in progress
     RunContext* run() const;
 

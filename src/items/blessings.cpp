@@ -23,9 +23,9 @@ int f0Of(const std::vector<float>& factor, int id) {
 
 void addActive(PlayerObj& unit, int skill) {
     const skillMeta& meta = Tools::current().skillConfig[skill];
-    unit.skills.push_back({skill, 0});
-    unit.skillCDNow.push_back(meta.skillCDStart);
-    unit.skillCD.push_back(meta.skillCD);
+    unit.skill.skills.push_back({skill, 0});
+    unit.skill.skillCDNow.push_back(meta.skillCDStart);
+    unit.skill.skillCD.push_back(meta.skillCD);
 }
 
 bool hasFetter(const solider& s, int fetter) {
@@ -57,8 +57,8 @@ int heroCount(const solider& s, int effectType) {
             for (const auto& slot : s.equips)
                 if (slot[0] > 0 && t.equipConfig[slot[0]].quality == 4) return 1;
             return 0;
-        case blessType::longRangePassive: return s.attackDistance > 3 ? 1 : 0;
-        case blessType::shortRangePassive: return s.attackDistance < 3 ? 1 : 0;
+        case blessType::longRangePassive: return s.stats.attackDistance > 3 ? 1 : 0;
+        case blessType::shortRangePassive: return s.stats.attackDistance < 3 ? 1 : 0;
         case blessType::lowHealthPassive:
             return s.bloodMax > 0 && static_cast<float>(s.bloodNow) / static_cast<float>(s.bloodMax) < 0.3f ? 1 : 0;
         default: return 0;
@@ -140,8 +140,8 @@ void blessState::doBless(int type) {
 
 void blessState::blessBattleStart() {
     const Tools& t = Tools::current();
-    PlayerObj* nonameUnit = run_.noname.get();
-    const auto& soliderGroup = run_.soliderGroup;
+    PlayerObj* nonameUnit = run_.battle().noname.get();
+    const auto& soliderGroup = run_.battle().soliderGroup;
     auto heroAt = [this](size_t i) { return run_.heroAt(i); };
     for (int id : blessBag) {
         const blessMeta& m = t.blessConfig[id];
@@ -160,9 +160,9 @@ void blessState::blessBattleStart() {
                         for (const auto& e : s->fetter)
                             if (e[0] == m.fetter && e[1] >= m.triggerLevel &&
                                 type == blessType::fetterPassive)
-                                s->passiveSkills.push_back(f0);
+                                s->skill.passiveSkills.push_back(f0);
                     } else {
-                        for (int n = heroCount(*s, type); n > 0; --n) s->passiveSkills.push_back(f0);
+                        for (int n = heroCount(*s, type); n > 0; --n) s->skill.passiveSkills.push_back(f0);
                     }
                 }
             } else if (m.triggerLevel == -100) {
@@ -172,7 +172,7 @@ void blessState::blessBattleStart() {
                     const solider* s = i < soliderGroup.size() ? heroAt(i) : nullptr;
                     all = all && s && hasFetter(*s, m.fetter);
                 }
-                if (all && nonameUnit) nonameUnit->passiveSkills.push_back(f0);
+                if (all && nonameUnit) nonameUnit->skill.passiveSkills.push_back(f0);
             } else {
                 int living = 0;
                 for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
@@ -180,18 +180,18 @@ void blessState::blessBattleStart() {
                 if (living < -m.triggerLevel) continue;
                 if (type == blessType::fetterTeamPassive) {
                     for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-                        if (solider* s = heroAt(i); s && !s->isDead()) s->passiveSkills.push_back(f0);
+                        if (solider* s = heroAt(i); s && !s->isDead()) s->skill.passiveSkills.push_back(f0);
                 } else if (nonameUnit) {
-                    nonameUnit->passiveSkills.push_back(f0);
+                    nonameUnit->skill.passiveSkills.push_back(f0);
                 }
             }
         } else if (type == blessType::partyPassive) {
-            if (nonameUnit) nonameUnit->passiveSkills.push_back(f0);
+            if (nonameUnit) nonameUnit->skill.passiveSkills.push_back(f0);
         } else if (type == blessType::partySkill) {
             if (nonameUnit) addActive(*nonameUnit, f0);
         } else if (type == blessType::heroAndSummonPassive) {
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-                if (solider* s = heroAt(i); s && !s->isDead()) s->passiveSkills.push_back(f0);
+                if (solider* s = heroAt(i); s && !s->isDead()) s->skill.passiveSkills.push_back(f0);
         }
     }
 }

@@ -25,7 +25,7 @@ int coinState::changeCoin(coinChange type, int num, engine::Node* rePos) {
             coinNum -= num;
             battlePurchaseCount += num;
             // Drawn on every spend, refund or not, so the run's draws do not depend on the talent.
-            const int roll = run_.randomBase.Next(0, 100);
+            const int roll = run_.battle().randomBase.Next(0, 100);
             if (run_.getAllTalentSkillData(talentType::purchaseRefund) > static_cast<float>(roll))
                 changeCoin(coinChange::gain, static_cast<int>(static_cast<float>(num) * 0.5f), nullptr);
             if (coinNum <= 0) run_.doBless(blessType::coinsWhenBroke);

@@ -29,7 +29,7 @@ void evilEnergyState::getAEvilEnergy(int id, std::function<void()> callback, boo
         });
         return;
     }
-    const bool redraw = run_.curEffectValue(20) > 0 && canRe;
+    const bool redraw = run_.battle().curEffectValue(20) > 0 && canRe;
     run_.itemView().showCurseOffer(
         id, redraw,
         [self, id, callback] {
@@ -94,10 +94,10 @@ const evilEnergyMeta* evilEnergyState::getEvilEnergyData(int effectType) const {
 // Types 0, 1 and 6 hand out skills, once per curse held; the battle-start caller skips this step
 // while the yin/yang roll has switched the curses off.
 void evilEnergyState::evilEnergyBattleStart() {
-    if (run_.zhuge) return;
+    if (run_.battle().zhuge) return;
     const Tools& t = Tools::current();
-    PlayerObj* nonameUnit = run_.noname.get();
-    const auto& soliderGroup = run_.soliderGroup;
+    PlayerObj* nonameUnit = run_.battle().noname.get();
+    const auto& soliderGroup = run_.battle().soliderGroup;
     auto heroAt = [this](size_t i) { return run_.heroAt(i); };
     for (int id : evilEnergy) {
         const evilEnergyMeta& e = t.evilEnergyConfig[id];
@@ -108,16 +108,16 @@ void evilEnergyState::evilEnergyBattleStart() {
         const int f0 = static_cast<int>(e.effectFactor[0]);
         if (e.effectType == curseType::heroPassive) {
             for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
-                if (solider* s = heroAt(i)) s->passiveSkills.push_back(f0);
+                if (solider* s = heroAt(i)) s->skill.passiveSkills.push_back(f0);
         } else if (!nonameUnit) {
             continue;
         } else if (e.effectType == curseType::partyPassive) {
-            nonameUnit->passiveSkills.push_back(f0);
+            nonameUnit->skill.passiveSkills.push_back(f0);
         } else {
             const skillMeta& meta = t.skillConfig[f0];
-            nonameUnit->skills.push_back({f0, 0});
-            nonameUnit->skillCDNow.push_back(meta.skillCDStart);
-            nonameUnit->skillCD.push_back(meta.skillCD);
+            nonameUnit->skill.skills.push_back({f0, 0});
+            nonameUnit->skill.skillCDNow.push_back(meta.skillCDStart);
+            nonameUnit->skill.skillCD.push_back(meta.skillCD);
         }
     }
 }

@@ -125,12 +125,12 @@ void equipState::getALevelRandomEquip() {
     const auto& rows = inventoryTools().constConfig[0].autoChessRatio;
     if (equipShopLevel < 1 || equipShopLevel > static_cast<int>(rows.size()))
         throw DataFault("autoChessRatio has no row for shop level " + std::to_string(equipShopLevel));
-    const int r = run_.randomBase.Next(0, 100);
+    const int r = run_.battle().randomBase.Next(0, 100);
     const int quality = autoChessQuality(rows[static_cast<size_t>(equipShopLevel - 1)], r);
     const std::vector<int>& pool = equipPool.at(static_cast<size_t>(quality));
     if (pool.empty())
         throw DataFault("the equipment pool of quality " + std::to_string(quality) + " is empty");
-    const int pick = run_.randomBase.Next(0, static_cast<int>(pool.size()));
+    const int pick = run_.battle().randomBase.Next(0, static_cast<int>(pool.size()));
     getAEquip(pool[static_cast<size_t>(pick)], 0);
 }
 
@@ -154,8 +154,8 @@ int equipState::equipSlotUnlockPrice(int hero) const {
 }
 
 void equipState::askUnlockEquipSlot(int hero, int slot) {
-    if (run_.inBattle || slot < 0 || slot > 3 || equipAt(hero, slot)[0] != -2) return;
-    engine::Node* parent = run_.canvas.get();
+    if (run_.battle().inBattle || slot < 0 || slot > 3 || equipAt(hero, slot)[0] != -2) return;
+    engine::Node* parent = run_.battle().canvas.get();
     if (!parent) return;
     const int price = equipSlotUnlockPrice(hero);
     engine::Weak<ItemContext> self(&run_);
@@ -255,7 +255,7 @@ void equipState::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
         return;
     }
     renewEquip(soliderIndex, equipIndex);  // the icon waits on its anchor for the answer
-    engine::Node* parent = run_.canvas.get();
+    engine::Node* parent = run_.battle().canvas.get();
     if (!parent) return;
     Tools& t = inventoryTools();
     engine::Weak<ItemContext> self(&run_);
@@ -280,11 +280,11 @@ void equipState::dropEquip(int soliderIndex, int equipIndex, ItemPair target) {
 }
 
 bool equipState::equipDraggable(int soliderIndex, int equipIndex) const {
-    return !run_.inBattle && !run_.gameEndState && equipAt(soliderIndex, equipIndex)[0] >= 0;
+    return !run_.battle().inBattle && !run_.gameEndState && equipAt(soliderIndex, equipIndex)[0] >= 0;
 }
 
 void equipState::endEquipDrag(int soliderIndex, int equipIndex, ItemPair target) {
-    if (run_.inBattle) {
+    if (run_.battle().inBattle) {
         renewEquip(soliderIndex, equipIndex);
         return;
     }

@@ -77,14 +77,14 @@ void solider::recheckFetter() {
     if (b116 && std::none_of(fetter.begin(), fetter.end(), [](const auto& e) { return e[0] == 8; }))
         fetter.push_back({8, 0});
 
-    skills.clear();
-    for (const auto& e : fetter) skills.push_back({t.fetterConfig[e[0]].skillId * 10 + e[1], e[1]});
+    skill.skills.clear();
+    for (const auto& e : fetter) skill.skills.push_back({t.fetterConfig[e[0]].skillId * 10 + e[1], e[1]});
 
     engine::World& world = this->world();
     for (auto& aura : fetterEffect)
         if (engine::Node* a = aura.get()) world.destroy(a);
     fetterEffect.clear();
-    engine::SpriteRig* rig = _spriteRig.get();
+    engine::SpriteRig* rig = body._spriteRig.get();
     engine::Node* body = rig ? rig->node().find("UnitRoot/Root/BodySet/P_Body") : nullptr;
     if (body && !isDead()) {
         auto tpl = t.loadTemplate("fire/Fire_26");

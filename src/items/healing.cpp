@@ -5,20 +5,20 @@
 
 void ItemContext::singleHeal(int HPNum) {
     solider* weakest = nullptr;
-    for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
+    for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i) {
         solider* s = heroAt(i);
         // Strictly less: among equals the first in team order is the one healed.
         if (s && (!weakest || s->bloodNow < weakest->bloodNow)) weakest = s;
     }
     if (!weakest) return;
     if (weakest->bloodNow == 0)
-        weakest->reborn(HPNum, false, !inBattle);
+        weakest->reborn(HPNum, false, !battle().inBattle);
     else
         weakest->changeBlood(hpChange::heal, HPNum, nullptr, damageType::other, {});
 }
 
 void ItemContext::groupHeal(int type, float HPRatio) {
-    for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i) {
+    for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i) {
         solider* s = heroAt(i);
         if (!s) continue;
         const int amount = type == 0 ? static_cast<int>(static_cast<float>(s->bloodMax - s->bloodNow) * HPRatio)

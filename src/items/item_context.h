@@ -24,8 +24,13 @@ class solider;
 
 using noFactorCall = std::function<void()>;
 
-class ItemContext : public BattleContext {
+class ItemContext : public engine::Component {
   public:
+    // The battle's state, a component beside this one on the run controller's node.
+    BattleContext& battle() const {
+        if (!battle_) battle_ = &battleStateOf(node());
+        return *battle_;
+    }
     // soliderGroup[i] as the hero it is (summoned allies are heroes too), or nullptr.
     solider* heroAt(size_t i) const;
     solider* party() const;
@@ -51,17 +56,17 @@ class ItemContext : public BattleContext {
     bool gameEndState = false;
 
     // --- the battle's questions, answered by the states
-    int coinCount() const override { return purse_.coinNum; }
-    const std::vector<float>* getBlessData(int type) const override { return blessings_.getBlessData(type); }
-    const std::vector<int>& ownedBlessings() const override { return blessings_.blessBag; }
-    void doBless(int type) override { blessings_.doBless(type); }
-    void getARandomEvilEnergy(bool canRe) override { curses_.getARandomEvilEnergy(canRe); }
-    const std::vector<int>& ownedCurses() const override { return curses_.evilEnergy; }
-    const evilEnergyMeta* getEvilEnergyData(int effectType) const override {
+    int coinCount() const { return purse_.coinNum; }
+    const std::vector<float>* getBlessData(int type) const { return blessings_.getBlessData(type); }
+    const std::vector<int>& ownedBlessings() const { return blessings_.blessBag; }
+    void doBless(int type) { blessings_.doBless(type); }
+    void getARandomEvilEnergy(bool canRe) { curses_.getARandomEvilEnergy(canRe); }
+    const std::vector<int>& ownedCurses() const { return curses_.evilEnergy; }
+    const evilEnergyMeta* getEvilEnergyData(int effectType) const {
         return curses_.getEvilEnergyData(effectType);
     }
-    void changeMagicEnergy(int type, int index, int num) override { potions_.changeMagicEnergy(type, index, num); }
-    bool hasPotionIn(int index) const override { return potions_.hasPotionIn(index); }
+    void changeMagicEnergy(int type, int index, int num) { potions_.changeMagicEnergy(type, index, num); }
+    bool hasPotionIn(int index) const { return potions_.hasPotionIn(index); }
 
     // Shuffles with randomBase. j is drawn over [0, count − 1): the last position is never a
     // target of its own draw.
@@ -69,7 +74,7 @@ class ItemContext : public BattleContext {
     std::vector<T>& RandomSortList(std::vector<T>& list) {
         const int count = static_cast<int>(list.size());
         for (int i = 0; i < count; ++i) {
-            int j = randomBase.Next(0, count - 1);
+            int j = battle().randomBase.Next(0, count - 1);
             if (j != i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
         }
         return list;
@@ -84,13 +89,15 @@ class ItemContext : public BattleContext {
     void groupHeal(int type, float HPRatio);
 
     // --- heroes, fetters and talents (items/solider.cpp, fetters.cpp, talents.cpp)
-    float getAllTalentSkillData(int talentSkillType) const override;
+    float getAllTalentSkillData(int talentSkillType) const;
     void recheckFetter(solider& s);
-    PlayerObj& makeSummon(const std::string& resource, engine::Vec3 at) override;
+    PlayerObj& makeSummon(const std::string& resource, engine::Vec3 at);
 
     // --- what the rules ask of the run, answered by the run controller
     // 100: the chapter the run reached.
     virtual int chapterReached() const = 0;
+    // Difficulty modifier k, summed up to the run's difficulty step.
+    virtual float getHardData(int targetHard) const = 0;
     // 102: drops one random loan of the bank.
     virtual void cancelALoan() = 0;
     // The prize wheel of the current room, registered by the wheel while it is open; empty: none.
@@ -110,4 +117,6 @@ class ItemContext : public BattleContext {
     evilEnergyState curses_{*this};
     potionState potions_{*this};
     coinState purse_{*this};
+  private:
+    mutable BattleContext* battle_ = nullptr;
 };

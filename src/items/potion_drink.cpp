@@ -25,7 +25,7 @@ bool gambleTalent(ItemContext& mg) {
     if (!hero || hero->id > 999) return false;
     const int level = hero->talentSkillLevel;
     const int rows = static_cast<int>(Tools::current().heroConfig[hero->id].effect.size());
-    const int r = mg.randomBase.Next(0, 100);
+    const int r = mg.battle().randomBase.Next(0, 100);
     if (static_cast<float>(r) / 100.0f > 0.5f)
         hero->talentSkillLevel = std::min(level + 2, rows - 2);
     else
@@ -48,7 +48,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             if (mg.potions().freeShopping.emit() == 0) engine::reportUnwired("freeShopping");
             return true;
         case potionKind::stepCoins:
-            mg.purse().changeCoin(coinChange::gain, mg.stepNum);
+            mg.purse().changeCoin(coinChange::gain, mg.battle().stepNum);
             return true;
         case potionKind::sellFirstItem: {
             if (!holdsItem(mg)) return false;
@@ -67,7 +67,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             return true;
         }
         case potionKind::partySkill: {
-            PlayerObj* party = mg.noname.get();
+            PlayerObj* party = mg.battle().noname.get();
             if (!party) return false;
             const std::array<int, 2> skill{static_cast<int>(value), 0};
             party->castSkill(-1, &skill, nullptr, -1, false);
@@ -148,13 +148,13 @@ bool potionState::drinkPotion(int index) {
     ++mg.purse().battleUnlockequipCount;
     changeMagicEnergy(2, index, 0);
     if (const std::vector<float>* b117 = mg.getBlessData(blessType::potionRecharge); b117 && !b117->empty()) {
-        const int r = mg.randomBase.Next(0, 100);
+        const int r = mg.battle().randomBase.Next(0, 100);
         if ((*b117)[0] > static_cast<float>(r)) changeMagicEnergy(2, index, 100);
     }
     if (potion.drop) {
         bool kept = false;
         if (const std::vector<float>* b121 = mg.getBlessData(blessType::potionKept); b121 && !b121->empty()) {
-            const int r = mg.randomBase.Next(0, 100);
+            const int r = mg.battle().randomBase.Next(0, 100);
             kept = static_cast<float>(r) < (*b121)[0];
         }
         if (!kept) discardPotion(index);

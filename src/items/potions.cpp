@@ -66,15 +66,15 @@ void potionState::discardPotion(int index) {
 bool potionState::potionUsableNow(int useType) const {
     switch (useType) {
         case potionUse::inBattle:
-            return run_.inBattle;
+            return run_.battle().inBattle;
         case potionUse::inShop:
             return openShopRoom == roomType::equipmentShop || openShopRoom == roomType::potionShop;
         case potionUse::outOfBattle:
-            return !run_.inBattle;
+            return !run_.battle().inBattle;
         case potionUse::always:
             return true;
         case potionUse::inCommonBattle:
-            return run_.inBattle && run_.battleRoomTypeNow == battleCategory::common;
+            return run_.battle().inBattle && run_.battle().battleRoomTypeNow == battleCategory::common;
         default:
             return false;
     }
@@ -92,7 +92,7 @@ int potionState::getRandomPotionId() {
     }
     int id = -1;
     do {
-        const int at = run_.randomBase.Next(0, static_cast<int>(potionPool.size()));
+        const int at = run_.battle().randomBase.Next(0, static_cast<int>(potionPool.size()));
         id = potionPool[static_cast<size_t>(at)];
     } while (held(id));
     return id;

@@ -23,7 +23,7 @@ Tools& heroTools() {
 }
 
 float curEffectOf(const ItemContext& m, int key) {
-    return m.curEffectValue(key);
+    return m.battle().curEffectValue(key);
 }
 
 // Part k of a rig slot's list, growing the list with empty parts as needed.
@@ -42,15 +42,15 @@ void solider::initSolider(ItemContext* _mg, int _id, int _index, bool /*save*/) 
         // A hero whose first talent row is the marker 24 takes the talents of the first hero.
         const heroMeta& meta = heroTools().heroConfig[_id];
         if (!meta.effect.empty() && !meta.effect[0].empty() && meta.effect[0][0] == 24.0f && _mg &&
-            !_mg->soliderGroup.empty())
+            !_mg->battle().soliderGroup.empty())
             if (solider* first = _mg->heroAt(0)) talentSkillId = first->id;
     }
     const float extraMax = _mg ? _mg->getHardData(11) : 0.0f;
     const float extraStart = _mg ? _mg->getHardData(6) : 0.0f;
     const float c16 = _mg ? curEffectOf(*_mg, 16) : 0.0f;
     const int maxHp = static_cast<int>(200 + c16 + extraMax);
-    resetPlayerObj(_mg, true, _id, _index, nullptr, maxHp, std::array<float, 2>{1, extraStart}, nullptr);
-    if (engine::SpriteRig* rig = _spriteRig.get())
+    resetPlayerObj(_mg ? &_mg->battle() : nullptr, true, _id, _index, nullptr, maxHp, std::array<float, 2>{1, extraStart}, nullptr);
+    if (engine::SpriteRig* rig = body._spriteRig.get())
         if (auto hair = rig->parts.find("hair"); hair != rig->parts.end() && !hair->second.empty())
             hairBase = hair->second.front();
 }
@@ -58,7 +58,7 @@ void solider::initSolider(ItemContext* _mg, int _id, int _index, bool /*save*/) 
 void solider::changeSoliderEquip(int pos, int eId, int eLevel) {
     if (pos < 0 || pos > 3) throw DataFault("an equipment slot is 0..3, not " + std::to_string(pos));
     equips[static_cast<size_t>(pos)] = {eId, eLevel};
-    engine::SpriteRig* rig = _spriteRig.get();
+    engine::SpriteRig* rig = body._spriteRig.get();
     if (eId == -2 || !rig) return;
     if (eId == -1) {
         switch (pos) {
@@ -123,7 +123,7 @@ void solider::resetEquipAttr() {
             changes.push_back({row[0], amount});
         }
     }
-    resetPlayerObj(m, true, id, index, &changes, 0, std::nullopt, summoner.get());
+    resetPlayerObj(m ? &m->battle() : nullptr, true, id, index, &changes, 0, std::nullopt, fight.summoner.get());
 }
 
 void solider::onReborn() {
@@ -146,7 +146,7 @@ void solider::startBattle() {
 engine::Node* solider::panel() const {
     ItemContext* m = itemContext();
     if (!m || index < 0 || index > 2) return nullptr;
-    return m->soliderMessageNode[static_cast<size_t>(index)].get();
+    return m->battle().soliderMessageNode[static_cast<size_t>(index)].get();
 }
 
 void solider::reShowSkill() {
@@ -156,13 +156,13 @@ void solider::reShowSkill() {
     if (!layout) return;
     for (auto& c : layout->children()) c->setActive(false);
     const Tools& t = heroTools();
-    for (size_t i = 0; i < skills.size(); ++i) {
+    for (size_t i = 0; i < skill.skills.size(); ++i) {
         engine::Node* icon = layout->find("skill" + std::to_string(i));
         engine::Image* fill = nullptr;
         if (icon) {
             icon->setActive(true);
             if (auto* img = icon->getComponent<engine::Image>())
-                img->sprite = "icon/" + t.skillConfig[skills[i][0]].icon;
+                img->sprite = "icon/" + t.skillConfig[skill.skills[i][0]].icon;
             if (engine::Node* cd = icon->find("cd")) fill = cd->getComponent<engine::Image>();
             if (fill) fill->fillAmount = 0;
         }
@@ -182,10 +182,10 @@ void solider::showProfession() {
 
 void solider::fixedUpdate() {
     ItemContext* m = itemContext();
-    if (!m || index < 0 || index > 2 || !m->inBattle || !inBattle) return;
-    for (size_t i = 0; i < cdFill_.size() && i < skillCDNow.size() && i < skillCD.size(); ++i)
+    if (!m || index < 0 || index > 2 || !m->battle().inBattle || !fight.inBattle) return;
+    for (size_t i = 0; i < cdFill_.size() && i < skill.skillCDNow.size() && i < skill.skillCD.size(); ++i)
         if (engine::Image* fill = cdFill_[i].get())
-            fill->fillAmount = skillCD[i] != 0 ? skillCDNow[i] / skillCD[i] : 0.0f;
+            fill->fillAmount = skill.skillCD[i] != 0 ? skill.skillCDNow[i] / skill.skillCD[i] : 0.0f;
     if (countsAs(professionId::loner) && !isDead()) stepProfession3();
 }
 
@@ -193,7 +193,7 @@ void solider::stepProfession3() {
     ItemContext& m = *itemContext();
     const float x = node().position().x;
     bool accompanied = false;
-    for (auto& h : m.soliderGroup) {
+    for (auto& h : m.battle().soliderGroup) {
         const PlayerObj* other = h.get();
         if (other && other != this && !other->isDead() && std::fabs(other->node().position().x - x) <= 3.7f) {
             accompanied = true;
@@ -206,34 +206,34 @@ void solider::stepProfession3() {
     if (accompanied) {
         if (alone) w.destroy(alone);
         yong.reset();
-        if (!yongwarning) {
+        if (!body.yongwarning) {
             Tools& t = heroTools();
             const engine::Vec3 at = node().position();
-            yongwarning = &t.setAObject(*t.loadTemplate("fire/Fire_25"), node(), at.x, at.y);
+            body.yongwarning = &t.setAObject(*t.loadTemplate("fire/Fire_25"), node(), at.x, at.y);
         }
         return;
     }
     if (!alone) {
-        yong = getABuff(m.noname.get(), statusType::lifeSteal, {0.5f, 0}, -1);
+        yong = getABuff(m.battle().noname.get(), statusType::lifeSteal, {0.5f, 0}, -1);
         m.doWinkEffect("professionIcon3", node());
     }
-    if (engine::Node* marker = yongwarning.get()) {
+    if (engine::Node* marker = body.yongwarning.get()) {
         w.destroy(marker);
-        yongwarning.reset();
+        body.yongwarning.reset();
     }
 }
 
 solider* ItemContext::heroAt(size_t i) const {
-    return i < soliderGroup.size() ? static_cast<solider*>(soliderGroup[i].get()) : nullptr;
+    return i < battle().soliderGroup.size() ? static_cast<solider*>(battle().soliderGroup[i].get()) : nullptr;
 }
 
 solider* ItemContext::party() const {
-    return static_cast<solider*>(noname.get());
+    return static_cast<solider*>(battle().noname.get());
 }
 
 // A hero-side unit from a unit resource that carries the hero class.
 PlayerObj& ItemContext::makeSummon(const std::string& resource, engine::Vec3 at) {
-    engine::Node* parent = soliderParent.get();
+    engine::Node* parent = battle().soliderParent.get();
     if (!parent) throw DataFault("the run controller has no soliderParent");
     engine::World& w = world();
     engine::Node& n = w.templates().instantiate(*heroTools().loadResource(resource), *parent);
@@ -243,9 +243,9 @@ PlayerObj& ItemContext::makeSummon(const std::string& resource, engine::Vec3 at)
         throw DataFault(resource + " carries no solider");
     }
     n.setPosition(at);
-    unit->skills.clear();
-    unit->passiveSkills.clear();
+    unit->skill.skills.clear();
+    unit->skill.passiveSkills.clear();
     // Set up like a hero, with id 0, at the place it is about to take in soliderGroup.
-    unit->initSolider(this, 0, static_cast<int>(soliderGroup.size()), false);
+    unit->initSolider(this, 0, static_cast<int>(battle().soliderGroup.size()), false);
     return *unit;
 }

@@ -6,6 +6,7 @@
 #include "battle/player_obj.h"
 #include "items/item_context.h"
 #include "engine/object.h"
+#include "engine/node.h"
 
 namespace engine {
 class Image;
@@ -43,8 +44,14 @@ class solider : public PlayerObj {
     void onReborn() override;
     bool wearsEquipAboveQuality(int quality) const override;
     // The run this hero belongs to, as the item rules see it.
-    ItemContext* itemContext() const { return static_cast<ItemContext*>(mg.get()); }
+    ItemContext* itemContext() const {
+        if (!run_ && mg) run_ = mg->node().getComponent<ItemContext>();
+        return run_.get();
+    }
     void showProfession();
+    // Takes profession p (items/profession.cpp); a survivor (2) taken by the player (trigger)
+    // brings one talent point, one restored from a snapshot does not.
+    void changeProfession(int p, bool trigger);
 
     void fixedUpdate() override;
     bool wantsFixedUpdate() const override { return true; }
@@ -55,4 +62,5 @@ class solider : public PlayerObj {
     engine::Node* panel() const;
     void stepProfession3();
     std::vector<engine::Weak<engine::Image>> cdFill_;  // "cd" of each shown skill icon
+    mutable engine::Weak<ItemContext> run_;  // found beside the battle state on first use
 };

@@ -23,7 +23,7 @@ float solider::getTalentSkillData(int talentSkillType) const {
 // The sum over the three heroes; a hero without that talent adds nothing.
 float ItemContext::getAllTalentSkillData(int talentSkillType) const {
     float sum = 0;
-    for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+    for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
         if (const solider* s = heroAt(i)) {
             const float v = s->getTalentSkillData(talentSkillType);
             if (v != -1) sum += v;

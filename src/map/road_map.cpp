@@ -81,7 +81,7 @@ void roomNode::refreshRoomType(int i) {
     // The tutorial's second room is a potion shop, whatever the chapter's second level holds.
     const bool guide = i == 1 && m.guideRunning();
     const std::vector<int>& list = candidates(i, m.missionNum, guide);
-    const int k = m.randomBase.Next(0, static_cast<int>(list.size()));
+    const int k = m.battle().randomBase.Next(0, static_cast<int>(list.size()));
     resetType(list[static_cast<size_t>(k)]);
 }
 
@@ -473,7 +473,7 @@ void roadMap::clickCave(int i, int j) {
     roadMapState& state = roadMapStateOf(m);
     engine::World& w = world();
     if (engine::Node* old = state.caveNode.get()) w.destroy(old);
-    engine::Node* canvas = m.canvas.get();
+    engine::Node* canvas = m.battle().canvas.get();
     if (!canvas) throw DataFault("the run controller has no canvas");
     engine::Node& panel = w.templates().instantiate(*Tools::current().loadTemplate("cave"), *canvas);
     state.caveNode = &panel;
@@ -500,7 +500,7 @@ roadMap& placeRoadMap(RunContext& mg, bool loadSave) {
     engine::World& w = mg.world();
     if (engine::Node* old = state.roadMapNode.get()) w.destroy(old);
     state.roadMapNode = nullptr;
-    engine::Node* canvas = mg.canvas.get();
+    engine::Node* canvas = mg.battle().canvas.get();
     if (!canvas) throw DataFault("the run controller has no canvas");
     engine::Node& panel = w.templates().instantiate(*Tools::current().loadTemplate("roadMap"), *canvas);
     state.roadMapNode = &panel;

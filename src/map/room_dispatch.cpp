@@ -102,7 +102,7 @@ void toNextChapter(RunContext& m) {
     if (engine::Node* area = m.roomNode.get())
         for (auto& c : area->children()) w.destroy(c.get());
     setNextShown(m, false);
-    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+    for (size_t i = 0; i < 3 && i < m.battle().soliderGroup.size(); ++i)
         if (solider* s = m.heroAt(i); s && !s->isDead()) {
             const engine::Vec3 at = s->node().position();
             s->SetMovePos({100, at.y, 0});
@@ -112,15 +112,15 @@ void toNextChapter(RunContext& m) {
         RunContext* g = self.get();
         if (!g) return;
         g->setANewMission(false);
-        const engine::Node* parent = g->soliderParent.get();
+        const engine::Node* parent = g->battle().soliderParent.get();
         const float y = parent ? parent->position().y : 0.0f;
         const auto& basePositions = g->tools().constConfig[0].soliderBasePositionX;
         if (basePositions.size() < 2) throw DataFault("soliderBasePositionX needs a start and a step");
-        for (size_t i = 0; i < 3 && i < g->soliderGroup.size(); ++i)
+        for (size_t i = 0; i < 3 && i < g->battle().soliderGroup.size(); ++i)
             if (solider* s = g->heroAt(i); s && !s->isDead()) {
-                s->_currentState = PlayerState::idle;
+                s->fight._currentState = PlayerState::idle;
                 s->node().setPosition({basePositions[1] * static_cast<float>(s->index) - 20, y, 0});
-                s->SetMovePos({g->soliderBaseX(s->index) + 0.5f, y, 0});
+                s->SetMovePos({g->battle().host().soliderBaseX(s->index) + 0.5f, y, 0});
             }
         g->loadNewChapter(g->missionNum, nullptr);
     };
@@ -224,7 +224,7 @@ void roomNode::roomEvent() {
             if (auto* img = c->getComponent<engine::Image>()) img->sprite = elite ? "icon/chest11" : "icon/chest21";
             placeChooseTreasure(*g, cave, 1);
             if (elite) return;
-            for (size_t i = 0; i < 3 && i < g->soliderGroup.size(); ++i)
+            for (size_t i = 0; i < 3 && i < g->battle().soliderGroup.size(); ++i)
                 if (solider* s = g->heroAt(i)) {
                     const int half = s->bloodMax / 2;
                     if (s->isDead())
@@ -239,11 +239,11 @@ void roomNode::roomEvent() {
     switch (roomTypeIndex) {
         case roomType::equipmentShop:
             panelOf<autoChess>(placeRoomObject(m, "autoChess"), "autoChess").initAutoChess(m, inCave);
-            // While the tutorial runs, its step 400 follows: it comes with the tutorial guide.
+            if (m.guideRunning()) Tools::current().goGuide(400);
             break;
         case roomType::potionShop:
             panelOf<potionStore>(placeRoomObject(m, "potionStore"), "potionStore").initPotionStore(m, 0);
-            // While the tutorial runs, its step 500 follows: it comes with the tutorial guide.
+            if (m.guideRunning()) Tools::current().goGuide(500);
             break;
         case roomType::event: {
             // A pool used up (more event rooms than the run's pool held) starts over as at the
@@ -296,11 +296,11 @@ void resumeRoom(RunContext& m) {
     roomNode* room = map->slot(level, index);
     if (!room) throw DataFault("the saved route names a slot that is not on the road map");
     int type = room->roomTypeIndex;
-    if ((m.stepNum + 1) % 14 == 0) {
+    if ((m.battle().stepNum + 1) % 14 == 0) {
         room->resetType(roomType::boss);
         type = roomType::boss;
     }
-    if (m.stepNum == 42) {
+    if (m.battle().stepNum == 42) {
         room->resetType(roomType::finalBattle);
         type = roomType::finalBattle;
     }
@@ -335,6 +335,7 @@ void roomDispatch::startWheel(RunContext& m) {
         if (!g) return;
         if (engine::Node* next = g->nextButtonNode.get()) next->setActive(true);
         placeStartWheel(*g);
+        if (g->guideRunning()) Tools::current().goGuide(200);
     });
 }
 void roomDispatch::resumeRoom(RunContext& m) { ::resumeRoom(m); }

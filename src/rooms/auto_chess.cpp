@@ -68,7 +68,7 @@ void autoChess::initAutoChess(RunContext& _mg, bool /*iC*/) {
     mg = &_mg;
     Tools& t = shopTools();
     engine::Node& root = node();
-    freeRefresh = static_cast<int>(mg->curEffectValue(11));
+    freeRefresh = static_cast<int>(mg->battle().curEffectValue(11));
     const constMeta& c = t.constConfig[0];
     ratio = c.autoChessRatio;
     upgradeShopCost = c.upgradeShopCost;
@@ -185,11 +185,11 @@ void autoChess::refreshShelf() {
     const float talent3 = mg->getAllTalentSkillData(talentType::shopDiscount);
     for (int i = 0; i < places; ++i) {
         const size_t at = static_cast<size_t>(i);
-        const int r = mg->randomBase.Next(0, 100);
+        const int r = mg->battle().randomBase.Next(0, 100);
         const int quality = autoChessQuality(odds, r);
         const std::vector<int>& pool = mg->inventory().equipPool.at(static_cast<size_t>(quality));
         if (pool.empty()) throw DataFault(fmt::format("the equipment pool of quality {} is empty", quality));
-        const int pick = mg->randomBase.Next(0, static_cast<int>(pool.size()));
+        const int pick = mg->battle().randomBase.Next(0, static_cast<int>(pool.size()));
         equipID[at] = pool[static_cast<size_t>(pick)];
         // The tutorial's shelves: the draws above are still taken, so the run stays the same.
         if (guide) {
@@ -225,9 +225,9 @@ void autoChess::refreshShelf() {
     }
     closeTips();
 
-    const int r = mg->randomBase.Next(0, 100);
+    const int r = mg->battle().randomBase.Next(0, 100);
     if (mg->getAllTalentSkillData(talentType::freeShelfItem) > static_cast<float>(r)) {
-        const int gift = mg->randomBase.Next(0, places);
+        const int gift = mg->battle().randomBase.Next(0, places);
         getEquip(gift);
     }
     showRefreshLabel();

@@ -118,7 +118,7 @@ void potionStore::refreshShelf() {
     if (engine::Label* l = priceText[0].get())
         l->text = potionID[1] == -1 ? "0" : std::to_string(fullPotionPrice(t.potionConfig[potionID[1]].price, talent4));
     if (engine::Label* l = priceText[1].get())
-        l->text = mg->curEffectValue(10) > 0 ? "0" : std::to_string(refillPrice(talent4));
+        l->text = mg->battle().curEffectValue(10) > 0 ? "0" : std::to_string(refillPrice(talent4));
 }
 
 void potionStore::showTips(int j) {
@@ -173,7 +173,7 @@ void potionStore::refill() {
     }
     if (mg->purse().changeCoin(coinChange::spend, roomUi::shownNumber(priceText[1].get())) != 1) return;
 
-    engine::Node* canvas = mg->canvas.get();
+    engine::Node* canvas = mg->battle().canvas.get();
     if (!canvas) throw DataFault("the run controller has no canvas");
     engine::World& w = world();
     engine::Node& panel = w.templates().instantiate(*t.loadTemplate("choosePotion"), *canvas);

@@ -73,7 +73,7 @@ const char* categoryName(int roomType) {
 
 // Nobody watches a headless battle: the revive offer is answered "no".
 void declineRevive(mainGame& m) {
-    engine::Node* canvas = m.canvas.get();
+    engine::Node* canvas = m.battle().canvas.get();
     engine::Node* ask = canvas ? canvas->find("askNode") : nullptr;
     engine::Node* no = ask ? ask->find("no") : nullptr;
     if (auto* button = no ? no->getComponent<engine::Button>() : nullptr)
@@ -165,7 +165,7 @@ class BattleScene : public engine::Scene {
                 engine::Node* next = mg.nextButtonNode.get();
                 if (!next || !next->activeSelf()) return "";
                 if (auto* button = next->getComponent<engine::Button>()) button->onClick.invoke("next button");
-                if (!mg.inBattle) {
+                if (!mg.battle().inBattle) {
                     err_ << "error: the battle did not start\n";
                     status_ = 2;
                     phase_ = Phase::done;
@@ -197,8 +197,8 @@ class BattleScene : public engine::Scene {
             mg.missionNum = o_.chapter;
             mg.setANewMission(true);  // the chapter's background, without a chapter opening
         }
-        if (o_.step > 0) mg.stepNum = o_.step - 1;  // the room entry counts this room
-        for (const auto& [key, value] : o_.modifiers) mg.curEffect[static_cast<float>(key)] = value;
+        if (o_.step > 0) mg.battle().stepNum = o_.step - 1;  // the room entry counts this room
+        for (const auto& [key, value] : o_.modifiers) mg.battle().curEffect[static_cast<float>(key)] = value;
         for (int id : o_.bless) mg.blessings().blessBag.push_back(id);
         for (int id : o_.curse) mg.curses().evilEnergy.push_back(id);
         size_t slot = 0;
@@ -225,13 +225,13 @@ class BattleScene : public engine::Scene {
     void summary(engine::World& world, bool ended) {
         mainGame& mg = *mg_;
         out_ << fmt::format("stage {} ({}) at step {}, difficulty {}, seed {}, team {},{},{}\n",
-                            mg.roomEntry.stageId, categoryName(roomType_), mg.stepNum, o_.hard, o_.seed, o_.team[0],
+                            mg.roomEntry.stageId, categoryName(roomType_), mg.battle().stepNum, o_.hard, o_.seed, o_.team[0],
                             o_.team[1], o_.team[2]);
         out_ << fmt::format("winner: {}\n", !ended ? "none (timeout)" : mg.battleEnds.endStageWin ? "heroes" : "enemies");
         out_ << fmt::format("battle seconds: {:.3f}\n", world.time.time - start_);
         out_ << fmt::format("coins: {}\ntalent points: {}\n", mg.purse().coinNum, mg.purse().talentNum);
         for (size_t i = 0; i < 3; ++i) {
-            const auto& d = mg.battleData[i];
+            const auto& d = mg.battle().battleData[i];
             const solider* s = mg.heroAt(i);
             out_ << fmt::format("hero {} ({}): dealt {} (attack {}, skill {}), healed {}, taken {}, hp {}/{}\n", i,
                                 s ? s->id : 0, d[0] + d[1], d[0], d[1], d[2], d[3], s ? s->bloodNow : 0,

@@ -121,7 +121,7 @@ void mainGame::clickChapterChest() {
         openChapterChest();
         return;
     }
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!parent) throw DataFault("the run controller has no canvas");
     engine::Weak<mainGame> self(this);
     askCallback yes = [self](engine::Node& dialog) {
@@ -165,7 +165,7 @@ void mainGame::openChapterChest() {
 void mainGame::loadNewChapter(int num, noFactorCall callBack) {
     Tools& t = tools();
     engine::World& w = world();
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!parent) throw DataFault("the run controller has no canvas");
     engine::Node& banner = w.templates().instantiate(*t.loadTemplate("newChapter"), *parent);
     banner.rect().anchoredPosition = {0, 0};

@@ -10,7 +10,7 @@
 #include "services/tools.h"
 
 void mainGame::getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos) {
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (num <= 0 || !parent) return;
     Tools& t = tools();
     engine::World& w = world();
@@ -41,7 +41,7 @@ void mainGame::getEffect(int type, int num, noFactorCall callBack, engine::Node*
 }
 
 void mainGame::doWinkEffect(const std::string& icon, engine::Node& target) {
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!parent) return;
     engine::World& w = world();
     Tools& t = tools();

@@ -10,16 +10,16 @@ void gameSpeedPart::updateGameSpeed() {
     engine::World& w = mg_.world();
     float& timeScale = w.time.timeScale;
     if (timeScale == 0) return;  // paused
-    if (!mg_.inBattle) {
+    if (!mg_.battle().inBattle) {
         timeScale = 1;
         return;
     }
     // Past 30 s a battle speeds up by a tenth per second, up to three times; the same factor
     // raises damage, so long fights end.
     battleCount += w.time.deltaTime;
-    if (battleCount > 30) mg_.battleCountDamageAdd += w.time.deltaTime * 0.1f;
+    if (battleCount > 30) mg_.battle().battleCountDamageAdd += w.time.deltaTime * 0.1f;
     if (gameSpeed < 0) gameSpeed = 0;
-    timeScale = gameSpeed * (1 + std::min(mg_.battleCountDamageAdd, 2.0f));
+    timeScale = gameSpeed * (1 + std::min(mg_.battle().battleCountDamageAdd, 2.0f));
 }
 
 void gameSpeedPart::changeGameSpeed() {

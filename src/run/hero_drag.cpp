@@ -22,30 +22,30 @@ constexpr float standOffset = 0.5f;
 }  // namespace
 
 engine::Vec2 heroDragPart::handleBasePosition(int index) const {
-    float y = mg_.soliderParent ? mg_.soliderParent->position().y : 0;
+    float y = mg_.battle().soliderParent ? mg_.battle().soliderParent->position().y : 0;
     return mg_.world().worldToScreen({mg_.soliderBaseX(index) + standOffset, y, 0});
 }
 
 engine::Weak<engine::Node> heroDragPart::dragHandle(int panel) const {
-    engine::Node* p = mg_.soliderMessageNode[static_cast<size_t>(panel)].get();
+    engine::Node* p = mg_.battle().soliderMessageNode[static_cast<size_t>(panel)].get();
     return p ? engine::Weak<engine::Node>(p->find("dragCheck")) : engine::Weak<engine::Node>();
 }
 
 void heroDragPart::heroDragBegin(int /*panel*/) {
-    if (mg_.inBattle) return;
+    if (mg_.battle().inBattle) return;
     engine::Node* parent = mg_.runScreen.selfPosParent.get();
     if (!parent) return;
     Tools& t = mg_.tools();
     auto marker = t.loadTemplate("selfPos");
-    float y = mg_.soliderParent ? mg_.soliderParent->position().y : 0;
+    float y = mg_.battle().soliderParent ? mg_.battle().soliderParent->position().y : 0;
     for (int i = 0; i < 3; ++i) selfPosMarkers_.push_back(&t.setAObject(*marker, *parent, mg_.soliderBaseX(i), y));
 }
 
 void heroDragPart::heroDrag(int panel, engine::Vec2 pointer) {
-    if (mg_.inBattle || selfPosMarkers_.empty()) return;
+    if (mg_.battle().inBattle || selfPosMarkers_.empty()) return;
     solider* hero = mg_.heroAt(static_cast<size_t>(panel));
     engine::Node* handle = dragHandle(panel).get();
-    if (!hero || !handle || hero->_currentState == PlayerState::death) return;
+    if (!hero || !handle || hero->fight._currentState == PlayerState::death) return;
     engine::Vec2 at{pointer.x, pointer.y - handle->rectSize().y / 2};
     handle->setPosition({at.x, at.y, 0});
     engine::Vec3 w = mg_.world().screenToWorld(at);
@@ -54,7 +54,7 @@ void heroDragPart::heroDrag(int panel, engine::Vec2 pointer) {
 
 void heroDragPart::heroDragEnd(int panel) {
     mainGame& m = mg_;
-    if (m.inBattle || selfPosMarkers_.empty()) return;
+    if (m.battle().inBattle || selfPosMarkers_.empty()) return;
     engine::Node* handle = dragHandle(panel).get();
     if (!handle) return;
     engine::World& world = m.world();
@@ -63,7 +63,7 @@ void heroDragPart::heroDragEnd(int panel) {
     const engine::Vec2 dropped = engine::screenRect(*handle).centre();
     auto placeHero = [&](int index) {
         if (solider* s = m.heroAt(static_cast<size_t>(index))) {
-            float y = m.soliderParent ? m.soliderParent->position().y : 0;
+            float y = m.battle().soliderParent ? m.battle().soliderParent->position().y : 0;
             s->node().setPosition({m.soliderBaseX(index), y, s->node().position().z});
         }
     };
@@ -75,7 +75,7 @@ void heroDragPart::heroDragEnd(int panel) {
             const engine::Vec2 c = engine::screenRect(*other).centre();
             if (std::fabs(dropped.x - c.x) <= size.x / 2 && std::fabs(dropped.y - c.y) <= size.y / 2) return true;
         }
-        engine::Node* p = m.soliderMessageNode[static_cast<size_t>(i)].get();
+        engine::Node* p = m.battle().soliderMessageNode[static_cast<size_t>(i)].get();
         return p && p->activeInHierarchy() && engine::screenRect(*p).contains(dropped);
     };
     for (int i = 0; i < 3; ++i) {
@@ -83,7 +83,7 @@ void heroDragPart::heroDragEnd(int panel) {
         solider* a = m.heroAt(static_cast<size_t>(panel));
         solider* b = m.heroAt(static_cast<size_t>(i));
         if (a && b) std::swap(a->index, b->index);
-        std::swap(m.soliderGroup[static_cast<size_t>(panel)], m.soliderGroup[static_cast<size_t>(i)]);
+        std::swap(m.battle().soliderGroup[static_cast<size_t>(panel)], m.battle().soliderGroup[static_cast<size_t>(i)]);
         for (int slot = 0; slot < 4; ++slot) {
             m.inventory().renewEquip(panel, slot);
             m.inventory().renewEquip(i, slot);
@@ -105,7 +105,7 @@ void heroDragPart::heroDragEnd(int panel) {
 
 bool heroDragHandle::onBeginDrag(engine::PointerEvent&) {
     mainGame* g = mg.get();
-    if (!g || g->inBattle) return true;
+    if (!g || g->battle().inBattle) return true;
     dragging_ = true;
     g->heroDrags.heroDragBegin(panel);
     return true;

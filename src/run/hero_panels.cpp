@@ -34,11 +34,11 @@ void setLayer(engine::Node& n, int layer) {
 }  // namespace
 
 void mainGame::changeHeadShow(int index) {
-    if (index < 0 || index > 2 || static_cast<size_t>(index) >= soliderGroup.size()) return;
+    if (index < 0 || index > 2 || static_cast<size_t>(index) >= battle().soliderGroup.size()) return;
     solider* hero = heroAt(static_cast<size_t>(index));
-    engine::SpriteRig* rig = hero ? hero->_spriteRig.get() : nullptr;
+    engine::SpriteRig* rig = hero ? hero->body._spriteRig.get() : nullptr;
     engine::Node* unitRoot = rig ? rig->node().find("UnitRoot") : nullptr;
-    engine::Node* parent = soliderParent.get();
+    engine::Node* parent = battle().soliderParent.get();
     if (!unitRoot || !parent) return;
     engine::World& w = world();
     auto& slot = runScreen.showHeadModel[static_cast<size_t>(index)];
@@ -67,5 +67,8 @@ void mainGame::changeHeadShow(int index) {
     slot = &copy;
 }
 
-// The profession icon of hero panel `index` comes with the profession roll.
-void mainGame::renewProfessionIcon(int /*index*/) {}
+// The profession mark of hero panel `index`.
+void mainGame::renewProfessionIcon(int index) {
+    if (index < 0 || index > 2) return;
+    if (solider* hero = heroAt(static_cast<size_t>(index))) hero->showProfession();
+}

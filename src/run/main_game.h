@@ -82,16 +82,16 @@ public:
     void renewBankBadge();
 
     // --- the heroes' base positions (run/hero_drag.cpp)
-    float soliderBaseX(int index) const override;
+    float soliderBaseX(int index) const;
 
     // --- hero panels (run/hero_panels.cpp)
     void renewProfessionIcon(int index);
     void changeHeadShow(int index) override;
 
     // --- battle end (run/battle_end.cpp)
-    void endStage(bool win) override;
+    void endStage(bool win);
 
-    bool showRewardedVideo(std::function<void()> reward) override;
+    bool showRewardedVideo(std::function<void()> reward);
 
     // --- run start, room entry, battle start and end, coins and talent points, feedback effects
     //     (run/run_start.cpp, run/room_entry.cpp, run/battle_start.cpp, run/battle_end.cpp,
@@ -105,7 +105,7 @@ public:
     // The next button's action in a battle room: enemies, start-of-battle effects, units started.
     void beginBattle();
     runRoomEntry roomEntry;
-    int currentStageId() const override { return roomEntry.stageId; }
+    int currentStageId() const { return roomEntry.stageId; }
     void getEffect(int type, int num, noFactorCall callBack, engine::Node* startPos = nullptr) override;
     void doWinkEffect(const std::string& icon, engine::Node& target) override;
     // --- run end (run/run_end.cpp)

@@ -43,7 +43,7 @@ void entryEnd(mainGame& m);
 }  // namespace
 
 void tutorialStage(mainGame& m) {
-    if (m.guideRunning()) m.roomEntry.stageId = m.stepNum == 1 ? tutorialStageId::first : tutorialStageId::later;
+    if (m.guideRunning()) m.roomEntry.stageId = m.battle().stepNum == 1 ? tutorialStageId::first : tutorialStageId::later;
 }
 
 void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSave) {
@@ -75,7 +75,7 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
     inventory().hideUpEffect();
     if (engine::Node* next = nextButtonNode.get()) next->setActive(false);
     if (!loadSave)
-        for (size_t i = 0; i < 3 && i < soliderGroup.size(); ++i)
+        for (size_t i = 0; i < 3 && i < battle().soliderGroup.size(); ++i)
             if (solider* s = heroAt(i); s && !s->isDead()) {
                 const engine::Vec3 at = s->node().position();
                 s->SetMovePos({100, at.y, 0});
@@ -83,7 +83,7 @@ void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSav
     roomEntry.roomType = roomType;
     roomEntry.callBack = std::move(callBack);
     roomEntry.stageId = 0;
-    ++stepNum;
+    ++battle().stepNum;
     engine::Weak<mainGame> self(this);
     auto atBlack = [self] {
         if (mainGame* m = self.get()) midpoint(*m);
@@ -111,7 +111,7 @@ void midpoint(mainGame& m) {
         if (const int potion = m.potions().magicBag[static_cast<size_t>(i)][0]; potion != -1)
             m.changeMagicEnergy(1, i, t.potionConfig[potion].energyAdd + b118Add + talentAdd - hardCut);
 
-    if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+    if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.battle().stepNum) + "/42";
 
     // Bank contracts count down one room; one that runs out is settled and leaves the list, and
     // the next contract moves up into its place.
@@ -131,7 +131,7 @@ void midpoint(mainGame& m) {
     }
     m.renewBankBadge();
 
-    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+    for (size_t i = 0; i < 3 && i < m.battle().soliderGroup.size(); ++i)
         if (const solider* s = m.heroAt(i); s && s->bloodNow > 0 && s->bloodNow <= 29) {
             m.doBless(blessType::coinsWhenWounded);
             break;
@@ -143,10 +143,10 @@ void midpoint(mainGame& m) {
             mainGame* g = self.get();
             if (!g) return;
             std::vector<solider*> living;
-            for (size_t i = 0; i < 3 && i < g->soliderGroup.size(); ++i)
+            for (size_t i = 0; i < 3 && i < g->battle().soliderGroup.size(); ++i)
                 if (solider* s = g->heroAt(i); s && !s->isDead()) living.push_back(s);
             if (living.empty()) return;
-            const int pick = g->randomBase.Next(0, static_cast<int>(living.size()));
+            const int pick = g->battle().randomBase.Next(0, static_cast<int>(living.size()));
             living[static_cast<size_t>(pick)]->changeBlood(hpChange::loss, static_cast<int>(hit), nullptr,
                                                            damageType::other, {});
         });
@@ -159,13 +159,13 @@ void midpoint(mainGame& m) {
     }
 
     // The heroes walk in from the left edge.
-    const engine::Node* parent = m.soliderParent.get();
+    const engine::Node* parent = m.battle().soliderParent.get();
     const float y = parent ? parent->position().y : 0.0f;
     const auto& basePositions = t.constConfig[0].soliderBasePositionX;
     if (basePositions.size() < 2) throw DataFault("soliderBasePositionX needs a start and a step");
-    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
+    for (size_t i = 0; i < 3 && i < m.battle().soliderGroup.size(); ++i)
         if (solider* s = m.heroAt(i); s && !s->isDead()) {
-            s->_currentState = PlayerState::idle;
+            s->fight._currentState = PlayerState::idle;
             s->node().setPosition({basePositions[1] * static_cast<float>(s->index) - 20, y, 0});
             s->SetMovePos({m.soliderBaseX(s->index) + 0.5f, y, 0});
         }
@@ -173,19 +173,19 @@ void midpoint(mainGame& m) {
     switch (roomType) {
         case roomType::equipmentShop:
         case roomType::potionShop:
-            m.battleRoomTypeNow = battleCategory::common;
+            m.battle().battleRoomTypeNow = battleCategory::common;
             m.roomEntry.stageId = takeFront(m.commonList, "common");
             break;
         case roomType::elite:
-            m.battleRoomTypeNow = battleCategory::elite;
+            m.battle().battleRoomTypeNow = battleCategory::elite;
             m.roomEntry.stageId = takeFront(m.eliteList, "elite");
             break;
         case roomType::boss:
-            m.battleRoomTypeNow = battleCategory::boss;
+            m.battle().battleRoomTypeNow = battleCategory::boss;
             m.roomEntry.stageId = takeFront(m.bossList, "boss");
             break;
         case roomType::finalBattle:
-            m.battleRoomTypeNow = battleCategory::finalBattle;
+            m.battle().battleRoomTypeNow = battleCategory::finalBattle;
             m.roomEntry.stageId = 10000;
             break;
         default:
@@ -242,7 +242,7 @@ void entryEnd(mainGame& m) {
             setLabel(tips, "title", t.getLocalString("enemyTips") + (name.empty() ? "" : "-" + name));
             setLabel(tips, "des", localTextOr(t, kind + "Des" + stage, ""));
         }
-    // The tutorial's step at the first battle comes with the tutorial guide.
+    if (m.guideRunning() && m.battle().stepNum == 1) t.goGuide(300);
 }
 
 }  // namespace

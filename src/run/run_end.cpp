@@ -20,6 +20,7 @@
 #include "engine/world.h"
 #include "items/solider.h"
 #include "run/main_game.h"
+#include "services/guide.h"
 #include "services/tools.h"
 
 namespace {
@@ -77,12 +78,12 @@ std::array<int, 8> runEndPart::gemRows(bool win) const {
     rows[2] = 5 * m.battleEnds.battleTimes[2];
     if (win) {
         const int coins = m.purse().coinNum;
-        rows[4] = coins < 0 ? coins : truncated(m.curEffectValue(1) * static_cast<float>(coins));
+        rows[4] = coins < 0 ? coins : truncated(m.battle().curEffectValue(1) * static_cast<float>(coins));
         int hp = 0;
         for (size_t i = 0; i < 3; ++i)
             if (const solider* s = m.heroAt(i)) hp = saturatedAdd(hp, s->bloodNow);
-        rows[5] = truncated(m.curEffectValue(4) * static_cast<float>(hp));
-        rows[6] = truncated(m.curEffectValue(5) * static_cast<float>(m.purse().talentNum));
+        rows[5] = truncated(m.battle().curEffectValue(4) * static_cast<float>(hp));
+        rows[6] = truncated(m.battle().curEffectValue(5) * static_cast<float>(m.purse().talentNum));
     }
     return rows;
 }
@@ -90,7 +91,7 @@ std::array<int, 8> runEndPart::gemRows(bool win) const {
 void mainGame::missionComplete(bool win, bool /*hades*/) {
     Tools& t = tools();
     engine::World& w = world();
-    engine::Node* parent = canvas.get();
+    engine::Node* parent = battle().canvas.get();
     if (!parent || runEnd.runEnded) return;
     runEnd.runEnded = true;
     engine::SaveStore* store = t.store;
@@ -111,7 +112,7 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
         }
     }
     std::array<int, 8> rows = runEnd.gemRows(win);
-    setText(&end, "hardBack/hardText", t.getLocalString("hard" + std::to_string(hardChoose)));
+    setText(&end, "hardBack/hardText", t.getLocalString("hard" + std::to_string(battle().hardChoose)));
 
     // What a victory adds to the profile's counters, written in the payout's transaction.
     std::map<int, int> fetterPass, missions, threeCount;
@@ -144,8 +145,8 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
                     threeCount[static_cast<int>(k)] = saturatedAdd(threeCount[static_cast<int>(k)], 1);
             }
             // A victory at the best step unlocks the next one; the run counts at it from here on.
-            if (hardChoose == store->loadOr<int>("hardHigh", 0)) {
-                if (hardChoose != 30) ++hardChoose;
+            if (battle().hardChoose == store->loadOr<int>("hardHigh", 0)) {
+                if (battle().hardChoose != 30) ++battle().hardChoose;
                 raisedStep = true;
             }
         }
@@ -153,16 +154,16 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
         t.playAudio("loss");
         setText(&end, "result", t.getLocalString("loss"));
         if (engine::Node* back = end.find("back")) back->setActive(false);
-        for (auto& e : enemyGroup)
+        for (auto& e : battle().enemyGroup)
             if (PlayerObj* enemy = e.get(); enemy && !enemy->isDead()) {
-                enemy->inBattle = false;
+                enemy->fight.inBattle = false;
                 enemy->playAnimation("idle");
             }
         // A lost battle skips its clean-up, so a summoned ally may still stand: it stops too
         // rather than fight on under the end screen.
-        for (size_t i = 3; i < soliderGroup.size(); ++i)
-            if (PlayerObj* ally = soliderGroup[i].get(); ally && !ally->isDead()) {
-                ally->inBattle = false;
+        for (size_t i = 3; i < battle().soliderGroup.size(); ++i)
+            if (PlayerObj* ally = battle().soliderGroup[i].get(); ally && !ally->isDead()) {
+                ally->fight.inBattle = false;
                 ally->playAnimation("idle");
             }
         doBless(blessType::nextRunCoins);
@@ -183,11 +184,11 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     };
     for (int row = 0; row < 8; ++row)
         if (row != 3 && rows[static_cast<size_t>(row)] != 0) showRow(row, rows[static_cast<size_t>(row)]);
-    rows[3] = truncated(curEffectValue(win ? 2 : 3) * static_cast<float>(total));
+    rows[3] = truncated(battle().curEffectValue(win ? 2 : 3) * static_cast<float>(total));
     if (rows[3] != 0) showRow(3, rows[3]);
     if (auto* layout = gemList ? gemList->getComponent<engine::VerticalLayout>() : nullptr) layout->layoutNow();
 
-    const float ratio = t.constConfig[0].hardStepGemGetRatio * static_cast<float>(hardChoose) +
+    const float ratio = t.constConfig[0].hardStepGemGetRatio * static_cast<float>(battle().hardChoose) +
                         getAllTalentSkillData(talentType::finalBattle);
     const int bonus = truncated(ratio * static_cast<float>(total));
     const int paid = saturatedAdd(total, bonus);
@@ -207,18 +208,20 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
                 store->save("missionCount", missions);
                 store->save("threeCount", threeCount);
                 store->save("evilEnergyCount", static_cast<int>(curses().evilEnergy.size()));
-                if (raisedStep) store->save("hardHigh", hardChoose);
+                if (raisedStep) store->save("hardHigh", battle().hardChoose);
             }
             store->save("Cny", saturatedAdd(store->loadOr<int>("Cny", 0), std::max(0, paid)));
             store->save("haveSaveData", false);
         }
+        // A first run ends the tutorial, won or lost, whether or not it reached the guide's last step.
+        endTutorial(t);
         runRecord.renewMissionPointData("0", std::to_string(paid), std::to_string(purse().coinNum), win ? "-1" : "-2");
     };
     if (store)
         store->batch(writeEnd);
     else
         writeEnd();
-    if (raisedStep) bestStepRaised.emit(hardChoose);
+    if (raisedStep) bestStepRaised.emit(battle().hardChoose);
     // Posting the score to the leaderboard and sending the run record come with the online
     // services; what they would send is logged.
     if (win && paid <= 1999) engine::logInfo(fmt::format("leaderboard: would post {} gems", paid));
@@ -264,7 +267,7 @@ void mainGame::returnHome() {
     w.time.timeScale = 1;
     if (backHome.emit() > 0) return;
     // No home screen to go back to (the headless commands): the run's resource goes.
-    engine::Node* runRoot = canvas.get() ? canvas->parent() : nullptr;
+    engine::Node* runRoot = battle().canvas.get() ? battle().canvas->parent() : nullptr;
     if (runRoot) w.destroy(runRoot);
 }
 
@@ -273,7 +276,7 @@ void mainGame::returnHome() {
 void runEndPart::pauseGame() {
     Tools& t = mg_.tools();
     t.playAudio("click");
-    engine::Node* parent = mg_.canvas.get();
+    engine::Node* parent = mg_.battle().canvas.get();
     if (!parent) return;
     engine::Weak<engine::Node>& shown = mg_.runScreen.pauseNode;
     if (!shown) {
@@ -313,10 +316,10 @@ void runEndPart::giveUp() {
     if (engine::Node* p = m.runScreen.pauseNode.get()) p->setActive(false);
     // Every hero dies, with no revive offer; the last death ends the run as a defeat. When no
     // death could end it (no hero was standing), it ends here; a run already ended stays so.
-    m.haveReborned = true;
+    m.battle().haveReborned = true;
     for (size_t i = 0; i < 3; ++i)
         if (solider* s = m.heroAt(i); s && !s->outOfPlay()) s->goDie(nullptr, false, true);
-    if (!m.inBattle) m.missionComplete(false, false);
+    if (!m.battle().inBattle) m.missionComplete(false, false);
 }
 
 void runEndPart::backToSystem() {
@@ -325,11 +328,11 @@ void runEndPart::backToSystem() {
     t.playAudio("click");
     if (engine::Node* p = m.runScreen.pauseNode.get()) p->setActive(false);
     m.world().time.timeScale = 1;
-    m.inBattle = false;
-    for (auto& h : m.soliderGroup)
-        if (PlayerObj* u = h.get()) u->inBattle = false;
-    for (auto& e : m.enemyGroup)
-        if (PlayerObj* u = e.get()) u->inBattle = false;
+    m.battle().inBattle = false;
+    for (auto& h : m.battle().soliderGroup)
+        if (PlayerObj* u = h.get()) u->fight.inBattle = false;
+    for (auto& e : m.battle().enemyGroup)
+        if (PlayerObj* u = e.get()) u->fight.inBattle = false;
     // The snapshot stays: the run can be resumed from the start of this room.
     engine::Weak<mainGame> self(&m);
     t.loadBlack(1, 1, [self] {
@@ -348,7 +351,7 @@ void runEndPart::bindRunButtons() {
         });
     }
     // The speed button sits in the top bar, beside the pause button.
-    engine::Node* top = m.canvas.get() ? m.canvas->find("top") : nullptr;
+    engine::Node* top = m.battle().canvas.get() ? m.battle().canvas->find("top") : nullptr;
     if (top && !top->find("gameSpeedButton")) {
         engine::Node& button = m.world().templates().instantiate(*m.tools().loadTemplate("gameSpeedButton"), *top);
         engine::Weak<engine::Label>& text = m.speed.gameSpeedButtonText;

@@ -16,4 +16,4 @@ void runSeedsPart::drawSeeds() {
     reseedRandomBase();
 }
 
-void runSeedsPart::reseedRandomBase() { mg_.randomBase.reseed(static_cast<uint64_t>(mg_.seed[0])); }
+void runSeedsPart::reseedRandomBase() { mg_.battle().randomBase.reseed(static_cast<uint64_t>(mg_.seed[0])); }

@@ -130,7 +130,7 @@ const RunKeyRow runKeyRows[] = {
          if (r.heroList.size() != 3) throw DataFault("the saved \"heroList\" does not name three heroes");
      }},
     {keyOf<int>("hardChoose", RunKeyWriter::newRun, resumed), nullptr,
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.hardChoose = s.load<int>("hardChoose"); }},
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.battle().hardChoose = s.load<int>("hardChoose"); }},
     {keyOf<IntList>("commonList", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("commonList", m.commonList); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.commonList = s.load<IntList>("commonList"); }},
@@ -188,10 +188,10 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.inventory().equipShopLevel = s.load<int>("equipShopLevel"); }},
     // The count before this entry's increment: a resumed run enters the same room again.
     {keyOf<int>("stepNum", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("stepNum", m.stepNum); },
+     [](mainGame& m, engine::SaveStore& s) { s.save("stepNum", m.battle().stepNum); },
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) {
-         m.stepNum = s.load<int>("stepNum");
-         if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.stepNum) + "/42";
+         m.battle().stepNum = s.load<int>("stepNum");
+         if (engine::Label* wave = m.runScreen.waveText.get()) wave->text = std::to_string(m.battle().stepNum) + "/42";
      }},
     {keyOf<int>("missionNum", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) { s.save("missionNum", m.missionNum); },
@@ -239,7 +239,7 @@ const RunKeyRow runKeyRows[] = {
     {keyOf<IntListList>("soliderAttributeAddEternal", atEntry, resumed),
      [](mainGame& m, engine::SaveStore& s) {
          s.save("soliderAttributeAddEternal", perHero(m, [](const solider& h) {
-             return IntList(h.attributeAddEternal.begin(), h.attributeAddEternal.end());
+             return IntList(h.stats.attributeAddEternal.begin(), h.stats.attributeAddEternal.end());
          }));
      },
      [](mainGame&, const engine::SaveStore& s, ResumeReads& r) {
@@ -283,8 +283,8 @@ const RunKeyRow runKeyRows[] = {
          m.battleEnds.battleTimes = arrayOf<3>(s.load<IntList>("battleTimes"), "battleTimes");
      }},
     {keyOf<bool>("haveReborned", atEntry, resumed),
-     [](mainGame& m, engine::SaveStore& s) { s.save("haveReborned", m.haveReborned); },
-     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.haveReborned = s.load<bool>("haveReborned"); }},
+     [](mainGame& m, engine::SaveStore& s) { s.save("haveReborned", m.battle().haveReborned); },
+     [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.battle().haveReborned = s.load<bool>("haveReborned"); }},
     {keyOf<IntList>("seed", RunKeyWriter::seeds, resumed), nullptr,
      [](mainGame& m, const engine::SaveStore& s, ResumeReads&) { m.seed = arrayOf<4>(s.load<IntList>("seed"), "seed"); }},
     // A snapshot of an older build has no rules seed: its combat draws cannot be replayed.
@@ -296,11 +296,11 @@ const RunKeyRow runKeyRows[] = {
      [](mainGame&, engine::SaveStore& s) { s.save("haveSaveData", true); }, nullptr},
     // The talent tree's run modifiers, which every run reads at its start.
     {keyOf<std::map<float, float>>("curEffect", atEntry, RunKeyResume::runStart, true),
-     [](mainGame& m, engine::SaveStore& s) { s.save("curEffect", m.curEffect); }, nullptr},
+     [](mainGame& m, engine::SaveStore& s) { s.save("curEffect", m.battle().curEffect); }, nullptr},
     {keyOf<std::map<int, IntList>>("battleKillCount", atEntry, RunKeyResume::flushed),
      [](mainGame& m, engine::SaveStore& s) {
          std::map<int, IntList> kills;
-         for (const auto& [id, k] : m.battleKillCount) kills[id] = {k[0], k[1], k[2]};
+         for (const auto& [id, k] : m.battle().battleKillCount) kills[id] = {k[0], k[1], k[2]};
          s.save("battleKillCount", kills);
      },
      nullptr},
@@ -345,7 +345,7 @@ void runRecordPart::flushRoomCounters() {
     mainGame& m = mg_;
     if (engine::SaveStore* store = storeOf()) {
         auto killCount = store->loadOr<std::map<int, std::vector<int>>>("killCount", {});
-        for (const auto& [id, k] : m.battleKillCount) {
+        for (const auto& [id, k] : m.battle().battleKillCount) {
             std::vector<int>& total = killCount[id];
             total.resize(3, 0);
             for (size_t c = 0; c < 3; ++c) total[c] += k[c];
@@ -360,9 +360,9 @@ void runRecordPart::flushRoomCounters() {
         add("getmagic", m.purse().battleGetMagicCount);
         add("talentskillup", m.purse().battleTalentSkillUpCount);
     }
-    m.battleKillCount.clear();
-    for (size_t i = 0; i < 3 && i < m.soliderGroup.size(); ++i)
-        if (const solider* s = m.heroAt(i)) m.battleKillCount[s->id] = {};
+    m.battle().battleKillCount.clear();
+    for (size_t i = 0; i < 3 && i < m.battle().soliderGroup.size(); ++i)
+        if (const solider* s = m.heroAt(i)) m.battle().battleKillCount[s->id] = {};
     m.purse().battleUnlockequipCount = m.purse().battlePurchaseCount = m.purse().battleEarnCount = m.purse().battleGetEquipCount =
         m.purse().battleGetBlessCount = m.purse().battleGetMagicCount = m.purse().battleTalentSkillUpCount = 0;
 }
@@ -378,7 +378,7 @@ void runRecordPart::initMissionPointData() {
                             "missionData_roadMap"})
         record[key] = "";
     record["missionData_enter"] = "1";
-    record["missionData_hard"] = std::to_string(m.hardChoose);
+    record["missionData_hard"] = std::to_string(m.battle().hardChoose);
     for (size_t i = 0; i < 3; ++i) {
         const solider* h = m.heroAt(i);
         record["missionData_hero" + std::to_string(i + 1)] = h ? std::to_string(h->id) : "";
@@ -414,7 +414,7 @@ void runRecordPart::renewMissionPointData(const std::string& coinData, const std
     for (size_t i = 0; i < m.potions().magicBag.size(); ++i)
         potionText += (i ? ",[" : "[") + std::to_string(m.potions().magicBag[i][0]) + "," + std::to_string(m.potions().magicBag[i][1]) + "]";
     append("missionData_potionTotal", potionText + "]");
-    record["missionData_passStep"] = std::to_string(m.stepNum);
+    record["missionData_passStep"] = std::to_string(m.battle().stepNum);
     std::vector<int> professions;
     for (size_t i = 0; i < 3; ++i)
         if (const solider* h = m.heroAt(i)) professions.push_back(h->profession);

@@ -19,7 +19,7 @@
 #include "services/tools.h"
 
 void findRunNodes(mainGame& m) {
-    engine::Node* root = m.canvas.get();
+    engine::Node* root = m.battle().canvas.get();
     if (!root) return;
     engine::Node* runRoot = root->parent() ? root->parent() : root;
     if (!m.runScreen.warningParent) m.runScreen.warningParent = runRoot->find("warningParent");
@@ -36,7 +36,7 @@ namespace {
 // offers the next. An empty pool ends the chain.
 void offerStartingCurses(mainGame& m, int count) {
     if (count <= 0 || m.curses().evilEnergyPool.empty()) return;
-    engine::Weak<BattleContext> self(&m);
+    engine::Weak<ItemContext> self(&m);
     m.curses().getAEvilEnergy(m.curses().evilEnergyPool.front(), [self, count] {
         auto* run = static_cast<mainGame*>(self.get());
         if (!run) return;
@@ -70,8 +70,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     w.camera.orthographicSize = 5.5f / screenConst;
     w.camera.position = {0, (screenConst - 1) * -0.63f * 4, -10};
     sc = _sc;
-    hardChoose = _hardChoose;
-    if (store) curEffect = store->loadOr<std::map<float, float>>("curEffect", curEffect);
+    battle().hardChoose = _hardChoose;
+    if (store) battle().curEffect = store->loadOr<std::map<float, float>>("curEffect", battle().curEffect);
 
     std::vector<int> heroList = _heroList;
     ResumedHeroes resumed;
@@ -83,7 +83,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         if (store) {
             clearMistypedRunKeys(*store);
             store->save("heroList", _heroList);
-            store->save("hardChoose", hardChoose);
+            store->save("hardChoose", battle().hardChoose);
         }
         const auto unlockBless = store ? store->loadOr<std::vector<std::vector<int>>>("unlockBless", {})
                                        : std::vector<std::vector<int>>{};
@@ -109,8 +109,8 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         RandomSortList(curses().evilEnergyPool);
         seeds.reseedRuleSource();
     }
-    battleKillCount.clear();
-    for (int id : heroList) battleKillCount[id] = {};
+    battle().battleKillCount.clear();
+    for (int id : heroList) battle().battleKillCount[id] = {};
     if (store) {
         std::map<int, std::vector<int>> kills;
         for (int id : heroList) kills[id] = {0, 0, 0};
@@ -118,13 +118,13 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     }
 
     // The three heroes, each with its unit sprite, walking in from the left.
-    engine::Node* parent = soliderParent.get();
+    engine::Node* parent = battle().soliderParent.get();
     if (!parent) throw DataFault("the run controller has no soliderParent");
     const float y = parent->position().y;
     const auto& basePositions = t.constConfig[0].soliderBasePositionX;
     if (basePositions.size() < 2) throw DataFault("soliderBasePositionX needs a start and a step");
     const float step = basePositions[1];
-    soliderGroup.clear();
+    battle().soliderGroup.clear();
     auto heroTemplate = t.loadTemplate("solider");
     for (size_t k = 0; k < 3; ++k) {
         const int heroId = heroList[k];
@@ -136,9 +136,9 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         engine::Node& visual =
             w.templates().instantiate(*t.loadResource("KORU/KORU_Units/" + meta.model), unitNode);
         visual.setPosition(unitNode.position());
-        hero->_spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
+        hero->body._spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
         hero->id = heroId;
-        soliderGroup.push_back(hero);
+        battle().soliderGroup.push_back(hero);
     }
     for (int l = 0; l < 3; ++l) {
         solider& hero = *heroAt(static_cast<size_t>(l));
@@ -160,7 +160,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             solider& hero = *heroAt(static_cast<size_t>(i));
             const auto& r = resumed[static_cast<size_t>(i)];
             hero.talentSkillLevel = r.talentSkillLevel;
-            hero.attributeAddEternal = r.attributeAddEternal;
+            hero.stats.attributeAddEternal = r.attributeAddEternal;
             for (size_t j = 0; j < 4; ++j) {
                 hero.equips[j] = r.equips[j];
                 if (r.equips[j][0] >= 0) hero.changeSoliderEquip(static_cast<int>(j), r.equips[j][0], r.equips[j][1]);
@@ -174,8 +174,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
                     b->timeMax = r.shield[2];
                 }
             // Without its roll's effects: those are in the snapshot already.
-            hero.profession = r.profession;
-            hero.showProfession();
+            hero.changeProfession(r.profession, false);
         }
     } else {
         const bool upgraded = getAllTalentSkillData(talentType::upgradedStarter) > 0;
@@ -192,17 +191,17 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
     partyNode.setPosition({soliderBaseX(1), y, 0});
     solider& party = partyNode.addComponent<solider>();
     party.initSolider(this, -1, -1, false);
-    if (engine::Node* bar = party.bloodBarNode.get()) w.destroy(bar);
-    noname = &party;
+    if (engine::Node* bar = party.body.bloodBarNode.get()) w.destroy(bar);
+    battle().noname = &party;
     party.getABuff(&party, statusType::invincible, {0, 0}, -1);
     party.getABuff(&party, statusType::untargetable, {0, 0}, -1);
 
     setANewMission(loadSave);
-    resetBattleData();
+    battle().resetBattleData();
     // Each slot's lock asks for its unlock price; the panel index names the hero at click time.
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 4; ++j) {
-            engine::Node* panels = canvas.get();
+            engine::Node* panels = battle().canvas.get();
             engine::Node* lock = panels ? panels->find("bottomBack/solider" + std::to_string(i) + "/equip" +
                                                        std::to_string(j) + "/lock")
                                         : nullptr;
@@ -221,6 +220,9 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
     runEnd.bindRunButtons();
+    // The hero detail and odds panels are interface widgets: a battle-only world has none.
+    if (engine::Node* c = battle().canvas.get(); c && w.templates().hasType("heroTipsPanels") && !c->find("heroTips"))
+        w.templates().instantiate(*t.loadTemplate("heroTips"), *c);
     if (loadSave) {
         // Back into the room whose entry wrote the snapshot, with its seeds: nothing is written
         // until the next room.
@@ -230,7 +232,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
             engine::reportUnwired("resumeRoom");
     } else {
         // Chapter 1's banner; a second after it starts to fade the start-of-run wheel opens under
-        // the room area (and, while the tutorial runs, its step 200, which comes with the guide).
+        // the room area (and, while the tutorial runs, its chain 200 starts).
         engine::Weak<mainGame> self(this);
         loadNewChapter(1, [self] {
             mainGame* m = self.get();
@@ -283,6 +285,6 @@ mainGame& placeRunController(engine::World& world, BattleLog* log) {
     engine::Node* canvas = run.find("Canvas");
     auto* mg = canvas ? canvas->getComponent<mainGame>() : nullptr;
     if (!mg) throw DataFault("prefab/mainGame has no Canvas with the mainGame component");
-    mg->battleLog = log;
+    mg->battle().battleLog = log;
     return *mg;
 }

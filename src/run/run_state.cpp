@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "run/hero_drag.h"
 #include "run/main_game.h"
+#include "run/battle_host_adapter.h"
 #include "services/tools.h"
 
 float screenConstOf(float width, float height) { return (width / 1280.0f) / (height / 720.0f); }
@@ -15,34 +16,35 @@ Tools& mainGame::tools() const {
 }
 
 void mainGame::awake() {
+    connectBattleHost(*this);
     // Not seeded from the clock in the engine source's place: the engine source already is, in
     // the client, and tests and the headless driver stay reproducible.
     // Two draws, high word first, each into its own local: one expression would leave their order
     // to the compiler.
     const uint64_t high = world().random().nextU32();
     const uint64_t low = world().random().nextU32();
-    randomBase.reseed(high << 32 | low);
+    battle().randomBase.reseed(high << 32 | low);
     engine::Node& root = node();
     auto weakNode = [&](const char* path) { return engine::Weak<engine::Node>(root.find(path)); };
-    canvas = &root;
+    battle().canvas = &root;
     // The world-space parents are siblings of the canvas under the run's root.
     engine::Node* runRoot = root.parent() ? root.parent() : &root;
-    soliderParent = runRoot->find("soliderParent");
+    battle().soliderParent = runRoot->find("soliderParent");
     runScreen.selfPosParent = runRoot->find("selfPosParent");
-    enemyParent = runRoot->find("enemyParent");
-    bulletParent = runRoot->find("bulletParent");
-    bloodBarParent = weakNode("bloodBarParent");
-    moveTextParent = weakNode("moveTextParent");
+    battle().enemyParent = runRoot->find("enemyParent");
+    battle().bulletParent = runRoot->find("bulletParent");
+    battle().bloodBarParent = weakNode("bloodBarParent");
+    battle().moveTextParent = weakNode("moveTextParent");
     for (int i = 0; i < 3; ++i)
         runScreen.showHeadModel[static_cast<size_t>(i)] = runRoot->find(("soliderParent/showHeadModel" + std::to_string(i)).c_str());
     roomNode = weakNode("roomNode");
     nextButtonNode = weakNode("nextButton");
     runScreen.pauseButton = weakNode("pauseButton");
-    for (int i = 0; i < 3; ++i) soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
+    for (int i = 0; i < 3; ++i) battle().soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
     for (int i = 0; i < 3; ++i) {
         if (engine::Node* h = heroDrags.dragHandle(i).get())
             if (auto* d = h->getComponent<heroDragHandle>()) d->mg = this;
-        if (engine::Node* p = soliderMessageNode[static_cast<size_t>(i)].get())
+        if (engine::Node* p = battle().soliderMessageNode[static_cast<size_t>(i)].get())
             if (auto* d = p->getComponent<heroDragHandle>()) d->mg = this;
     }
     if (auto* n = root.find("top/waveText")) runScreen.waveText = n->getComponent<engine::Label>();
@@ -70,8 +72,8 @@ void mainGame::initRandomPool() {
     for (auto& q : inventory().equipPool) q.clear();
     for (auto& [id, e] : t.equipConfig) {
         if (e.price <= 0 || e.quality < 0 || e.quality > 4) continue;
-        if (e.fetter == 9 && hardChoose <= 10) continue;
-        if (e.fetter == 10 && hardChoose <= 20) continue;
+        if (e.fetter == 9 && battle().hardChoose <= 10) continue;
+        if (e.fetter == 10 && battle().hardChoose <= 20) continue;
         inventory().equipPool[static_cast<size_t>(e.quality)].push_back(id);
     }
 }
@@ -102,8 +104,8 @@ void mainGame::initNewRunPools(const std::vector<std::vector<int>>& unlockBless,
                 candidate = entry[1];
                 break;
             }
-        bool allowed = (b.fetterTag != 9 && b.fetterTag != 10) || (b.fetterTag == 9 && hardChoose > 10) ||
-                       (b.fetterTag == 10 && hardChoose > 20);
+        bool allowed = (b.fetterTag != 9 && b.fetterTag != 10) || (b.fetterTag == 9 && battle().hardChoose > 10) ||
+                       (b.fetterTag == 10 && battle().hardChoose > 20);
         if (allowed) blessings().blessPool.push_back(candidate);
     }
     for (auto& entry : unlockBless)
@@ -130,8 +132,8 @@ void mainGame::fillEventPool() {
             ++n;
         }
     const float h = getHardData(26);
-    auto m12 = curEffect.find(12.0f);
-    const float m = m12 == curEffect.end() ? 0.0f : m12->second;
+    auto m12 = battle().curEffect.find(12.0f);
+    const float m = m12 == battle().curEffect.end() ? 0.0f : m12->second;
     const float denominator = 0.7f - h - 0.2f * m;
     if (!(denominator > 0.0f))
         throw DataFault("the event pool needs 0.7 - difficulty modifier 26 - 0.2 x run modifier 12 > 0");
@@ -145,7 +147,7 @@ void mainGame::fillEventPool() {
 }
 
 void mainGame::renewBankBadge() {
-    engine::Node* root = canvas.get();
+    engine::Node* root = battle().canvas.get();
     engine::Node* red = root ? root->find("bankButton/red") : nullptr;
     if (!red) return;
     red->setActive(!bankBusinessList.empty());
@@ -154,7 +156,7 @@ void mainGame::renewBankBadge() {
 }
 
 float mainGame::getHardData(int targetHard) const {
-    if (hardChoose < targetHard) return 0;
+    if (battle().hardChoose < targetHard) return 0;
     const auto& data = tools().constConfig[0].hardStepData;
     if (targetHard < 1 || targetHard > static_cast<int>(data.size()))
         throw DataFault("hardStepData has no modifier " + std::to_string(targetHard));

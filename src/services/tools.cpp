@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "services/desktop_language.h"
 
 thread_local Tools* Tools::tools = nullptr;
 
@@ -35,9 +36,12 @@ void Tools::awake() {
 // ---------------------------------------------------------------- start-up
 
 void Tools::initData(const ConfigTables* parsed, const SpriteArt* art) {
-    // The saved language wins; a fresh profile starts in the build's base language.
+    // The saved language wins; otherwise the build's base language, or on the desktop the desktop's.
     language = "sch";
-    if (store && store->exists("language")) language = store->load<std::string>("language");
+    if (store && store->exists("language"))
+        language = store->load<std::string>("language");
+    else if (settings && settings->packageType() == 3)
+        language = desktopLanguage();
     if (parsed)
         static_cast<ConfigTables&>(*this) = *parsed;
     else

@@ -40,7 +40,7 @@ void beginDrag(ItemContext& m, equipIcon& icon) {
     const ItemPair item = m.inventory().equipAt(icon.soliderIndex, icon.equipIndex);
     icon.dragging = true;
     // Drawn over every panel while it follows the pointer.
-    if (engine::Node* top = m.canvas.get()) {
+    if (engine::Node* top = m.battle().canvas.get()) {
         icon.node().setParent(top, true);
         icon.node().setAsLastSibling();
     }

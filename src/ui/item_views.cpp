@@ -39,23 +39,25 @@ void showCount(const engine::Weak<engine::Label>& label, int value) {
     if (engine::Label* l = label.get()) l->text = std::to_string(value);
 }
 
+
+}  // namespace
+
 // Binds the pointer widget the icon's template carries (a fault of the template when it has none).
 void bindItemIcon(engine::Node& icon, float longCheckTime, call touchcall, call longTouchCall, call longTouchEndCall,
-                  call beginDragCall, call onDragCall, call endDragCall, bool battleChangeLongTouch = true) {
+                  call beginDragCall, call onDragCall, call endDragCall, bool battleChangeLongTouch) {
     itemIconInput* input = widgetOf<itemIconInput>(icon);
     if (!input) throw DataFault("item icon \"" + icon.name + "\" has no buttonEvent");
     input->initButton(longCheckTime, std::move(touchcall), std::move(longTouchCall), std::move(longTouchEndCall),
                       std::move(beginDragCall), std::move(onDragCall), std::move(endDragCall), battleChangeLongTouch);
 }
 
-}  // namespace
 
 runItemViews* itemViewsOf(const ItemContext& m) {
     return dynamic_cast<runItemViews*>(m.views.get());
 }
 
 engine::Node* equipPlaceAnchor(const ItemContext& m, int soliderIndex, int equipIndex) {
-    engine::Node* canvas = m.canvas.get();
+    engine::Node* canvas = m.battle().canvas.get();
     if (!canvas) return nullptr;
     if (soliderIndex < 0) return canvas->find("bottomBack/equipBag/equip" + std::to_string(equipIndex));
     return canvas->find("bottomBack/solider" + std::to_string(soliderIndex) + "/equip" +
@@ -195,7 +197,7 @@ void runItemViews::hideMergeMarkers() {
 
 engine::Node* runItemViews::itemBarPart(const char* part) {
     ItemContext* m = run();
-    engine::Node* canvas = m ? m->canvas.get() : nullptr;
+    engine::Node* canvas = m ? m->battle().canvas.get() : nullptr;
     if (!canvas) return nullptr;
     engine::Node* bar = canvas->find("itemBar");
     if (!bar) {
@@ -386,7 +388,7 @@ void runItemViews::closeCurseOffer() {
 
 bool runItemViews::showCurseOffer(int id, bool redraw, std::function<void()> accepted, std::function<void()> redrawn) {
     ItemContext* m = run();
-    engine::Node* parent = m ? m->canvas.get() : nullptr;
+    engine::Node* parent = m ? m->battle().canvas.get() : nullptr;
     if (!parent) return false;
     Tools& t = Tools::current();
     t.playAudio("curse");
@@ -419,7 +421,7 @@ bool runItemViews::showCurseOffer(int id, bool redraw, std::function<void()> acc
 
 void runItemViews::placePotionBar() {
     ItemContext* m = run();
-    engine::Node* root = m ? m->canvas.get() : nullptr;
+    engine::Node* root = m ? m->battle().canvas.get() : nullptr;
     if (!root || root->find("potionBar")) return;
     engine::Node& bar = world().templates().instantiate(*Tools::current().loadTemplate("potionBar"), *root);
     for (size_t i = 0; i < magicIcon.size(); ++i) {
@@ -474,7 +476,7 @@ void runItemViews::checkMagicUse() {
 // The drink's visual: the potion's icon in the middle of the screen, growing, then fading.
 void runItemViews::showDrinkEffect(const std::string& icon) {
     ItemContext* m = run();
-    engine::Node* parent = m ? m->canvas.get() : nullptr;
+    engine::Node* parent = m ? m->battle().canvas.get() : nullptr;
     if (!parent) return;
     engine::World& w = world();
     engine::Node& effect = w.templates().instantiate(*Tools::current().loadTemplate("otherGfx/potionEffect"), *parent);
@@ -494,7 +496,7 @@ void runItemViews::showDrinkEffect(const std::string& icon) {
 
 void runItemViews::choosePotionCopy(int copyIndex, std::function<void(int)> copyFrom) {
     ItemContext* m = run();
-    engine::Node* parent = m ? m->canvas.get() : nullptr;
+    engine::Node* parent = m ? m->battle().canvas.get() : nullptr;
     if (!parent) return;
     Tools& t = Tools::current();
     engine::World& w = world();
@@ -572,7 +574,7 @@ void runItemViews::showTalent(int points) { showCount(talentText, points); }
 
 void runItemViews::showItemTips(int id, const std::string& type, int level, engine::Node* near) {
     ItemContext* m = run();
-    engine::Node* parent = m ? m->canvas.get() : nullptr;
+    engine::Node* parent = m ? m->battle().canvas.get() : nullptr;
     if (!parent) return;
     Tools& t = Tools::current();
     engine::Node* panel = blessTips.get();
@@ -622,7 +624,7 @@ void runItemViews::showItemTips(int id, const std::string& type, int level, engi
 void runItemViews::placeItemTipsBelow(engine::Node& panel) {
     ItemContext* m = run();
     engine::Node* tip = blessTips.get();
-    engine::Node* parent = m ? m->canvas.get() : nullptr;
+    engine::Node* parent = m ? m->battle().canvas.get() : nullptr;
     if (!tip || !parent || !panel.isRect()) return;
     const engine::Vec2 size = tip->rectSize();
     const float bottom = parent->position().y - parent->rectSize().y / 2;

@@ -21,6 +21,11 @@ public:
                             call beginDragCall, call onDragCall, call endDragCall, bool battleChangeLongTouch) = 0;
 };
 
+// Binds the pointer widget an item icon's template carries (a fault of the template when it has
+// none).
+void bindItemIcon(engine::Node& icon, float longCheckTime, call touchcall, call longTouchCall, call longTouchEndCall,
+                  call beginDragCall, call onDragCall, call endDragCall, bool battleChangeLongTouch = true);
+
 class itemTipsView {
 public:
     virtual ~itemTipsView() = default;

@@ -69,7 +69,7 @@ void potionEffect::longTouchMagicButtonEnd(int i) {
 void potionEffect::beginDragMagic(int i) {
     RunContext* m = mg.get();
     dragging_[static_cast<size_t>(i)] = false;
-    if (!m || m->inBattle || m->gameEndState) return;
+    if (!m || m->battle().inBattle || m->gameEndState) return;
     dragging_[static_cast<size_t>(i)] = true;
     m->itemView().hideItemTips();
     if (engine::Node* s = sellNode.get()) s->setActive(true);
@@ -78,7 +78,7 @@ void potionEffect::beginDragMagic(int i) {
 void potionEffect::dragMagic(int i, const engine::PointerEvent* e) {
     RunContext* m = mg.get();
     engine::Node* button = buttonNode(i);
-    if (!m || !button || !e || m->inBattle || !dragging_[static_cast<size_t>(i)]) return;
+    if (!m || !button || !e || m->battle().inBattle || !dragging_[static_cast<size_t>(i)]) return;
     button->setPosition({e->position.x, e->position.y, 0});
 }
 

@@ -17,7 +17,7 @@ class BattleContext;
 
 class tips : public engine::Component, public itemTipsView {
 public:
-    engine::Weak<BattleContext> mg;  // the run, as the item rules see it
+    engine::Weak<ItemContext> mg;  // the run, as the item rules see it
     engine::Weak<engine::Image> icon;
     engine::Weak<engine::Label> nameText, fetterText, desText;
 

@@ -7,6 +7,8 @@
 #include "ui/equip_icon_input.h"
 #include "ui/item_views.h"
 #include "ui/item_widgets.h"
+#include "ui/hero_tips.h"
+#include "ui/profession_roll.h"
 #include "ui/tooltips.h"
 #include "ui/potion_bar.h"
 
@@ -25,4 +27,7 @@ void registerUiTypes(engine::Templates& t) {
     // The run screen's item views register themselves on the run controller of their node.
     t.registerType("itemViews", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<runItemViews>(); }, {});
     t.registerType("equipIconInput", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIconInput>(); }, {});
+    // The hero detail and odds panels, and the profession roll they open.
+    t.registerType("heroTipsPanels", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<heroTipsPanels>(); }, {});
+    t.registerType("randomProfession", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<randomProfession>(); }, {});
 }

@@ -25,11 +25,11 @@ std::string play(AutoplayOptions o, int& status, AutoplayStats* stats = nullptr)
 }  // namespace
 
 TEST(Autoplay, WalksIntoChapterTwoAndPrintsTheSameBytesTwice) {
-    for (uint64_t seed : {1u, 2u}) {
+    for (uint64_t seed : {8u, 2u}) {
         SCOPED_TRACE(seed);
         AutoplayOptions o;
         o.seed = seed;
-        o.tutorial = true;  // the tutorial's stages: seed 1 reaches chapter 2 and its fixed boss
+        o.tutorial = true;  // a new player: seed 8 goes through the guide and into chapter 2
         int first = -1, second = -1;
         AutoplayStats stats;
         const std::string a = play(o, first, &stats);
@@ -38,10 +38,12 @@ TEST(Autoplay, WalksIntoChapterTwoAndPrintsTheSameBytesTwice) {
         EXPECT_EQ(first, 0) << a.substr(a.size() > 800 ? a.size() - 800 : 0);
         EXPECT_NE(a.find("chapter 1 map:\n"), std::string::npos);
         EXPECT_NE(a.find("\nhome: "), std::string::npos);  // the run ended and was paid
-        if (seed == 1) {
+        if (seed == 8) {
             EXPECT_GE(stats.chapter, 2);
-            // The stage fought: the tutorial's boss, whatever the pool had picked.
-            EXPECT_NE(a.find("bossRoom     stage    15 won"), std::string::npos);
+            // The stage fought: once the guide has ended, the boss the pool picked, not the
+            // tutorial's stage.
+            EXPECT_NE(a.find("guide: step 605\n"), std::string::npos);
+            EXPECT_NE(a.find("bossRoom     stage   303 won"), std::string::npos);
         }
     }
 }
@@ -55,6 +57,20 @@ TEST(Autoplay, ADefeatWithASummonStillStandingGoesHome) {
     const std::string out = play(o, status);
     EXPECT_EQ(status, 0) << out.substr(out.size() > 800 ? out.size() - 800 : 0);
     EXPECT_NE(out.find("\nhome: "), std::string::npos);
+}
+
+TEST(Autoplay, ACurseOfferedAsTheTeamFallsIsTakenBeforeTheEndScreen) {
+    // From step 29 a hero's death offers a curse. Where no revive question holds the battle (the
+    // desktop flavour), the offer and the end screen open together; the offer covers the end
+    // screen until taken. Seed 3 at step 30 lost that way in its third room (at the time of writing).
+    AutoplayOptions o;
+    o.seed = 3;
+    o.hard = 30;
+    int status = -1;
+    const std::string out = play(o, status);
+    EXPECT_EQ(status, 0) << out.substr(out.size() > 800 ? out.size() - 800 : 0);
+    EXPECT_NE(out.find("\nend: defeat"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nhome: "), std::string::npos) << out;
 }
 
 TEST(Autoplay, AQuitRunResumesAtTheRoomItLeft) {

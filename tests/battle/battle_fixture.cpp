@@ -32,32 +32,32 @@ T& makeUnit(GameFixture& g, engine::Node& parent, const std::string& name, const
     body.radius = 0.45f;
     body.offset = {0, 0.5f};
     T& unit = n.addComponent<T>();
-    unit._spriteRig = visual.getComponent<engine::SpriteRig>();
-    unit.attackId = 1;
-    unit.attackDistance = 1.2f;
+    unit.body._spriteRig = visual.getComponent<engine::SpriteRig>();
+    unit.skill.attackId = 1;
+    unit.stats.attackDistance = 1.2f;
     return unit;
 }
 }  // namespace
 
 Hero& BattleFixture::hero(float x, std::vector<std::vector<int>> attr, int blood) {
-    const int i = static_cast<int>(mg.soliderGroup.size());
-    Hero& h = makeUnit<Hero>(*this, *mg.soliderParent, "solider" + std::to_string(i), "hero_knight", x);
-    h.resetPlayerObj(&mg, true, 1000 + i, i, &attr, blood, std::nullopt, nullptr);
-    mg.soliderGroup.push_back(&h);
+    const int i = static_cast<int>(mg.battle().soliderGroup.size());
+    Hero& h = makeUnit<Hero>(*this, *mg.battle().soliderParent, "solider" + std::to_string(i), "hero_knight", x);
+    h.resetPlayerObj(&mg.battle(), true, 1000 + i, i, &attr, blood, std::nullopt, nullptr);
+    mg.battle().soliderGroup.push_back(&h);
     return h;
 }
 
 Enemy& BattleFixture::enemy(float x, std::vector<std::vector<int>> attr, int blood) {
-    const int i = static_cast<int>(mg.enemyGroup.size());
-    Enemy& e = makeUnit<Enemy>(*this, *mg.enemyParent, "enemy" + std::to_string(i), "enemy/slime", x);
-    e.resetPlayerObj(&mg, false, 0, i, &attr, blood, std::nullopt, nullptr);
-    mg.enemyGroup.push_back(&e);
+    const int i = static_cast<int>(mg.battle().enemyGroup.size());
+    Enemy& e = makeUnit<Enemy>(*this, *mg.battle().enemyParent, "enemy" + std::to_string(i), "enemy/slime", x);
+    e.resetPlayerObj(&mg.battle(), false, 0, i, &attr, blood, std::nullopt, nullptr);
+    mg.battle().enemyGroup.push_back(&e);
     return e;
 }
 
 buff& BattleFixture::status(PlayerObj& unit, int type, float memory, std::vector<float> factor) {
     buff& b = unit.node().addComponent<buff>();
-    b.mg = &mg;
+    b.mg = &mg.battle();
     b.type = type;
     b.memory = memory;
     b.factor = std::move(factor);
@@ -75,7 +75,7 @@ skillMeta& BattleFixture::skill(int id, std::vector<std::vector<float>> effectDa
 
 std::vector<std::string> BattleFixture::movingTexts() const {
     std::vector<std::string> out;
-    for (auto& n : mg.moveTextParent->children())
+    for (auto& n : mg.battle().moveTextParent->children())
         if (!n->destroyPending())
             if (engine::Node* t = n->find("text")) out.push_back(t->getComponent<engine::Label>()->text);
     return out;

@@ -79,34 +79,34 @@ Outcome fight(uint64_t seed) {
     t.enemyConfig.insert(900, enemyOf(900, 9623, {9600, 9601}));
     t.enemyConfig.insert(901, enemyOf(901, 9623, {}));
 
-    b.mg.stepNum = 1;
-    b.mg.battleRoomTypeNow = 0;
+    b.mg.battle().stepNum = 1;
+    b.mg.battle().battleRoomTypeNow = 0;
     const int attacks[3] = {9620, 9622, 9621};
     for (int i = 0; i < 3; ++i) {
         Hero& h = b.hero(b.mg.soliderBaseX(i), {{0, 8}});
-        h.attackId = attacks[i];
-        h.attackDistance = i == 1 ? 1.2f : 5;
-        if (i > 0) h.skills = {{i == 1 ? 9610 : 9611, 0}};
-        h.resetPlayerObj(&b.mg, true, h.id, i, nullptr, 0, std::nullopt, nullptr);
+        h.skill.attackId = attacks[i];
+        h.stats.attackDistance = i == 1 ? 1.2f : 5;
+        if (i > 0) h.skill.skills = {{i == 1 ? 9610 : 9611, 0}};
+        h.resetPlayerObj(&b.mg.battle(), true, h.id, i, nullptr, 0, std::nullopt, nullptr);
     }
-    b.mg.setAEnemy({901, 2}, 1, 1, nullptr);
-    b.mg.setAEnemy({900, 3.5f}, 1, 1, nullptr);
-    b.mg.inBattle = true;
-    for (auto& h : b.mg.soliderGroup) h->startBattlePlayer(true);
-    for (auto& e : b.mg.enemyGroup) e->startBattlePlayer(true);
+    b.mg.battle().setAEnemy({901, 2}, 1, 1, nullptr);
+    b.mg.battle().setAEnemy({900, 3.5f}, 1, 1, nullptr);
+    b.mg.battle().inBattle = true;
+    for (auto& h : b.mg.battle().soliderGroup) h->startBattlePlayer(true);
+    for (auto& e : b.mg.battle().enemyGroup) e->startBattlePlayer(true);
 
     Outcome out;
     auto record = [&] {
         Frame f;
-        for (auto& h : b.mg.soliderGroup) {
+        for (auto& h : b.mg.battle().soliderGroup) {
             f.hp.push_back(h->bloodNow);
             f.x.push_back(h->node().position().x);
         }
-        for (auto& e : b.mg.enemyGroup) {
+        for (auto& e : b.mg.battle().enemyGroup) {
             f.hp.push_back(e->bloodNow);
             f.x.push_back(e->node().position().x);
         }
-        f.bullets = bulletsIn(*b.mg.bulletParent);
+        f.bullets = bulletsIn(*b.mg.battle().bulletParent);
         out.frames.push_back(std::move(f));
     };
     for (int frame = 0; frame < 4 * 60 || out.frames.back().bullets == 0; ++frame) {
@@ -114,23 +114,23 @@ Outcome fight(uint64_t seed) {
         record();
         if (frame > 8 * 60) break;
     }
-    out.heroes = b.mg.soliderGroup.size();
-    out.enemies = b.mg.enemyGroup.size();
+    out.heroes = b.mg.battle().soliderGroup.size();
+    out.enemies = b.mg.battle().enemyGroup.size();
     out.bulletsAtTheEnd = out.frames.back().bullets;
-    for (auto& h : b.mg.soliderGroup) out.heroesHurt = out.heroesHurt || h->bloodNow < h->bloodMax;
-    for (auto& e : b.mg.enemyGroup) out.enemiesHurt = out.enemiesHurt || e->bloodNow < e->bloodMax;
+    for (auto& h : b.mg.battle().soliderGroup) out.heroesHurt = out.heroesHurt || h->bloodNow < h->bloodMax;
+    for (auto& e : b.mg.battle().enemyGroup) out.enemiesHurt = out.enemiesHurt || e->bloodNow < e->bloodMax;
 
-    for (auto& h : b.mg.soliderGroup)
+    for (auto& h : b.mg.battle().soliderGroup)
         if (h) b.world.destroy(&h->node());
-    for (auto& e : b.mg.enemyGroup)
+    for (auto& e : b.mg.battle().enemyGroup)
         if (e) b.world.destroy(&e->node());
-    for (auto& c : b.mg.bulletParent->children()) b.world.destroy(c.get());
+    for (auto& c : b.mg.battle().bulletParent->children()) b.world.destroy(c.get());
     b.advance(1);
-    EXPECT_EQ(b.mg.bulletParent->childCount(), 0u);
-    EXPECT_EQ(b.mg.enemyParent->childCount(), 0u);
-    EXPECT_EQ(b.mg.soliderParent->childCount(), 3u);  // the panel placeholders
-    EXPECT_EQ(b.mg.bloodBarParent->childCount(), 0u);
-    EXPECT_EQ(b.mg.moveTextParent->childCount(), 0u);
+    EXPECT_EQ(b.mg.battle().bulletParent->childCount(), 0u);
+    EXPECT_EQ(b.mg.battle().enemyParent->childCount(), 0u);
+    EXPECT_EQ(b.mg.battle().soliderParent->childCount(), 3u);  // the panel placeholders
+    EXPECT_EQ(b.mg.battle().bloodBarParent->childCount(), 0u);
+    EXPECT_EQ(b.mg.battle().moveTextParent->childCount(), 0u);
     EXPECT_EQ(b.world.scheduler().pending(), 0u);
     EXPECT_EQ(b.world.registry().liveCount(), live);
     EXPECT_EQ(engine::faultCount(), faults);

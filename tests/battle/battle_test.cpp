@@ -22,21 +22,21 @@ BattleRun fight(uint64_t seed) {
     BattleFixture b(seed);
     BattleRun run;
     for (int i = 0; i < 3; ++i) b.hero(b.mg.soliderBaseX(i), {{0, 20}, {1, 2}});
-    b.mg.hardChoose = 0;
-    b.mg.battleRoomTypeNow = 0;
-    b.mg.stepNum = 1;
+    b.mg.battle().hardChoose = 0;
+    b.mg.battle().battleRoomTypeNow = 0;
+    b.mg.battle().stepNum = 1;
     for (std::vector<float> row : {std::vector<float>{0, 0}, {1, 1.5f}, {0, 3}})
-        b.mg.setAEnemy(row, b.mg.stepNum, 1, nullptr);
-    b.mg.inBattle = true;
-    for (auto& h : b.mg.soliderGroup) h->startBattlePlayer(true);
-    for (auto& e : b.mg.enemyGroup) e->startBattlePlayer(true);
+        b.mg.battle().setAEnemy(row, b.mg.battle().stepNum, 1, nullptr);
+    b.mg.battle().inBattle = true;
+    for (auto& h : b.mg.battle().soliderGroup) h->startBattlePlayer(true);
+    for (auto& e : b.mg.battle().enemyGroup) e->startBattlePlayer(true);
     for (int frame = 0; frame < 60 * 60; ++frame) {
         b.frame();
         std::vector<int> hp;
-        for (auto& h : b.mg.soliderGroup) hp.push_back(h->bloodNow);
-        for (auto& e : b.mg.enemyGroup) hp.push_back(e->bloodNow);
+        for (auto& h : b.mg.battle().soliderGroup) hp.push_back(h->bloodNow);
+        for (auto& e : b.mg.battle().enemyGroup) hp.push_back(e->bloodNow);
         run.hp.push_back(hp);
-        EXPECT_EQ(b.mg.battleEnds.endStageCalls > 0, allDead(b.mg.enemyGroup)) << "frame " << frame;
+        EXPECT_EQ(b.mg.battleEnds.endStageCalls > 0, allDead(b.mg.battle().enemyGroup)) << "frame " << frame;
         if (b.mg.battleEnds.endStageCalls > 0 && run.endFrame < 0) run.endFrame = frame;
         if (run.endFrame >= 0 && frame > run.endFrame + 30) break;
     }
@@ -67,16 +67,16 @@ TEST(Battle, DestroyedUnitsLeaveNothingBehind) {
     BattleFixture b;
     Hero& h = b.hero(0, {{0, 20}});
     Enemy& e = b.enemy(1.5f);
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     h.startBattlePlayer(false);
     e.startBattlePlayer(false);
     b.advance(1.5f);  // they have met and traded blows, with attack ends pending
-    ASSERT_EQ(h.targetBase.get(), &e);
+    ASSERT_EQ(h.fight.targetBase.get(), &e);
     b.world.destroy(&e.node());
     b.advance(2);
-    EXPECT_FALSE(h.targetBase);
-    EXPECT_FALSE(b.mg.enemyGroup[0]);
-    EXPECT_EQ(b.mg.bloodBarParent->childCount(), 1u);  // the enemy's bar went with it
-    b.world.destroy(b.mg.canvas->parent());            // the whole run, with pending waits and texts
+    EXPECT_FALSE(h.fight.targetBase);
+    EXPECT_FALSE(b.mg.battle().enemyGroup[0]);
+    EXPECT_EQ(b.mg.battle().bloodBarParent->childCount(), 1u);  // the enemy's bar went with it
+    b.world.destroy(b.mg.battle().canvas->parent());            // the whole run, with pending waits and texts
     b.advance(1);
 }

@@ -14,16 +14,16 @@ TEST(UnitStep, AttackReach) {
         BattleFixture b;
         Hero& h = b.hero(0);
         Enemy& target = b.enemy(c.distance);
-        h.attackDistance = 2;
-        h.attackCDNow = 0;
+        h.stats.attackDistance = 2;
+        h.skill.attackCDNow = 0;
         h.hits = false;
         h.startBattlePlayer(false);
-        ASSERT_EQ(h.targetBase.get(), &target);
+        ASSERT_EQ(h.fight.targetBase.get(), &target);
         b.frame();
         EXPECT_EQ(h.casts, c.attacks ? std::vector<int>{-1} : std::vector<int>{}) << c.distance;
-        EXPECT_EQ(h._currentState, c.attacks ? PlayerState::idle : PlayerState::run) << c.distance;
+        EXPECT_EQ(h.fight._currentState, c.attacks ? PlayerState::idle : PlayerState::run) << c.distance;
         if (!c.attacks) {
-            EXPECT_FLOAT_EQ(h._goalPos.x, c.distance - 1.6f);  // 0.8 x reach short of the target
+            EXPECT_FLOAT_EQ(h.body._goalPos.x, c.distance - 1.6f);  // 0.8 x reach short of the target
         }
     }
 }
@@ -38,10 +38,10 @@ TEST(TargetRule, EnemySwitchesOnlyToAStrictlyCloserHero) {
         Enemy& e = b.enemy(0);
         Hero& first = b.hero(3);
         e.startBattlePlayer(false);
-        ASSERT_EQ(e.targetBase.get(), &first);
+        ASSERT_EQ(e.fight.targetBase.get(), &first);
         Hero& second = b.hero(c.secondX);
         e.renewTargetBase();
-        EXPECT_EQ(e.targetBase.get(), c.switches ? &second : &first) << c.secondX;
+        EXPECT_EQ(e.fight.targetBase.get(), c.switches ? &second : &first) << c.secondX;
     }
 }
 
@@ -51,14 +51,14 @@ TEST(TargetRule, StatusTwentyTwoPicksTheLowestDefence) {
     Enemy& near = b.enemy(1, {{1, 10}});
     Enemy& far = b.enemy(6, {{1, 5}});
     h.startBattlePlayer(false);
-    EXPECT_EQ(h.targetBase.get(), &near);
+    EXPECT_EQ(h.fight.targetBase.get(), &near);
     b.status(h, 22);
     h.renewTargetBase();
-    EXPECT_EQ(h.targetBase.get(), &far);
+    EXPECT_EQ(h.fight.targetBase.get(), &far);
     // A target found dead is dropped, and the unit hears of it.
-    far._currentState = PlayerState::death;
+    far.fight._currentState = PlayerState::death;
     h.renewTargetBase();
-    EXPECT_EQ(h.targetBase.get(), &near);
+    EXPECT_EQ(h.fight.targetBase.get(), &near);
     EXPECT_TRUE(h.fired(11));
 }
 
@@ -73,9 +73,9 @@ TEST(Walking, StopsWithinAboutPointThreeOfTheGoal) {
         engine::Vec3 at = h.node().position();
         h.SetMovePos({at.x + c.offset, at.y, 0});
         b.frame();
-        EXPECT_EQ(h._currentState, c.after) << c.offset;
+        EXPECT_EQ(h.fight._currentState, c.after) << c.offset;
         b.frame();
-        EXPECT_EQ(h._spriteRig->animation(), c.after == PlayerState::idle ? "idle" : "run") << c.offset;
+        EXPECT_EQ(h.body._spriteRig->animation(), c.after == PlayerState::idle ? "idle" : "run") << c.offset;
     }
 }
 
@@ -84,9 +84,9 @@ TEST(Walking, BetweenBattlesHeroesHurryAndFaceTheirWay) {
     Hero& h = b.hero(0);
     h.SetMovePos({-3, h.node().position().y, 0});
     b.frame();
-    EXPECT_FLOAT_EQ(h._charMS, 8);
+    EXPECT_FLOAT_EQ(h.body._charMS, 8);
     EXPECT_NEAR(h.node().position().x, -8.0f / 60, 1e-5);
-    EXPECT_EQ(h._spriteRig->node().localScale().x, h.scaleBase);  // walking left: not mirrored
+    EXPECT_EQ(h.body._spriteRig->node().localScale().x, h.body.scaleBase);  // walking left: not mirrored
 }
 
 TEST(Cooldowns, FrozenOrSilencedUnitsKeepQueueing) {
@@ -98,26 +98,26 @@ TEST(Cooldowns, FrozenOrSilencedUnitsKeepQueueing) {
         Hero& h = b.hero(0);
         b.enemy(1);
         h.hits = false;
-        h.skills = {{2001, 0}, {2002, 0}};  // ready after 3 s and 4 s
-        h.resetPlayerObj(&b.mg, true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
-        h.freezed = c.frozen;
-        h.silenced = c.silenced;
+        h.skill.skills = {{2001, 0}, {2002, 0}};  // ready after 3 s and 4 s
+        h.resetPlayerObj(&b.mg.battle(), true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
+        h.control.freezed = c.frozen;
+        h.control.silenced = c.silenced;
         h.startBattlePlayer(false);
         b.advance(4.5f);
-        EXPECT_EQ(h.skillCastIndexArray, (std::vector<int>{0, 1}));
+        EXPECT_EQ(h.skill.skillCastIndexArray, (std::vector<int>{0, 1}));
         EXPECT_EQ(std::count(h.casts.begin(), h.casts.end(), -1) > 0, c.attacksMeanwhile);
         EXPECT_EQ(std::count_if(h.casts.begin(), h.casts.end(), [](int i) { return i >= 0; }), 0);
-        EXPECT_EQ(h._spriteRig->speed, c.frozen ? 0.0f : 1.0f);
+        EXPECT_EQ(h.body._spriteRig->speed, c.frozen ? 0.0f : 1.0f);
 
         // Released, the queue is cast one skill per frame, in the order the skills became ready.
-        h.freezed = h.silenced = false;
+        h.control.freezed = h.control.silenced = false;
         h.casts.clear();
         b.frame();
         EXPECT_EQ(h.casts, std::vector<int>{0});
-        EXPECT_FLOAT_EQ(h.skillCDNow[0], 7);
+        EXPECT_FLOAT_EQ(h.skill.skillCDNow[0], 7);
         b.frame();
         EXPECT_EQ(h.casts, (std::vector<int>{0, 1}));
-        EXPECT_TRUE(h.skillCastIndexArray.empty());
+        EXPECT_TRUE(h.skill.skillCastIndexArray.empty());
         EXPECT_TRUE(h.fired(27));
     }
 }
@@ -132,14 +132,14 @@ TEST(AttackTimer, FrenzyShortensTheIntervalWithMissingHp) {
         Hero& h = b.hero(0, {{3, 50}}, 100);
         b.enemy(1);
         h.hits = false;
-        h.kuangRatio = {c.kuang, 0};
+        h.mods.kuangRatio = {c.kuang, 0};
         h.bloodNow = 50;
-        h.attackCDNow = 0;
+        h.skill.attackCDNow = 0;
         h.startBattlePlayer(false);
         b.frame();
         ASSERT_EQ(h.casts, std::vector<int>{-1});
-        EXPECT_FLOAT_EQ(h.attackCDNow, c.interval) << c.kuang;
-        EXPECT_FLOAT_EQ(h._spriteRig->getFloat("attackSpeed"), 1 / c.interval) << c.kuang;
+        EXPECT_FLOAT_EQ(h.skill.attackCDNow, c.interval) << c.kuang;
+        EXPECT_FLOAT_EQ(h.body._spriteRig->getFloat("attackSpeed"), 1 / c.interval) << c.kuang;
     }
 }
 
@@ -174,15 +174,15 @@ TEST(Cooldowns, AQueuedIndexPastTheSkillListIsDropped) {
     BattleFixture b;
     Hero& h = b.hero(0);
     b.enemy(1);
-    h.skills = {{2001, 0}};
-    h.resetPlayerObj(&b.mg, true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
+    h.skill.skills = {{2001, 0}};
+    h.resetPlayerObj(&b.mg.battle(), true, h.id, 0, nullptr, 0, std::nullopt, nullptr);
     h.startBattlePlayer(false);
-    h.skillCastIndexArray = {1, 0};
+    h.skill.skillCastIndexArray = {1, 0};
     const int faults = b.world.faultCount();
     b.frame();
-    EXPECT_EQ(h.skillCastIndexArray, std::vector<int>{0});
+    EXPECT_EQ(h.skill.skillCastIndexArray, std::vector<int>{0});
     b.frame();
     EXPECT_EQ(std::count(h.casts.begin(), h.casts.end(), 0), 1);
-    EXPECT_TRUE(h.skillCastIndexArray.empty());
+    EXPECT_TRUE(h.skill.skillCastIndexArray.empty());
     EXPECT_EQ(b.world.faultCount(), faults);
 }

@@ -28,9 +28,9 @@ TEST(CountDamage, WorkedExamples) {
         {"skills never crit nor miss", 1, 0, 100, 0, 1, 0, 100, 100, 100, false, false},
     };
     for (const Case& c : cases) {
-        caster.attribute = {c.attack, 0, c.power, 0, 0, c.crit, 10, 200};
-        receiver.attribute = {0, c.defence, 0, 0, 0, 10, c.dodge, 200};
-        caster.damageRatio[0] = c.outgoing;
+        caster.stats.attribute = {c.attack, 0, c.power, 0, 0, c.crit, 10, 200};
+        receiver.stats.attribute = {0, c.defence, 0, 0, 0, 10, c.dodge, 200};
+        caster.mods.damageRatio[0] = c.outgoing;
         caster.triggers.clear();
         PlayerObj::damageReturn r = caster.countDamage(c.type, c.ratio, &caster, &receiver, 1);
         EXPECT_EQ(r.damageNum, c.expected) << c.what;
@@ -56,7 +56,7 @@ TEST(ChangeBlood, ShieldTakesTheHitFirst) {
 TEST(ChangeBlood, DamageCapOfAnEnemy) {
     BattleFixture b;
     Enemy& boss = b.enemy(1, {}, 1000);
-    boss.damageMaxRatio = 0.05f;
+    boss.mods.damageMaxRatio = 0.05f;
     boss.changeBlood(hpChange::damage, 300, nullptr, damageType::skill, {});
     EXPECT_EQ(boss.bloodNow, 950);
     boss.changeBlood(hpChange::damage, 30, nullptr, damageType::skill, {});
@@ -85,9 +85,9 @@ TEST(ChangeBlood, SharedDamageIsSplitAmongTheLiving) {
     Enemy& second = b.enemy(2);
     Enemy& third = b.enemy(3);
     Enemy& dead = b.enemy(4);
-    dead._currentState = PlayerState::death;
-    hit.average = true;
-    second.average = true;  // shares are no damage events: nothing is shared twice
+    dead.fight._currentState = PlayerState::death;
+    hit.stats.average = true;
+    second.stats.average = true;  // shares are no damage events: nothing is shared twice
     hit.changeBlood(hpChange::damage, 100, &attacker, damageType::attack, {.damageEvent = true});
     for (Enemy* e : {&hit, &second, &third}) EXPECT_EQ(e->bloodNow, 67);
     EXPECT_EQ(dead.bloodNow, 100);
@@ -98,7 +98,7 @@ TEST(ChangeBlood, DodgeShowsMissAndTriggersNoThorns) {
     BattleFixture b;
     Hero& attacker = b.hero(0);
     Enemy& e = b.enemy(1);
-    e.backDamage = 1;
+    e.mods.backDamage = 1;
     struct Case {
         bool miss;
         int targetHp, attackerHp;
@@ -142,18 +142,18 @@ TEST(Death, LastEnemyEndsTheBattleButNotWhileAnotherIsDying) {
     Hero& killer = b.hero(0);
     Enemy& waiting = b.enemy(1);
     Enemy& last = b.enemy(2);
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     for (PlayerObj* u : std::initializer_list<PlayerObj*>{&killer, &waiting, &last})
         u->startBattlePlayer(false);
-    waiting._currentState = PlayerState::dying;
+    waiting.fight._currentState = PlayerState::dying;
     last.changeBlood(hpChange::damage, 500, &killer, damageType::attack, {.damageEvent = true});
     EXPECT_TRUE(last.isDead());
     EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
     EXPECT_TRUE(killer.fired(3));
     EXPECT_TRUE(killer.fired(21));
-    EXPECT_EQ(b.mg.battleKillCount[killer.id][0], 1);
+    EXPECT_EQ(b.mg.battle().battleKillCount[killer.id][0], 1);
 
-    waiting._currentState = PlayerState::idle;
+    waiting.fight._currentState = PlayerState::idle;
     waiting.changeBlood(hpChange::loss, 500, nullptr, damageType::other, {});
     EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
     EXPECT_TRUE(b.mg.battleEnds.endStageWin);
@@ -171,20 +171,20 @@ TEST(Death, LastHeroLosesTheBattle) {
     };
     for (const Case& c : cases) {
         BattleFixture b;
-        b.mg.haveReborned = true;
-        b.mg.battleRoomTypeNow = c.roomType;
-        b.mg.hardChoose = c.hard;
-        b.mg.inBattle = true;
+        b.mg.battle().haveReborned = true;
+        b.mg.battle().battleRoomTypeNow = c.roomType;
+        b.mg.battle().hardChoose = c.hard;
+        b.mg.battle().inBattle = true;
         for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
-            b.mg.soliderGroup[static_cast<size_t>(i)]->changeBlood(hpChange::loss, 999, nullptr,
+            b.mg.battle().soliderGroup[static_cast<size_t>(i)]->changeBlood(hpChange::loss, 999, nullptr,
                                                                    damageType::other, {});
         }
         EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1) << c.roomType << " " << c.hard;
         EXPECT_EQ(b.mg.battleEnds.endStageWin, c.win) << c.roomType << " " << c.hard;
-        EXPECT_FALSE(b.mg.inBattle);
-        EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
+        EXPECT_FALSE(b.mg.battle().inBattle);
+        EXPECT_EQ(b.mg.battle().canvas->find("askNode"), nullptr);
     }
 }
 
@@ -194,10 +194,10 @@ TEST(Death, ReviveOfferStopsTimeUntilAnswered) {
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         BattleFixture b;
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         for (int i = 0; i < 3; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
-        for (auto& h : b.mg.soliderGroup) h->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
-        engine::Node* ask = b.mg.canvas->find("askNode");
+        for (auto& h : b.mg.battle().soliderGroup) h->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
+        engine::Node* ask = b.mg.battle().canvas->find("askNode");
         ASSERT_NE(ask, nullptr);
         EXPECT_EQ(ask->find("des")->getComponent<engine::Label>()->text, b.tools.getLocalString("adsToReborn"));
         EXPECT_EQ(b.world.time.timeScale, 0.0f);
@@ -205,10 +205,10 @@ TEST(Death, ReviveOfferStopsTimeUntilAnswered) {
 
         ask->find(yes ? "yes" : "no")->getComponent<engine::Button>()->onClick.invoke("test");
         b.frame();
-        EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
+        EXPECT_EQ(b.mg.battle().canvas->find("askNode"), nullptr);
         EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
         EXPECT_FALSE(b.mg.battleEnds.endStageWin);
-        EXPECT_EQ(b.mg.haveReborned, !yes);
+        EXPECT_EQ(b.mg.battle().haveReborned, !yes);
         EXPECT_EQ(b.world.time.timeScale, 1.0f);
         engine::Node* tips = b.tools.tipsContainer.get();
         ASSERT_NE(tips, nullptr);
@@ -221,46 +221,46 @@ TEST(Death, AnAllyOutlivingTheHeroesLosesNothingAgain) {
     // afterwards (its time running out under the end screen) is not the last hero's: no second
     // offer stops time, no second loss.
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     for (int i = 0; i < 4; ++i) b.hero(static_cast<float>(i)).startBattlePlayer(false);
-    PlayerObj& ally = *b.mg.soliderGroup[3];
+    PlayerObj& ally = *b.mg.battle().soliderGroup[3];
     ASSERT_EQ(ally.index, 3);
     for (size_t i = 0; i < 3; ++i)
-        b.mg.soliderGroup[i]->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
-    engine::Node* ask = b.mg.canvas->find("askNode");
+        b.mg.battle().soliderGroup[i]->changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
+    engine::Node* ask = b.mg.battle().canvas->find("askNode");
     ASSERT_NE(ask, nullptr);
     ask->find("yes")->getComponent<engine::Button>()->onClick.invoke("test");
     b.frame();
     ASSERT_EQ(b.mg.battleEnds.endStageCalls, 1);
-    ASSERT_FALSE(b.mg.haveReborned);
+    ASSERT_FALSE(b.mg.battle().haveReborned);
     ASSERT_NE(b.mg.runScreen.endNode.get(), nullptr);
 
     ally.goDie(nullptr, true, true);
     b.frame();
-    EXPECT_EQ(b.mg.canvas->find("askNode"), nullptr);
+    EXPECT_EQ(b.mg.battle().canvas->find("askNode"), nullptr);
     EXPECT_EQ(b.world.time.timeScale, 1.0f);
     EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
 }
 
 TEST(Reborn, ComesBackAfterOneSecond) {
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     Hero& h = b.hero(3);
     b.hero(4).startBattlePlayer(false);  // a living hero keeps the battle going
     h.startBattlePlayer(false);
     h.changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
     ASSERT_TRUE(h.isDead());
     b.advance(1.1f);
-    EXPECT_EQ(h._spriteRig->color.a, 0.0f);  // faded out
+    EXPECT_EQ(h.body._spriteRig->color.a, 0.0f);  // faded out
     h.reborn(120, false);
     EXPECT_FLOAT_EQ(h.node().position().x, b.mg.soliderBaseX(h.index));
     b.advance(0.9f);
     EXPECT_TRUE(h.isDead());
     b.advance(0.2f);
-    EXPECT_EQ(h._currentState, PlayerState::idle);
-    EXPECT_TRUE(h.inBattle);
+    EXPECT_EQ(h.fight._currentState, PlayerState::idle);
+    EXPECT_TRUE(h.fight.inBattle);
     EXPECT_EQ(h.bloodNow, 120);
-    EXPECT_FLOAT_EQ(h._spriteRig->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(h.body._spriteRig->color.a, 1.0f);
     h.reborn(50, false);  // only the dead come back
     b.advance(1.1f);
     EXPECT_EQ(h.bloodNow, 120);
@@ -289,8 +289,8 @@ TEST(ChangeBlood, HeroGuards) {
     for (const Case& c : cases) {
         h.bloodNow = 200;
         h.triggers.clear();
-        h.invincible = c.invincible;
-        b.mg.curEffect = c.curEffect;
+        h.control.invincible = c.invincible;
+        b.mg.battle().curEffect = c.curEffect;
         const size_t shown = b.movingTexts().size();
         h.changeBlood(hpChange::damage, c.num, &attacker, c.damageType, {.damageEvent = true});
         EXPECT_EQ(h.bloodNow, c.hpAfter) << c.what;
@@ -310,7 +310,7 @@ TEST(ChangeBlood, FloatingTextsOfOneMomentStack) {
     for (const char* text : {"11", "22", "33"}) hero.showMoveText(0, text);
     auto heights = [&] {
         std::vector<float> ys;
-        for (auto& n : b.mg.moveTextParent->children())
+        for (auto& n : b.mg.battle().moveTextParent->children())
             if (!n->destroyPending()) ys.push_back(n->position().y);
         std::sort(ys.begin(), ys.end());
         return ys;

@@ -36,7 +36,7 @@ struct Launch {
 };
 
 Shot shoot(BattleFixture& b, const Launch& l) {
-    engine::Node& n = b.world.createNode("bullet", b.mg.bulletParent.get());
+    engine::Node& n = b.world.createNode("bullet", b.mg.battle().bulletParent.get());
     n.setPosition({l.from.x, l.from.y, 0});
     n.addComponent<engine::Collider>().radius = 0.2f;
     auto& bullet = n.addComponent<bulletControl>();
@@ -45,7 +45,7 @@ Shot shoot(BattleFixture& b, const Launch& l) {
     s.bullet = &bullet;
     auto calls = s.calls;
     bullet.initBullet(
-        &b.mg, l.tag, l.type, l.aim, l.speed, l.lifeTime, l.tick,
+        &b.mg.battle(), l.tag, l.type, l.aim, l.speed, l.lifeTime, l.tick,
         [calls](engine::Node* u, int kind, bool touch) {
             calls->push_back({u, kind, touch, u->position()});
         },
@@ -98,7 +98,7 @@ TEST(Projectile, EveryShotOfAnAngledShooterFliesAtFortyFiveDegreesUpAtDoubleSpee
     for (const Case& c : cases) {
         BattleFixture b;
         Hero& shooter = b.hero(0);
-        shooter.bulletSkyRatio = 100;
+        shooter.mods.bulletSkyRatio = 100;
         Shot s = shoot(b, {.aim = {c.aimX, 0}, .speed = 2, .caster = &shooter.node()});
         EXPECT_TRUE(s.bullet->bs) << c.aimX;
         EXPECT_NEAR(s.node->localRotation(), c.rotation, 1e-4f) << c.aimX;
@@ -230,7 +230,7 @@ TEST(Projectile, FollowingProjectileGoesWhenItsUnitDies) {
         b.frame();
         EXPECT_NEAR(distance(s.at(), e.node().position()), 0, 1e-5f);
     }
-    e._currentState = PlayerState::death;
+    e.fight._currentState = PlayerState::death;
     b.frame();
     EXPECT_FALSE(s.node.alive());
 }

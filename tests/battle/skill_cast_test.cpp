@@ -42,13 +42,13 @@ TEST(SkillCast, CommonAttackRowsWaitLessAtHigherAttackSpeed) {
         b.skill(9101, {hit(0, 10), hit(0.5f, 7)});
         Hero& h = b.hero(0, {{3, c.attackSpeed}});
         Enemy& e = b.enemy(1);
-        h.attackId = 9101;
-        h.attackCDNow = 0;
+        h.skill.attackId = 9101;
+        h.skill.attackCDNow = 0;
         h.startBattlePlayer(false);
         b.frame();
         ASSERT_EQ(h.casts, std::vector<int>{-1});
         EXPECT_EQ(e.bloodNow, 90);
-        EXPECT_EQ(h._currentState, PlayerState::skill);
+        EXPECT_EQ(h.fight._currentState, PlayerState::skill);
         b.advance(c.notYet);
         EXPECT_EQ(e.bloodNow, 90) << c.attackSpeed;
         b.advance(c.applied - c.notYet);
@@ -67,9 +67,9 @@ TEST(SkillCast, ActiveRowsAfterTheCastEndOnlyComeWithAProjectile) {
         if (projectile) arrow(s, 12);
         Hero& h = b.hero(0);
         Enemy& e = b.enemy(1.5f);
-        h.skills = {{9102, 0}};
-        h.attackCDNow = 1000;  // no common attacks meanwhile
-        h.attackDistance = 5;  // nor walking
+        h.skill.skills = {{9102, 0}};
+        h.skill.attackCDNow = 1000;  // no common attacks meanwhile
+        h.stats.attackDistance = 5;  // nor walking
         h.startBattlePlayer(false);
         h.castSkill(0, nullptr, nullptr, -1, false);
         // Without a projectile the first row lands at the cast; with one, at the hit.
@@ -78,14 +78,14 @@ TEST(SkillCast, ActiveRowsAfterTheCastEndOnlyComeWithAProjectile) {
         }
         EXPECT_EQ(e.bloodNow, 90) << projectile;
         b.advance(1.1f);
-        EXPECT_EQ(h._currentState, PlayerState::idle) << projectile;
+        EXPECT_EQ(h.fight._currentState, PlayerState::idle) << projectile;
         EXPECT_EQ(e.bloodNow, 90) << projectile;
         b.advance(0.2f);
         EXPECT_EQ(e.bloodNow, projectile ? 83 : 90) << projectile;
         b.advance(1);
         EXPECT_EQ(e.bloodNow, projectile ? 83 : 90) << projectile;
         EXPECT_TRUE(h.fired(22));  // a hero's active cast ended
-        EXPECT_EQ(b.mg.bulletParent->childCount(), 0u);
+        EXPECT_EQ(b.mg.battle().bulletParent->childCount(), 0u);
     }
 }
 
@@ -96,17 +96,17 @@ TEST(SkillCast, AStunnedCasterLosesItsPendingRowsButNotItsProjectile) {
         if (projectile) arrow(s, 2);  // still in flight when the stun lands
         Hero& h = b.hero(0);
         Enemy& e = b.enemy(3);
-        h.skills = {{9103, 0}};
-        h.attackCDNow = 1000;
-        h.attackDistance = 5;
+        h.skill.skills = {{9103, 0}};
+        h.skill.attackCDNow = 1000;
+        h.stats.attackDistance = 5;
         h.startBattlePlayer(false);
         h.castSkill(0, nullptr, nullptr, -1, false);
         b.advance(0.1f);
         ASSERT_EQ(e.bloodNow, 100);
-        h._currentState = PlayerState::stun;  // what a stun status does
+        h.fight._currentState = PlayerState::stun;  // what a stun status does
         b.advance(2.5f);
         EXPECT_EQ(e.bloodNow, projectile ? 90 : 100) << projectile;
-        EXPECT_EQ(h._currentState, PlayerState::stun) << "the cast end leaves a stunned unit alone";
+        EXPECT_EQ(h.fight._currentState, PlayerState::stun) << "the cast end leaves a stunned unit alone";
     }
 }
 
@@ -119,15 +119,15 @@ TEST(SkillCast, PiercingCommonAttacksHitEveryEnemyInTheirWay) {
         Enemy& first = b.enemy(2);
         Enemy& second = b.enemy(3.5f);
         if (piercing) b.status(h, 25);
-        h.attackId = 9104;
-        h.attackDistance = 5;
-        h.attackCDNow = 0;
+        h.skill.attackId = 9104;
+        h.stats.attackDistance = 5;
+        h.skill.attackCDNow = 0;
         h.startBattlePlayer(false);
         b.advance(0.6f);
         ASSERT_EQ(h.casts, std::vector<int>{-1});
         EXPECT_EQ(first.bloodNow, 90) << piercing;
         EXPECT_EQ(second.bloodNow, piercing ? 90 : 100) << piercing;
-        EXPECT_EQ(b.mg.bulletParent->childCount(), piercing ? 1u : 0u) << piercing;
+        EXPECT_EQ(b.mg.battle().bulletParent->childCount(), piercing ? 1u : 0u) << piercing;
     }
 }
 
@@ -188,9 +188,9 @@ TEST(Passives, AWalkSkipsThePassiveAfterOneThatSpendsItself) {
     b.skill(9301, {hit(0, 5, 6)}, 27);     // hurts its owner, to be seen
     b.skill(9302, {hit(0, 100, 6)}, 19);  // another trigger: never cast here
     Hero& h = b.hero(0);
-    h.passiveSkills = {9300, 9301, 9302};
+    h.skill.passiveSkills = {9300, 9301, 9302};
     h.triggerPassiveSkill(27, nullptr, 0);
-    EXPECT_EQ(h.passiveSkills, (std::vector<int>{9301, 9302}));
+    EXPECT_EQ(h.skill.passiveSkills, (std::vector<int>{9301, 9302}));
     EXPECT_EQ(h.bloodNow, 200);
     h.triggerPassiveSkill(27, nullptr, 0);
     EXPECT_EQ(h.bloodNow, 195);
@@ -198,5 +198,5 @@ TEST(Passives, AWalkSkipsThePassiveAfterOneThatSpendsItself) {
     h.changeBlood(hpChange::set, 0, nullptr, damageType::other, {});
     h.triggerPassiveSkill(27, nullptr, 0);
     EXPECT_EQ(h.bloodNow, 0);
-    EXPECT_EQ(h.passiveSkills, (std::vector<int>{9301, 9302}));
+    EXPECT_EQ(h.skill.passiveSkills, (std::vector<int>{9301, 9302}));
 }

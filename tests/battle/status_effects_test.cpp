@@ -32,27 +32,27 @@ TEST(Status, FieldsSetAtTheBeginningAreUndoneAtTheEnd) {
         Field field;
         float during, after;
     } cases[] = {
-        {0, {0, 7}, [](PlayerObj& u) { return float(u.attribute[0]); }, 7, 0},
+        {0, {0, 7}, [](PlayerObj& u) { return float(u.stats.attribute[0]); }, 7, 0},
         {3, {0.5f}, [](PlayerObj& u) { return u.node().localScale().x; }, 1.5f, 1},
-        {6, {}, [](PlayerObj& u) { return float(u.invincible); }, 1, 0},
-        {11, {0.5f}, [](PlayerObj& u) { return u.backDamage; }, 0.5f, 0},
-        {12, {}, [](PlayerObj& u) { return float(u.cantControled); }, 1, 0},
-        {13, {}, [](PlayerObj& u) { return float(u.silenced); }, 1, 0},
-        {18, {}, [](PlayerObj& u) { return float(u.average); }, 1, 0},
-        {19, {}, [](PlayerObj& u) { return float(u.attackTrueDamage); }, 1, 0},
-        {20, {}, [](PlayerObj& u) { return float(u.skillTrueDamage); }, 1, 0},
-        {24, {0.25f}, [](PlayerObj& u) { return u.allSuckRatio; }, 0.25f, 0},
-        {25, {}, [](PlayerObj& u) { return float(u.attackBulletPass); }, 1, 0},
-        {26, {30, 2}, [](PlayerObj& u) { return u.kuangRatio[0] + u.kuangRatio[1]; }, 32, 0},
-        {27, {1, 0.5f}, [](PlayerObj& u) { return u.damageRatio[1]; }, 0.5f, 0},
-        {28, {0.1f}, [](PlayerObj& u) { return u.damageMaxRatio; }, 0.1f, 0},
-        {29, {0, 0.25f}, [](PlayerObj& u) { return u.typeGetDamageRatio[0]; }, 0.25f, 0},
-        {30, {0.125f}, [](PlayerObj& u) { return u.skillGetDamageRatio; }, 0.125f, 0},
-        {31, {40}, [](PlayerObj& u) { return u.beatbackRatio; }, 40, 0},
-        {32, {100}, [](PlayerObj& u) { return u.bulletSkyRatio; }, 100, 0},
-        {34, {1.5f}, [](PlayerObj& u) { return u.moveSpeedAdd; }, 1.5f, 0},
-        {35, {}, [](PlayerObj& u) { return float(u.canBeTargeted); }, 0, 1},
-        {36, {0, 7}, [](PlayerObj& u) { return float(u.attribute[0]); }, 0, 0},  // beyond the table
+        {6, {}, [](PlayerObj& u) { return float(u.control.invincible); }, 1, 0},
+        {11, {0.5f}, [](PlayerObj& u) { return u.mods.backDamage; }, 0.5f, 0},
+        {12, {}, [](PlayerObj& u) { return float(u.control.cantControled); }, 1, 0},
+        {13, {}, [](PlayerObj& u) { return float(u.control.silenced); }, 1, 0},
+        {18, {}, [](PlayerObj& u) { return float(u.stats.average); }, 1, 0},
+        {19, {}, [](PlayerObj& u) { return float(u.mods.attackTrueDamage); }, 1, 0},
+        {20, {}, [](PlayerObj& u) { return float(u.mods.skillTrueDamage); }, 1, 0},
+        {24, {0.25f}, [](PlayerObj& u) { return u.mods.allSuckRatio; }, 0.25f, 0},
+        {25, {}, [](PlayerObj& u) { return float(u.mods.attackBulletPass); }, 1, 0},
+        {26, {30, 2}, [](PlayerObj& u) { return u.mods.kuangRatio[0] + u.mods.kuangRatio[1]; }, 32, 0},
+        {27, {1, 0.5f}, [](PlayerObj& u) { return u.mods.damageRatio[1]; }, 0.5f, 0},
+        {28, {0.1f}, [](PlayerObj& u) { return u.mods.damageMaxRatio; }, 0.1f, 0},
+        {29, {0, 0.25f}, [](PlayerObj& u) { return u.mods.typeGetDamageRatio[0]; }, 0.25f, 0},
+        {30, {0.125f}, [](PlayerObj& u) { return u.mods.skillGetDamageRatio; }, 0.125f, 0},
+        {31, {40}, [](PlayerObj& u) { return u.mods.beatbackRatio; }, 40, 0},
+        {32, {100}, [](PlayerObj& u) { return u.mods.bulletSkyRatio; }, 100, 0},
+        {34, {1.5f}, [](PlayerObj& u) { return u.mods.moveSpeedAdd; }, 1.5f, 0},
+        {35, {}, [](PlayerObj& u) { return float(u.control.canBeTargeted); }, 0, 1},
+        {36, {0, 7}, [](PlayerObj& u) { return float(u.stats.attribute[0]); }, 0, 0},  // beyond the table
     };
     // One unit per case, all in one battle: each carries only its own status.
     BattleFixture b;
@@ -123,8 +123,8 @@ TEST(Status, NobodyOutOfPlayOrImmuneTakesIt) {
     Hero& caster = b.hero(0);
     for (const Case& c : cases) {
         Enemy& e = b.enemy(2);
-        e._currentState = c.state;
-        e.cantControled = c.immune;
+        e.fight._currentState = c.state;
+        e.control.cantControled = c.immune;
         EXPECT_EQ(e.getABuff(&caster, c.type, {}, 2) != nullptr, c.taken) << c.what;
         EXPECT_EQ(liveStatuses(e, c.type), c.taken ? 1 : 0) << c.what;
     }
@@ -135,18 +135,18 @@ TEST(Status, ASecondStunLengthensTheFirst) {
     BattleFixture b;
     Enemy& e = b.enemy(2);
     buff* first = e.getABuff(&e, 1, {}, 2);
-    EXPECT_EQ(e._currentState, PlayerState::stun);
+    EXPECT_EQ(e.fight._currentState, PlayerState::stun);
     b.advance(1);
     EXPECT_EQ(e.getABuff(&e, 1, {}, 2), first);
     EXPECT_EQ(liveStatuses(e, 1), 1);
     EXPECT_NEAR(first->timeCount, 3, 1e-4f);
     EXPECT_FLOAT_EQ(first->timeMax, 2);
     b.advance(2.9f);
-    EXPECT_EQ(e._currentState, PlayerState::stun);
+    EXPECT_EQ(e.fight._currentState, PlayerState::stun);
     b.advance(0.2f);
     EXPECT_EQ(liveStatuses(e, 1), 0);
-    EXPECT_EQ(e._currentState, PlayerState::idle);
-    EXPECT_EQ(e._spriteRig->animation(), "idle");
+    EXPECT_EQ(e.fight._currentState, PlayerState::idle);
+    EXPECT_EQ(e.body._spriteRig->animation(), "idle");
 }
 
 TEST(Status, ASecondTauntReplacesTheFirstAndRetargets) {
@@ -155,20 +155,20 @@ TEST(Status, ASecondTauntReplacesTheFirstAndRetargets) {
     Hero& far = b.hero(-4);
     Enemy& e = b.enemy(2);
     e.getABuff(&near, 2, {}, 5);
-    EXPECT_TRUE(e.taunted);
-    EXPECT_EQ(e.targetBase.get(), &near);
+    EXPECT_TRUE(e.control.taunted);
+    EXPECT_EQ(e.fight.targetBase.get(), &near);
     b.frame();
     e.getABuff(&far, 2, {}, 1);
-    EXPECT_EQ(e.targetBase.get(), &far);
+    EXPECT_EQ(e.fight.targetBase.get(), &far);
     b.advance(0.5f);
     // The first one's end ran and left the second in charge: still taunted, one visual.
     EXPECT_EQ(liveStatuses(e, 2), 1);
-    EXPECT_TRUE(e.taunted);
-    EXPECT_EQ(e.targetBase.get(), &far);
+    EXPECT_TRUE(e.control.taunted);
+    EXPECT_EQ(e.fight.targetBase.get(), &far);
     EXPECT_EQ(childrenNamed(e.node(), "disarm"), 1);
     b.advance(0.6f);
-    EXPECT_FALSE(e.taunted);
-    EXPECT_EQ(e.targetBase.get(), &near);  // free again, it takes the closer hero
+    EXPECT_FALSE(e.control.taunted);
+    EXPECT_EQ(e.fight.targetBase.get(), &near);  // free again, it takes the closer hero
     EXPECT_EQ(childrenNamed(e.node(), "disarm"), 0);
 }
 
@@ -195,7 +195,7 @@ TEST(Status, ShieldsHoldAtMostMaxHpAndGrowByTheirMode) {
         EXPECT_EQ(liveStatuses(e, 21), 1) << c.what;
         EXPECT_FLOAT_EQ(shield->memory, c.expected) << c.what;
         // The HP bar shows the shield beside the HP, squeezed to fit.
-        engine::Node* armor = e.bloodBarNode->find("whiteArmor");
+        engine::Node* armor = e.body.bloodBarNode->find("whiteArmor");
         EXPECT_NEAR(armor->rectSize().x, 120 * c.expected / (80 + c.expected), 0.01f) << c.what;
     }
 }
@@ -220,7 +220,7 @@ TEST(Status, VoodooLosesItsStacksOnTickAndGrowingRestartsIt) {
     BattleFixture b;
     Enemy& e = b.enemy(2);
     buff* voodoo = e.getABuff(&e, 33, {3, 0}, 2);
-    engine::Node* bar = e.bloodBarNode->find("voodooBar");
+    engine::Node* bar = e.body.bloodBarNode->find("voodooBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->find("progress/num")->getComponent<engine::Label>()->text, "3");
     b.advance(0.55f);
@@ -240,7 +240,7 @@ TEST(Status, VoodooLosesItsStacksOnTickAndGrowingRestartsIt) {
     EXPECT_EQ(e.bloodNow, 84);
     b.advance(1.6f);
     EXPECT_EQ(liveStatuses(e, 33), 0);
-    EXPECT_EQ(e.bloodBarNode->find("voodooBar"), nullptr);
+    EXPECT_EQ(e.body.bloodBarNode->find("voodooBar"), nullptr);
 }
 
 TEST(Status, CurseSevenShortensWhatHeroesGiveButNotTimedDeaths) {
@@ -279,32 +279,32 @@ TEST(Status, GrowingAttributeRemovesAllItGaveAtTheEnd) {
     for (auto [at, attack] : checks) {
         b.advance(at - now);
         now = at;
-        EXPECT_EQ(e.attribute[0], attack) << at;
+        EXPECT_EQ(e.stats.attribute[0], attack) << at;
     }
     b.advance(0.6f);
     EXPECT_EQ(liveStatuses(e, 8), 0);
-    EXPECT_EQ(e.attribute[0], 10);
+    EXPECT_EQ(e.stats.attribute[0], 10);
 }
 
 TEST(Status, GrantedPassiveGoesFromThePositionItWasAddedAt) {
     BattleFixture b;
     Enemy& e = b.enemy(2);
-    e.passiveSkills = {100, 200};
+    e.skill.passiveSkills = {100, 200};
     buff* s = e.getABuff(&e, 10, {300}, -1);
-    EXPECT_EQ(e.passiveSkills, (std::vector<int>{100, 200, 300}));
-    e.passiveSkills.push_back(400);
-    e.passiveSkills.erase(e.passiveSkills.begin());  // another rule removed one meanwhile
+    EXPECT_EQ(e.skill.passiveSkills, (std::vector<int>{100, 200, 300}));
+    e.skill.passiveSkills.push_back(400);
+    e.skill.passiveSkills.erase(e.skill.passiveSkills.begin());  // another rule removed one meanwhile
     b.world.destroy(s);
     b.frame();
-    EXPECT_EQ(e.passiveSkills, (std::vector<int>{200, 300}));
+    EXPECT_EQ(e.skill.passiveSkills, (std::vector<int>{200, 300}));
 }
 
 TEST(Status, FreezeShowsAVisualOnTheUnitAndFreesItAtTheEnd) {
     BattleFixture b;
     Enemy& e = b.enemy(2);
-    e.scaleBase = 1.5f;
+    e.body.scaleBase = 1.5f;
     buff* freeze = e.getABuff(&e, 5, {}, 1);
-    EXPECT_TRUE(e.freezed);
+    EXPECT_TRUE(e.control.freezed);
     engine::Node* gfx = freeze->gfx.get();
     ASSERT_NE(gfx, nullptr);
     EXPECT_EQ(gfx->parent(), &e.node());
@@ -313,10 +313,10 @@ TEST(Status, FreezeShowsAVisualOnTheUnitAndFreesItAtTheEnd) {
     b.frame();
     EXPECT_NEAR(gfx->position().x, e.node().position().x, 1e-5f);  // it follows the unit
     EXPECT_NEAR(gfx->position().y, e.node().position().y, 1e-5f);
-    e._currentState = PlayerState::skill;
+    e.fight._currentState = PlayerState::skill;
     b.advance(1.05f);
-    EXPECT_FALSE(e.freezed);
-    EXPECT_EQ(e._currentState, PlayerState::idle);
+    EXPECT_FALSE(e.control.freezed);
+    EXPECT_EQ(e.fight._currentState, PlayerState::idle);
     EXPECT_EQ(childrenNamed(e.node(), "IceWater_01"), 0);
 }
 
@@ -324,7 +324,7 @@ TEST(Status, EveryStatusEndsOnceWhateverEndsIt) {
     enum class How { dies, timesOut, byHand };
     for (How how : {How::dies, How::timesOut, How::byHand}) {
         BattleFixture b;
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         Enemy& e = b.enemy(2, {{1, 20}});
         b.enemy(4).startBattlePlayer(false);
         e.startBattlePlayer(false);
@@ -333,7 +333,7 @@ TEST(Status, EveryStatusEndsOnceWhateverEndsIt) {
         e.getABuff(&e, 24, {0.3f}, 1);
         e.getABuff(&e, 33, {1, 0}, 1);
         e.getABuff(&e, 21, {-1, 30}, 1);
-        EXPECT_EQ(e.attribute[1], 15);
+        EXPECT_EQ(e.stats.attribute[1], 15);
         const int hp = e.bloodNow;
         switch (how) {
             case How::dies:
@@ -352,15 +352,15 @@ TEST(Status, EveryStatusEndsOnceWhateverEndsIt) {
         b.advance(0.5f);
         const int h = static_cast<int>(how);
         for (int type : {0, 11, 21, 24, 33}) EXPECT_EQ(liveStatuses(e, type), 0) << h << " " << type;
-        EXPECT_EQ(e.attribute[1], 20) << h;
-        EXPECT_FLOAT_EQ(e.backDamage, 0) << h;
-        EXPECT_FLOAT_EQ(e.allSuckRatio, 0) << h;
+        EXPECT_EQ(e.stats.attribute[1], 20) << h;
+        EXPECT_FLOAT_EQ(e.mods.backDamage, 0) << h;
+        EXPECT_FLOAT_EQ(e.mods.allSuckRatio, 0) << h;
         EXPECT_EQ(childrenNamed(e.node(), "armorBreak") + childrenNamed(e.node(), "yong") +
                       childrenNamed(e.node(), "IceWater_18") + childrenNamed(e.node(), "IceWater_20"),
                   0)
             << h;
-        EXPECT_EQ(e.bloodBarNode->find("voodooBar"), nullptr) << h;
-        EXPECT_EQ(e.bloodBarNode->find("whiteArmor")->rectSize().x, 0) << h;
+        EXPECT_EQ(e.body.bloodBarNode->find("voodooBar"), nullptr) << h;
+        EXPECT_EQ(e.body.bloodBarNode->find("whiteArmor")->rectSize().x, 0) << h;
         if (how == How::byHand) {
             EXPECT_EQ(e.bloodNow, hp) << h;  // voodoo ended before its tick
         }
@@ -369,29 +369,29 @@ TEST(Status, EveryStatusEndsOnceWhateverEndsIt) {
 
 TEST(Status, TimedDeathKillsWhenItsBarRunsOut) {
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     Enemy& e = b.enemy(2);
     e.startBattlePlayer(false);
     e.getABuff(&e, 14, {}, 1);
-    engine::Node* bar = e.bloodBarNode->find("countBar");
+    engine::Node* bar = e.body.bloodBarNode->find("countBar");
     ASSERT_NE(bar, nullptr);
     b.advance(0.5f);
     EXPECT_NEAR(bar->find("progress")->rectSize().x, 60, 1.5f);
     b.advance(0.55f);
     EXPECT_TRUE(e.isDead());
     EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);  // it was the last enemy
-    EXPECT_EQ(e.bloodBarNode->find("countBar"), nullptr);
+    EXPECT_EQ(e.body.bloodBarNode->find("countBar"), nullptr);
 }
 
 TEST(Status, TimedExplosionCastsUnlessTheUnitDiedFirst) {
     for (bool diesFirst : {false, true}) {
         BattleFixture b;
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         Enemy& e = b.enemy(2);
         e.hits = false;  // the cast is only recorded
         e.startBattlePlayer(false);
         e.getABuff(&e, 15, {42}, 0.5f);
-        EXPECT_NE(e.bloodBarNode->find("countBar"), nullptr);
+        EXPECT_NE(e.body.bloodBarNode->find("countBar"), nullptr);
         if (diesFirst) e.goDie(nullptr, true, true);
         b.advance(0.6f);
         EXPECT_EQ(e.casts, diesFirst ? std::vector<int>{} : std::vector<int>{-1}) << diesFirst;
@@ -403,13 +403,13 @@ TEST(Status, WaitingRebirth) {
     // at once, and takes every other waiting enemy with it.
     for (bool another : {true, false}) {
         BattleFixture b;
-        b.mg.inBattle = true;
+        b.mg.battle().inBattle = true;
         Enemy& e = b.enemy(2);
         Enemy& waiting = b.enemy(3);
         Enemy& fighting = b.enemy(4);
         for (Enemy* u : {&e, &waiting, &fighting}) u->startBattlePlayer(false);
-        waiting._currentState = PlayerState::dying;
-        if (!another) fighting._currentState = PlayerState::death;
+        waiting.fight._currentState = PlayerState::dying;
+        if (!another) fighting.fight._currentState = PlayerState::death;
         e.bloodNow = 10;
         e.getABuff(&e, 17, {0.5f}, 1);
         const auto texts = b.movingTexts();
@@ -420,13 +420,13 @@ TEST(Status, WaitingRebirth) {
             EXPECT_EQ(b.mg.battleEnds.endStageCalls, 1);
             continue;
         }
-        EXPECT_EQ(e._currentState, PlayerState::dying);
-        EXPECT_EQ(e._spriteRig->animation(), "stun");
-        EXPECT_NE(e.bloodBarNode->find("countBar"), nullptr);
+        EXPECT_EQ(e.fight._currentState, PlayerState::dying);
+        EXPECT_EQ(e.body._spriteRig->animation(), "stun");
+        EXPECT_NE(e.body.bloodBarNode->find("countBar"), nullptr);
         b.advance(1.05f);
-        EXPECT_EQ(e._currentState, PlayerState::dying);  // the rebirth takes one more second
+        EXPECT_EQ(e.fight._currentState, PlayerState::dying);  // the rebirth takes one more second
         b.advance(1);
-        EXPECT_EQ(e._currentState, PlayerState::idle);
+        EXPECT_EQ(e.fight._currentState, PlayerState::idle);
         EXPECT_EQ(e.bloodNow, 60);
         EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
     }
@@ -434,7 +434,7 @@ TEST(Status, WaitingRebirth) {
 
 TEST(Status, NoStatusOutlivesItsUnit) {
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     Hero& caster = b.hero(-2, {{2, 50}});
     Enemy& e = b.enemy(2);
     e.startBattlePlayer(false);
@@ -444,31 +444,31 @@ TEST(Status, NoStatusOutlivesItsUnit) {
     };
     for (auto& [type, factor] : statuses) given.push_back(e.getABuff(&caster, type, factor, 1));
     b.frame();
-    const size_t texts = b.mg.moveTextParent->childCount();
-    const size_t bars = b.mg.bloodBarParent->childCount();
+    const size_t texts = b.mg.battle().moveTextParent->childCount();
+    const size_t bars = b.mg.battle().bloodBarParent->childCount();
     b.world.destroy(&e.node());
     b.advance(2);
     for (auto& s : given) EXPECT_FALSE(s.alive());
     // No end reached the unit: no death routine, no battle end, no floating texts.
     EXPECT_EQ(b.mg.battleEnds.endStageCalls, 0);
-    EXPECT_LE(b.mg.moveTextParent->childCount(), texts);
-    EXPECT_EQ(b.mg.bloodBarParent->childCount(), bars - 1);
+    EXPECT_LE(b.mg.battle().moveTextParent->childCount(), texts);
+    EXPECT_EQ(b.mg.battle().bloodBarParent->childCount(), bars - 1);
     EXPECT_FALSE(caster.isDead());
 }
 
 TEST(Status, RebirthWithInvincibilityGivesThreeSeconds) {
     BattleFixture b;
-    b.mg.inBattle = true;
+    b.mg.battle().inBattle = true;
     Hero& h = b.hero(0);
     b.hero(1).startBattlePlayer(false);
     h.startBattlePlayer(false);
     h.changeBlood(hpChange::loss, 999, nullptr, damageType::other, {});
     h.reborn(50, true);
     b.advance(1.1f);
-    ASSERT_EQ(h._currentState, PlayerState::idle);
-    EXPECT_TRUE(h.invincible);
+    ASSERT_EQ(h.fight._currentState, PlayerState::idle);
+    EXPECT_TRUE(h.control.invincible);
     EXPECT_EQ(liveStatuses(h, 6), 1);
     b.advance(3);
-    EXPECT_FALSE(h.invincible);
+    EXPECT_FALSE(h.control.invincible);
     EXPECT_EQ(liveStatuses(h, 6), 0);
 }

@@ -126,9 +126,13 @@ inst = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix], captu
 if inst.returncode != 0:
     failures.append(f"cmake --install failed: {inst.stderr[-600:]}")
 else:
-    for want in ("bin/threefold", "share/threefold/assets/config/hero.json", "share/applications/threefold.desktop"):
+    for want in ("bin/threefold", "share/threefold/assets/config/hero.json", "share/applications/threefold.desktop",
+                 "share/icons/hicolor/16x16/apps/threefold.png", "share/icons/hicolor/256x256/apps/threefold.png"):
         if not os.path.exists(os.path.join(prefix, want)):
             failures.append(f"install: {want} is missing")
+    entry = os.path.join(prefix, "share/applications/threefold.desktop")
+    if os.path.exists(entry) and "\nIcon=threefold\n" not in open(entry, encoding="utf-8").read():
+        failures.append("install: the desktop entry names no icon")
     check("installed, from another folder", ["battle", "--seed", "7"], 0, out=r"^winner: ",
           exe_path=os.path.join(prefix, "bin", "threefold"), cwd=tempfile.gettempdir())
 

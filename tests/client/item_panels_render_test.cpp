@@ -40,7 +40,7 @@ TEST(ItemPanels, DrawnWhereTheirNodesAre) {
     d.shoot("item_panels_bag_list.png");
     EXPECT_NE(d.at(TestWorld::centreOf(*tip)), onTip) << "the tooltip was drawn, then gone";
 
-    f.mg.curEffect[20] = 1;
+    f.mg.battle().curEffect[20] = 1;
     f.mg.getARandomEvilEnergy(true);
     d.shoot("item_panels_curse_offer.png");
     engine::Node* re = f.world.find("mainGame/Canvas/getEvilEnergy/re");

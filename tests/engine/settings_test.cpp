@@ -24,7 +24,7 @@ const std::string kValid = R"({
   "cloudAdminKey": "",
   "adSlotId": "",
   "locationServiceUrl": "",
-  "giftCodes": [{"code": "ALPHA", "kind": 0, "amount": 100}, {"code": "BETA", "kind": 1, "amount": 5}]
+  "giftCodes": {"salt": "00ff", "rounds": 5, "hashes": ["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc"]}
 })";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -36,14 +36,17 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 TEST(Settings, ShippedFileLoads) {
     Settings s = Settings::load(std::string(THREEFOLD_SOURCE_DIR) + "/assets/settings.json");
-    EXPECT_EQ(s.packageType(), 2);
+    EXPECT_EQ(s.packageType(), 3);  // the desktop package
     EXPECT_EQ(s.storePassword().size(), 6u);
     EXPECT_TRUE(std::all_of(s.storePassword().begin(), s.storePassword().end(), [](char c) { return c >= 'a' && c <= 'z'; }));
     // No network here: every online address is empty.
     EXPECT_EQ(s.cloudServerUrl(), "");
     EXPECT_EQ(s.locationServiceUrl(), "");
     EXPECT_FALSE(s.appVersion().empty());
-    EXPECT_FALSE(s.giftCodes().empty());
+    // The codes ship only as digests, 20 of eight letters and 10 of ten.
+    EXPECT_EQ(s.giftCodes().hashes.size(), 30u);
+    EXPECT_GE(s.giftCodes().rounds, 10000);
+    EXPECT_GE(s.giftCodes().salt.size(), 32u);
 }
 
 TEST(Settings, ParsesEveryMember) {
@@ -52,10 +55,10 @@ TEST(Settings, ParsesEveryMember) {
     EXPECT_EQ(s.storePassword(), "hunter");
     EXPECT_EQ(s.cloudAppId(), "app-1");
     EXPECT_EQ(s.cloudClientKey(), "client-key-9");
-    ASSERT_EQ(s.giftCodes().size(), 2u);
-    EXPECT_EQ(s.giftCodes()[1].code, "BETA");
-    EXPECT_EQ(s.giftCodes()[1].kind, 1);
-    EXPECT_EQ(s.giftCodes()[1].amount, 5);
+    EXPECT_EQ(s.giftCodes().salt, "00ff");
+    EXPECT_EQ(s.giftCodes().rounds, 5);
+    ASSERT_EQ(s.giftCodes().hashes.size(), 2u);
+    EXPECT_EQ(s.giftCodes().hashes[1], "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc");
 }
 
 TEST(Settings, FaultsNameTheFileAndTheMember) {
@@ -70,10 +73,15 @@ TEST(Settings, FaultsNameTheFileAndTheMember) {
         {replaced(kValid, R"("packageType": 2)", R"("packageType": 2.5)"), "member 'packageType' must be an integer"},
         {replaced(kValid, R"("packageType": 2)", R"("packageType": 6)"), "member 'packageType' must be 0-5"},
         {replaced(kValid, R"("storePassword": "hunter")", R"("storePassword": 7)"), "member 'storePassword' must be a text"},
-        {replaced(kValid, R"("amount": 5)", R"("amount": "many")"), "member 'giftCodes[1].amount' must be an integer"},
-        {replaced(kValid, R"("kind": 0,)", R"("kind": 0, "note": "",)"), "unknown member 'giftCodes[0].note'"},
-        {replaced(kValid, R"("code": "BETA")", R"("code": "ALPHA")"), "member 'giftCodes[1].code' repeats"},
-        {replaced(kValid, R"({"code": "ALPHA", "kind": 0, "amount": 100})", "7"), "member 'giftCodes[0]' must be an object"},
+        {replaced(kValid, R"("rounds": 5)", R"("rounds": "many")"), "member 'giftCodes.rounds' must be an integer"},
+        {replaced(kValid, R"("rounds": 5)", R"("rounds": 0)"), "member 'giftCodes.rounds' must be 1-"},
+        {replaced(kValid, R"("salt": "00ff",)", R"("salt": "00ff", "note": "",)"), "unknown member 'giftCodes.note'"},
+        {replaced(kValid, R"("salt": "00ff")", R"("salt": "0g")"), "member 'giftCodes.salt' must be bytes in hexadecimal"},
+        {replaced(kValid, "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "member 'giftCodes.hashes[1]' repeats"},
+        // A code in plain text is refused: the build ships digests only.
+        {replaced(kValid, "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", "ALPHA"), "member 'giftCodes.hashes[1]' must be 64 lower-case hexadecimal digits"},
+        {replaced(kValid, R"({"salt": "00ff", "rounds": 5, "hashes": ["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc"]})", "7"),
+         "member 'giftCodes' must be an object"},
         {replaced(kValid, R"("cloudAppId": "app-1",)", R"("cloudAppId": "app-1", "cloudAppId": "app-2",)"),
          "member 'cloudAppId' appears twice"},
         {replaced(kValid, "}", ""), "not valid JSON"},
@@ -138,7 +146,7 @@ TEST(Settings, EnvironmentThenCommandLineOverride) {
 TEST(Settings, DescribeHidesSecrets) {
     Settings s = Settings::parse(kValid, kWhere);
     std::string text = s.describe();
-    for (const char* secret : {"hunter", "client-key-9", "ALPHA", "BETA"})
+    for (const char* secret : {"hunter", "client-key-9", "aaaaaaaaaaaaaaaa"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret << " shown in: " << text;
     for (const char* shown : {"packageType=2", "storePassword=(set)", "cloudClientKey=(set)", "cloudAdminKey=(empty)",
                               "cloudAppId=\"app-1\"", "giftCodes=2"})

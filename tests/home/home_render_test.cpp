@@ -6,6 +6,7 @@
 
 #include "app/render_assets.h"
 #include "client/client.h"
+#include "services/guide.h"
 #include "support/home_fixture.h"
 
 namespace {
@@ -19,6 +20,8 @@ uint32_t pixelAt(const std::vector<uint32_t>& pixels, engine::Vec2 logical) {
 TEST(HomeRender, TheStartButtonAndTheSelectorAreDrawnWhereTheTemplatePutsThem) {
     ProfileFolder folder;
     HomeLaunch l(folder.profile());
+    l.play();
+    endTutorial(l.tools);  // the guide's veil is drawn in the guide's own test
     l.play({HomeLaunch::wait(0.5f)});
     client::WindowOptions o;
     o.hidden = true;
@@ -35,6 +38,44 @@ TEST(HomeRender, TheStartButtonAndTheSelectorAreDrawnWhereTheTemplatePutsThem) {
     EXPECT_EQ(pixelAt(pixels, start + engine::Vec2{-150, 0}), 0x38855200u | 0xffu);
     const engine::Vec2 info = TestWorld::centreOf(*l.node("home/Canvas/hardStep/info"));
     EXPECT_EQ(pixelAt(pixels, info + engine::Vec2{-16, -16}), 0x4d5c8000u | 0xffu);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings panel in English over the home screen: the title, both volume tracks filled to
+// their values, the caption of the language drop. THREEFOLD_SETTING_PNG names a file to write to.
+TEST(HomeRender, TheSettingsPanelDrawsItsControls) {
+    ProfileFolder folder;
+    {
+        HomeLaunch first(folder.profile());
+        first.play();
+        first.store.save("language", std::string("en"));
+        first.store.save("bgmVolume", 0.5f);
+    }
+    HomeLaunch l(folder.profile());
+    l.store.save("guideStep", 1);  // past the tutorial: its guide would cover the panel
+    l.play({HomeLaunch::wait(0.5f), HomeLaunch::click("home/Canvas/settingButton")});
+    client::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    client::ClientWindow window(l.t.world, renderAssetsOf(l.tools), o);
+    const bool listOpen = std::getenv("THREEFOLD_SETTING_LIST") != nullptr;
+    std::vector<HomeLaunch::Act> acts{HomeLaunch::wait(0.5f)};
+    if (listOpen) acts.push_back(HomeLaunch::click("home/Canvas/setting/settingGroup/languageGroup/languageDrop"));
+    l.play(acts);
+    window.render();
+    const std::vector<uint32_t> pixels = window.readLogical();
+    ASSERT_EQ(pixels.size(), 1280u * 720u);
+    if (const char* file = std::getenv("THREEFOLD_SETTING_PNG")) EXPECT_TRUE(window.savePng(file));
+
+    // The music track: filled (green) left of its middle, empty (dark) right of it.
+    const engine::Node* bgm = l.node("home/Canvas/setting/settingGroup/bgm");
+    ASSERT_TRUE(bgm);
+    const engine::ScreenRect r = engine::screenRect(*bgm);
+    EXPECT_EQ(pixelAt(pixels, {r.x + r.w * 0.25f, r.y + 3}), 0x38855200u | 0xffu);
+    EXPECT_EQ(pixelAt(pixels, {r.x + r.w * 0.8f, r.y + 3}), 0x14141f00u | 0xffu);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "home/profile.h"
 #include "items/solider.h"
 #include "run/main_game.h"
+#include "services/guide.h"
 #include "support/home_fixture.h"
 #include "support/saved_run.h"
 
@@ -36,6 +37,8 @@ std::string labelText(HomeLaunch& l, const std::string& path) {
 void earlierLaunch(const ProfileFolder& folder, const std::function<void(engine::SaveStore&)>& change = {}) {
     HomeLaunch l(folder.profile());
     l.play();
+    // A player who went through the tutorial then: its guide does not cover the home screen.
+    l.store.save("guideStep", 1);
     if (change) change(l.store);
 }
 
@@ -227,11 +230,11 @@ void expectNewRun(HomeLaunch& l, const std::vector<int>& heroes, int hard) {
     RunContext* mg = sc.run();
     ASSERT_TRUE(mg);
     EXPECT_EQ(mg->sc, &sc);
-    EXPECT_EQ(mg->hardChoose, hard);
-    ASSERT_EQ(mg->soliderGroup.size(), 3u);
+    EXPECT_EQ(mg->battle().hardChoose, hard);
+    ASSERT_EQ(mg->battle().soliderGroup.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(mg->heroAt(i)->id, heroes[i]);
-    EXPECT_EQ(mg->curEffect, sc.reCountAccEffect());
-    EXPECT_EQ(l.store.load<decltype(mg->curEffect)>("curEffect"), sc.reCountAccEffect());
+    EXPECT_EQ(mg->battle().curEffect, sc.reCountAccEffect());
+    EXPECT_EQ(l.store.load<decltype(mg->battle().curEffect)>("curEffect"), sc.reCountAccEffect());
     EXPECT_FALSE(l.store.load<bool>("haveSaveData"));
     EXPECT_FALSE(l.shown("home"));
     // Beside the home screen, under the same parent.
@@ -276,3 +279,22 @@ TEST(HomeScreen, ASavedRunIsOfferedNoStartsANewRunYesKeepsTheSnapshot) {
 }
 
 }  // namespace
+
+TEST(HomeScreen, ANewPlayersFirstLaunchOpensTheGuideAndItsEndStaysEnded) {
+    ProfileFolder folder;
+    {
+        HomeLaunch l(folder.profile());
+        l.play();
+        EXPECT_EQ(guideOf(l.tools).shownStep(), 100);
+        EXPECT_EQ(l.t.world.time.timeScale, 0);  // the chain's one pause
+        endTutorial(l.tools);                     // as step 605 or the first run's end does
+        EXPECT_EQ(l.sc().guideStep, 1);
+        EXPECT_EQ(l.store.load<int>("guideStep"), 1);
+        EXPECT_EQ(guideOf(l.tools).shownStep(), -1);
+        EXPECT_EQ(l.t.world.time.timeScale, 1);
+    }
+    HomeLaunch again(folder.profile());
+    again.play({HomeLaunch::wait(1)});
+    EXPECT_EQ(guideOf(again.tools).shownStep(), -1);
+    EXPECT_EQ(again.sc().guideStep, 1);
+}

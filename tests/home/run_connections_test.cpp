@@ -7,11 +7,14 @@
 #include "map/road_map.h"
 #include "map/room_dispatch.h"
 #include "run/main_game.h"
+#include "services/guide.h"
 #include "support/home_fixture.h"
 
 TEST(RunConnections, ARunFromTheHomeScreenHasEveryConnectionItNeeds) {
     ProfileFolder folder;
     HomeLaunch l(folder.profile());
+    l.play();
+    endTutorial(l.tools);  // a player past the tutorial: its guide does not cover the start button
     l.play({HomeLaunch::click("home/Canvas/startButton", 0.3f), HomeLaunch::wait(4)});
     RunContext* mg = l.sc().run();
     ASSERT_TRUE(mg);

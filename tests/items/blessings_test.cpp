@@ -159,25 +159,25 @@ TEST(Blessings, SkillsHandedOutAtBattleStart) {
         f.hero(2).equips = {{{7600, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
         f.hero(2).fetter = {{3, 0}};
         f.hero(2).bloodNow = 0;
-        f.hero(2)._currentState = PlayerState::death;
+        f.hero(2).fight._currentState = PlayerState::death;
         std::array<size_t, 3> before{};
-        for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).passiveSkills.size();
-        PlayerObj& party = *f.mg.noname;
-        const size_t partyBefore = party.passiveSkills.size();
-        const size_t activeBefore = party.skills.size();
+        for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).skill.passiveSkills.size();
+        PlayerObj& party = *f.mg.battle().noname;
+        const size_t partyBefore = party.skill.passiveSkills.size();
+        const size_t activeBefore = party.skill.skills.size();
         f.mg.blessings().blessBattleStart();
         for (size_t i = 0; i < 3; ++i) {
-            const auto& p = f.hero(i).passiveSkills;
+            const auto& p = f.hero(i).skill.passiveSkills;
             EXPECT_EQ(std::vector<int>(p.begin() + static_cast<long>(before[i]), p.end()), c.heroes[i]) << "hero " << i;
         }
-        EXPECT_EQ(std::vector<int>(party.passiveSkills.begin() + static_cast<long>(partyBefore), party.passiveSkills.end()),
+        EXPECT_EQ(std::vector<int>(party.skill.passiveSkills.begin() + static_cast<long>(partyBefore), party.skill.passiveSkills.end()),
                   c.party);
         std::vector<int> actives;
-        for (size_t k = activeBefore; k < party.skills.size(); ++k) actives.push_back(party.skills[k][0]);
+        for (size_t k = activeBefore; k < party.skill.skills.size(); ++k) actives.push_back(party.skill.skills[k][0]);
         EXPECT_EQ(actives, c.partyActive);
         if (!c.partyActive.empty()) {
-            EXPECT_FLOAT_EQ(party.skillCDNow.back(), 2);
-            EXPECT_FLOAT_EQ(party.skillCD.back(), 6);
+            EXPECT_FLOAT_EQ(party.skill.skillCDNow.back(), 2);
+            EXPECT_FLOAT_EQ(party.skill.skillCD.back(), 6);
         }
     }
 }
@@ -191,7 +191,7 @@ TEST(Blessings, BattleStartPassivesAreRebuiltEveryBattle) {
         f.enter(0);
         f.pressNext();
         for (size_t i = 0; i < 3; ++i) {
-            const auto& p = f.hero(i).passiveSkills;
+            const auto& p = f.hero(i).skill.passiveSkills;
             EXPECT_EQ(std::count(p.begin(), p.end(), 7902), 1) << "battle " << battle << " hero " << i;
         }
         f.killEnemies();

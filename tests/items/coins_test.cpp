@@ -39,7 +39,7 @@ TEST(Coins, KindsOfChange) {
     for (const Case& c : cases) {
         f.mg.purse().coinNum = c.start;
         f.mg.purse().stageCoinCount = f.mg.purse().battlePurchaseCount = f.mg.purse().battleEarnCount = 0;
-        engine::Random expected = f.mg.randomBase;
+        engine::Random expected = f.mg.battle().randomBase;
         if (c.draws) expected.Next(0, 100);
         const int kind = static_cast<int>(c.kind);
         EXPECT_EQ(f.mg.purse().changeCoin(c.kind, c.num), c.result) << kind << " " << c.num;
@@ -47,7 +47,7 @@ TEST(Coins, KindsOfChange) {
         EXPECT_EQ(f.mg.purse().stageCoinCount, c.stage) << kind;
         EXPECT_EQ(f.mg.purse().battlePurchaseCount, c.purchase) << kind;
         EXPECT_EQ(f.mg.purse().battleEarnCount, c.earn) << kind;
-        EXPECT_EQ(f.mg.randomBase.nextU32(), expected.nextU32()) << kind << " " << c.num;
+        EXPECT_EQ(f.mg.battle().randomBase.nextU32(), expected.nextU32()) << kind << " " << c.num;
     }
 }
 

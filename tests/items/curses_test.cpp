@@ -40,7 +40,7 @@ TEST(Curses, AnOfferIsAcceptedByAClickAndRedrawnOnlyWithTheModifier) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.modifier20) + (c.canRe ? " canRe" : ""));
         RunFixture f;
-        f.mg.curEffect[20] = c.modifier20;
+        f.mg.battle().curEffect[20] = c.modifier20;
         f.mg.curses().evilEnergy.clear();
         f.mg.curses().evilEnergyPool = {3, 5, 7, 8};
         f.mg.getARandomEvilEnergy(c.canRe);
@@ -66,7 +66,7 @@ TEST(Curses, AnOfferIsAcceptedByAClickAndRedrawnOnlyWithTheModifier) {
 
 TEST(Curses, TheRedrawHappensOnceAndTheCurseTakenIsTheNewHead) {
     RunFixture f;
-    f.mg.curEffect[20] = 1;
+    f.mg.battle().curEffect[20] = 1;
     f.mg.curses().evilEnergy.clear();
     const std::vector<int> pool{0, 1, 2, 3, 4, 5, 6, 7};
     f.mg.curses().evilEnergyPool = pool;
@@ -97,7 +97,7 @@ TEST(Curses, TheRedrawHappensOnceAndTheCurseTakenIsTheNewHead) {
 
 TEST(Curses, AGivenOffersCallbackRunsOnceAfterTheRedraw) {
     RunFixture f;
-    f.mg.curEffect[20] = 1;
+    f.mg.battle().curEffect[20] = 1;
     f.mg.curses().evilEnergy.clear();
     f.mg.curses().evilEnergyPool = {4, 6};
     int calls = 0;
@@ -188,23 +188,23 @@ TEST(Curses, BattleStartStepUnlessTheRollCancelledThem) {
         RunFixture f(0, tables);
         f.mg.curses().evilEnergy = {7300, 7301, 7302, 7303, 7300};
         f.enter(0);
-        f.mg.zhuge = zhuge;
+        f.mg.battle().zhuge = zhuge;
         std::array<size_t, 3> before{};
-        for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).passiveSkills.size();
-        PlayerObj& party = *f.mg.noname;
-        const size_t passives = party.passiveSkills.size(), actives = party.skills.size();
+        for (size_t i = 0; i < 3; ++i) before[i] = f.hero(i).skill.passiveSkills.size();
+        PlayerObj& party = *f.mg.battle().noname;
+        const size_t passives = party.skill.passiveSkills.size(), actives = party.skill.skills.size();
         f.mg.curses().evilEnergyBattleStart();
         const std::vector<int> heroWant = zhuge ? std::vector<int>{} : std::vector<int>{7900, 7900};
         for (size_t i = 0; i < 3; ++i) {
-            const auto& p = f.hero(i).passiveSkills;
+            const auto& p = f.hero(i).skill.passiveSkills;
             EXPECT_EQ(std::vector<int>(p.begin() + static_cast<long>(before[i]), p.end()), heroWant);
         }
-        EXPECT_EQ(party.passiveSkills.size() - passives, zhuge ? 0u : 1u);
-        EXPECT_EQ(party.skills.size() - actives, zhuge ? 0u : 1u);
+        EXPECT_EQ(party.skill.passiveSkills.size() - passives, zhuge ? 0u : 1u);
+        EXPECT_EQ(party.skill.skills.size() - actives, zhuge ? 0u : 1u);
         if (!zhuge) {
-            EXPECT_EQ(party.passiveSkills.back(), 7901);
-            EXPECT_EQ(party.skills.back()[0], 7902);
-            EXPECT_FLOAT_EQ(party.skillCDNow.back(), 2);
+            EXPECT_EQ(party.skill.passiveSkills.back(), 7901);
+            EXPECT_EQ(party.skill.skills.back()[0], 7902);
+            EXPECT_FLOAT_EQ(party.skill.skillCDNow.back(), 2);
         }
     }
 }
@@ -226,7 +226,7 @@ TEST(Curses, ACursePassiveReachesTheHeroesInABattle) {
     f.enter(0);
     f.pressNext();
     for (size_t i = 0; i < 3; ++i) {
-        const auto& p = f.hero(i).passiveSkills;
+        const auto& p = f.hero(i).skill.passiveSkills;
         EXPECT_EQ(std::count(p.begin(), p.end(), 7905), 1) << "hero " << i;
     }
 }
@@ -276,7 +276,7 @@ TEST(Curses, TheOfferStaysOverPanelsOpenedAfterIt) {
     f.mg.curses().evilEnergy.clear();
     f.mg.curses().evilEnergyPool = {1, 2};
     f.mg.getARandomEvilEnergy(false);
-    engine::Node& later = f.world.createNode("roadMap", f.mg.canvas.get());
+    engine::Node& later = f.world.createNode("roadMap", f.mg.battle().canvas.get());
     later.rect().sizeDelta = {1280, 720};
     later.addComponent<engine::Image>();
     f.frame();

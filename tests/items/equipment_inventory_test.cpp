@@ -410,7 +410,7 @@ TEST(EquipmentInventory, SellPrice) {
     for (const Case& c : cases) {
         f.mg.blessings().blessBag.clear();
         if (c.blessing106) f.bless(blessType::doubleSellPrice, {0});
-        f.mg.hardChoose = c.hard;
+        f.mg.battle().hardChoose = c.hard;
         EXPECT_EQ(f.mg.inventory().equipSellPrice(c.id), c.price) << c.id << " at " << c.hard;
     }
 }
@@ -418,7 +418,7 @@ TEST(EquipmentInventory, SellPrice) {
 TEST(EquipmentInventory, SellingThroughTheSellArea) {
     Inventory f;
     f.bless(blessType::doubleSellPrice, {0});
-    f.mg.hardChoose = 14;
+    f.mg.battle().hardChoose = 14;
     f.put(-1, 4, {7010, 0});
     f.put(1, 2, {7011, 1});
     f.frame();
@@ -438,7 +438,7 @@ TEST(EquipmentInventory, SellingThroughTheSellArea) {
     f.drag(f.centre(Inventory::place(1, 2)), f.centre("sellNode"));
     EXPECT_EQ(f.at(1, 2), (ItemPair{-1, 0}));
     EXPECT_EQ(f.mg.purse().coinNum, 10 + 11 + 11);
-    EXPECT_EQ(f.hero(1)._spriteRig->parts["hair"].at(1), "");
+    EXPECT_EQ(f.hero(1).body._spriteRig->parts["hair"].at(1), "");
 }
 
 TEST(EquipmentInventory, DraggingIsForBetweenBattles) {
@@ -446,7 +446,7 @@ TEST(EquipmentInventory, DraggingIsForBetweenBattles) {
     f.put(-1, 0, {7010, 0});
     f.frame();
     for (bool battle : {true, false}) {
-        f.mg.inBattle = battle;
+        f.mg.battle().inBattle = battle;
         f.mg.gameEndState = !battle;
         f.dragPlace(-1, 0, 0, 2);
         EXPECT_EQ(f.at(-1, 0), (ItemPair{7010, 0}));
@@ -468,7 +468,7 @@ TEST(EquipmentInventory, LongPressShowsTheItemsTooltip) {
         SCOPED_TRACE(testing::Message() << c.hero << "/" << c.index);
         Inventory f;
         f.put(c.hero, c.index, c.item);
-        f.mg.inBattle = c.inBattle;
+        f.mg.battle().inBattle = c.inBattle;
         f.frame();
         const engine::Vec2 at = f.centre(Inventory::place(c.hero, c.index));
         f.world.input().pointerDown(at);
@@ -590,14 +590,14 @@ TEST(EquipmentInventory, RandomItemOfTheShopLevel) {
     Inventory f;
     f.mg.inventory().equipShopLevel = 3;
     // The same two draws, in the rule's order: the quality roll, then the pick in its pool.
-    engine::Random copy = f.mg.randomBase;
+    engine::Random copy = f.mg.battle().randomBase;
     const int r = copy.Next(0, 100);
     const int quality = autoChessQuality(f.tools.constConfig[0].autoChessRatio[2], r);
     const auto& pool = f.mg.inventory().equipPool[static_cast<size_t>(quality)];
     const int pick = copy.Next(0, static_cast<int>(pool.size()));
     f.mg.inventory().getALevelRandomEquip();
     EXPECT_EQ(f.at(-1, 0), (ItemPair{pool[static_cast<size_t>(pick)], 0}));
-    EXPECT_EQ(f.mg.randomBase.nextU32(), copy.nextU32());
+    EXPECT_EQ(f.mg.battle().randomBase.nextU32(), copy.nextU32());
 }
 
 TEST(EquipmentInventory, UnlockingASlot) {
@@ -608,10 +608,10 @@ TEST(EquipmentInventory, UnlockingASlot) {
     f.frame();
     const auto& cost = f.tools.constConfig[0].equipSlotCost;
     EXPECT_EQ(f.mg.inventory().equipSlotUnlockPrice(0), cost[1]);  // one open slot
-    f.mg.hardChoose = 12;
+    f.mg.battle().hardChoose = 12;
     f.hardStep(12) = 0.5f;
     EXPECT_EQ(f.mg.inventory().equipSlotUnlockPrice(0), static_cast<int>(1.5f * static_cast<float>(cost[1])));
-    f.mg.hardChoose = 0;
+    f.mg.battle().hardChoose = 0;
 
     const std::string lock = "bottomBack/solider0/equip1/lock";
     ASSERT_TRUE(f.node(lock)->activeInHierarchy());

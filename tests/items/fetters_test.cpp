@@ -61,7 +61,7 @@ TEST(Fetters, CountingLevelsAndSkills) {
         EXPECT_EQ(h.fetter, c.expected) << c.what;
         Entries skills;
         for (auto& e : c.expected) skills.push_back({7000 + 10 * e[0] + e[1], e[1]});
-        EXPECT_EQ(h.skills, skills) << c.what;
+        EXPECT_EQ(h.skill.skills, skills) << c.what;
     }
 }
 
@@ -74,7 +74,7 @@ TEST(Fetters, AurasPanelAndName) {
     h.recheckFetter();
     f.frame();
     ASSERT_EQ(h.fetter, (Entries{{2, 0}, {7, 3}}));
-    engine::Node* body = h._spriteRig->node().find("UnitRoot/Root/BodySet/P_Body");
+    engine::Node* body = h.body._spriteRig->node().find("UnitRoot/Root/BodySet/P_Body");
     ASSERT_NE(body, nullptr);
     std::vector<engine::Node*> auras;
     for (auto& c : body->children())
@@ -88,7 +88,7 @@ TEST(Fetters, AurasPanelAndName) {
     // The rings go round the middle of the figure; the body part stands on the feet.
     for (engine::Node* a : auras) EXPECT_GT(a->position().y, body->position().y);
 
-    engine::Node* panel = f.mg.soliderMessageNode[1].get();
+    engine::Node* panel = f.mg.battle().soliderMessageNode[1].get();
     EXPECT_TRUE(panel->find("skillLayout/skill0")->activeSelf());
     EXPECT_TRUE(panel->find("skillLayout/skill1")->activeSelf());
     EXPECT_FALSE(panel->find("skillLayout/skill2")->activeSelf());

@@ -82,8 +82,8 @@ TEST(Potions, UseTypesDecideWhenAPotionMayBeDrunk) {
     PotionRun f;
     for (const Case& c : cases) {
         f.mg.potions().magicBag = {ItemPair{f.potion(c.useType, {{8, 1}}), 100}, ItemPair{-1, 0}, ItemPair{-1, 0}};
-        f.mg.inBattle = c.inBattle;
-        f.mg.battleRoomTypeNow = c.category;
+        f.mg.battle().inBattle = c.inBattle;
+        f.mg.battle().battleRoomTypeNow = c.category;
         f.mg.potions().openShopRoom = c.shop;
         f.mg.itemView().checkMagicUse();
         EXPECT_EQ(f.cantUse(0), !c.usable) << c.useType << " " << c.inBattle;
@@ -110,7 +110,7 @@ TEST(Potions, EveryEffectKind) {
              f.mg.potions().freeShopping.connect(f.mg, [&f] { ++f.mg.purse().talentNum; });
          },
          true, [](PotionRun& f) { EXPECT_EQ(f.mg.purse().talentNum, 1); }},
-        {"stepNum coins", {{1, 0}}, [](PotionRun& f) { f.mg.stepNum = 7; }, true,
+        {"stepNum coins", {{1, 0}}, [](PotionRun& f) { f.mg.battle().stepNum = 7; }, true,
          [](PotionRun& f) { EXPECT_EQ(f.mg.purse().coinNum, 17); }},
         {"sell the first bag item", {{2, 2}},
          [](PotionRun& f) {
@@ -228,7 +228,7 @@ struct PartyCaster : PlayerObj {
 TEST(Potions, PartySkillIsCastByThePartyUnit) {
     PotionRun f;
     auto& caster = f.world.createNode("caster").addComponent<PartyCaster>();
-    f.mg.noname = &caster;
+    f.mg.battle().noname = &caster;
     f.mg.potions().magicBag[0] = {f.potion(potionUse::always, {{4, 6005.9f}}), 100};
     EXPECT_TRUE(f.mg.potions().drinkPotion(0));
     ASSERT_EQ(caster.casts.size(), 1u);
@@ -245,12 +245,12 @@ TEST(Potions, TalentGambleMovesHeroZerosLevel) {
                     {500, RunFixture::plainHero + 1, RunFixture::plainHero + 2});
         f.hero(0).talentSkillLevel = c.level;
         f.mg.potions().magicBag[0] = {f.potion(potionUse::always, {{7, 0}}), 100};
-        engine::Random draws = f.mg.randomBase;
+        engine::Random draws = f.mg.battle().randomBase;
         const int r = draws.Next(0, 100);
         EXPECT_TRUE(f.mg.potions().drinkPotion(0));
         const int want = static_cast<float>(r) / 100.0f > 0.5f ? std::min(c.level + 2, 4) : std::max(c.level - 1, 0);
         EXPECT_EQ(f.hero(0).talentSkillLevel, want) << c.level << " r " << r;
-        EXPECT_EQ(f.mg.randomBase.nextU32(), draws.nextU32());
+        EXPECT_EQ(f.mg.battle().randomBase.nextU32(), draws.nextU32());
     }
     // A hero id above 999 does not gamble, and the potion is kept.
     PotionRun f;
@@ -307,11 +307,11 @@ TEST(Potions, Blessings117And121And120) {
         const int id = f.potion(potionUse::always, {{8, 1}}, c.drop);
         f.mg.potions().magicBag[0] = {id, 100};
         for (size_t i = 0; i < 3; ++i) f.hero(i).bloodNow = 10;
-        engine::Random draws = f.mg.randomBase;
+        engine::Random draws = f.mg.battle().randomBase;
         for (int k = 0; k < c.draws; ++k) draws.Next(0, 100);
         EXPECT_TRUE(f.mg.potions().drinkPotion(0)) << c.what;
         EXPECT_EQ(f.mg.potions().magicBag[0], (ItemPair{c.after[0] == -1 ? -1 : id, c.after[1]})) << c.what;
-        EXPECT_EQ(f.mg.randomBase.nextU32(), draws.nextU32()) << c.what;
+        EXPECT_EQ(f.mg.battle().randomBase.nextU32(), draws.nextU32()) << c.what;
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(f.hero(i).bloodNow, 10 + c.heal) << c.what << " hero " << i;
     }
 }
@@ -353,9 +353,9 @@ TEST(Potions, RandomIdSkipsHeldOnesAndStopsWhenThePoolRunsDry) {
     engine::ScopedLogSink sink([&](engine::LogLevel level, std::string_view text) {
         if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
     });
-    engine::Random draws = f.mg.randomBase;
+    engine::Random draws = f.mg.battle().randomBase;
     EXPECT_EQ(f.mg.potions().getRandomPotionId(), -1);
-    EXPECT_EQ(f.mg.randomBase.nextU32(), draws.nextU32());  // no draw
+    EXPECT_EQ(f.mg.battle().randomBase.nextU32(), draws.nextU32());  // no draw
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("getRandomPotionId"), std::string::npos);
     // What a dry pool gives is no potion: gaining it changes nothing.
@@ -393,12 +393,12 @@ TEST(Potions, UsabilityIsCheckedAtBattleStartAndEnd) {
     f.enter(roomType::equipmentShop);
     f.pressNext();
     f.frame();
-    ASSERT_TRUE(f.mg.inBattle);
+    ASSERT_TRUE(f.mg.battle().inBattle);
     EXPECT_FALSE(f.cantUse(0));
     EXPECT_TRUE(f.cantUse(1));
     f.killEnemies();
     f.advance(0.5f);
-    ASSERT_FALSE(f.mg.inBattle);
+    ASSERT_FALSE(f.mg.battle().inBattle);
     EXPECT_TRUE(f.cantUse(0));
     EXPECT_FALSE(f.cantUse(1));
 }
@@ -451,12 +451,12 @@ TEST(Potions, DraggingOntoTheDiscardArea) {
         PotionRun f;
         const int id = f.potion(potionUse::always, {{8, 1}});
         f.mg.potions().getAMagic(id, 40);
-        f.mg.inBattle = c.inBattle;
+        f.mg.battle().inBattle = c.inBattle;
         f.mg.gameEndState = c.gameEnd;
         f.frame();
         engine::Node& button = *f.slotButton(0);
         const engine::Vec3 start = button.position();
-        engine::Node& area = *f.mg.canvas->find("potionBar/sellNode");
+        engine::Node& area = *f.mg.battle().canvas->find("potionBar/sellNode");
         // The area shows only while dragging: its place is that of the hidden node.
         const engine::Vec2 to = c.ontoArea ? engine::Vec2{area.position().x, area.position().y} : engine::Vec2{640, 400};
         const engine::Vec2 from = f.centre(button);
@@ -537,14 +537,14 @@ TEST(Potions, ShippedPartySkillPotionsCastInABattle) {
     f.enter(roomType::equipmentShop);
     f.pressNext();
     f.frame();
-    ASSERT_TRUE(f.mg.inBattle);
+    ASSERT_TRUE(f.mg.battle().inBattle);
     for (int id : ids) {
         f.mg.potions().magicBag[0] = {id, 100};
         f.mg.itemView().checkMagicUse();
         EXPECT_TRUE(f.mg.potions().drinkPotion(0)) << id;
         f.advance(0.5f);
         EXPECT_EQ(f.world.faultCount(), 0) << id;
-        ASSERT_TRUE(f.mg.inBattle) << id;
+        ASSERT_TRUE(f.mg.battle().inBattle) << id;
     }
 }
 

@@ -16,7 +16,7 @@ TEST(Solider, StartingHpFollowsDifficultyAndModifier16) {
         EXPECT_EQ(f.hero(i).equips[0],
                   (std::array<int, 2>{900 + 10 * static_cast<int>(i), 0}));  // starter weapons
     }
-    EXPECT_EQ(f.mg.noname->index, -1);
+    EXPECT_EQ(f.mg.battle().noname->index, -1);
     EXPECT_EQ(f.mg.purse().coinNum, 10);
     struct Case {
         int hard;
@@ -25,8 +25,8 @@ TEST(Solider, StartingHpFollowsDifficultyAndModifier16) {
     } cases[] = {{0, 0, 200, 200}, {6, 0, 200, 180}, {11, 0, 180, 160}, {0, 25, 225, 225}};
     solider& h = f.hero(0);
     for (const Case& c : cases) {
-        f.mg.hardChoose = c.hard;
-        f.mg.curEffect[16] = c.c16;
+        f.mg.battle().hardChoose = c.hard;
+        f.mg.battle().curEffect[16] = c.c16;
         h.initSolider(&f.mg, h.id, 0, false);
         EXPECT_EQ(h.bloodMax, c.max) << c.hard << " " << c.c16;
         EXPECT_EQ(h.bloodNow, c.now) << c.hard << " " << c.c16;
@@ -47,7 +47,7 @@ TEST(Solider, TalentsAndTheFirstHerosMarker) {
     EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(talentType::defence), 5);
     EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(talentType::freeShelfItem), 0);  // nobody has it: 0, not -3
 
-    std::swap(f.mg.soliderGroup[0], f.mg.soliderGroup[1]);
+    std::swap(f.mg.battle().soliderGroup[0], f.mg.battle().soliderGroup[1]);
     mirror.initSolider(&f.mg, mirror.id, 1, false);
     EXPECT_EQ(mirror.talentSkillId, 7201);
     EXPECT_FLOAT_EQ(f.mg.getAllTalentSkillData(talentType::defence), 10);
@@ -65,7 +65,7 @@ TEST(Solider, EquipmentDressesTheRig) {
         r.item({7004, -1, false, 3, {}, 0, "equip/armour"});
     });
     solider& h = f.hero(0);
-    engine::SpriteRig& rig = *h._spriteRig;
+    engine::SpriteRig& rig = *h.body._spriteRig;
     const std::string hair = h.hairBase;
     using Parts = std::vector<std::string>;
     struct Case {
@@ -110,9 +110,9 @@ TEST(Solider, EquipmentAttributesAndBlessing108) {
         h.bloodNow = 123;
         h.resetEquipAttr();
         // The blessing scales what the vice weapon and the helmet give, truncated.
-        EXPECT_EQ(h.attribute[0], 8) << blessed;
-        EXPECT_EQ(h.attribute[1], blessed ? 9 + 12 : 6 + 12) << blessed;
-        EXPECT_EQ(h.attribute[6], blessed ? 10 + 4 + 3 : 10 + 3 + 3) << blessed;
+        EXPECT_EQ(h.stats.attribute[0], 8) << blessed;
+        EXPECT_EQ(h.stats.attribute[1], blessed ? 9 + 12 : 6 + 12) << blessed;
+        EXPECT_EQ(h.stats.attribute[6], blessed ? 10 + 4 + 3 : 10 + 3 + 3) << blessed;
         EXPECT_EQ(h.bloodNow, 123);
     }
 }
@@ -124,14 +124,14 @@ TEST(Solider, ProfessionThreeAloneOrAccompanied) {
     solider& h = f.hero(0);
     h.profession = 3;
     f.advance(0.1f);
-    EXPECT_TRUE(h.yongwarning.alive());
+    EXPECT_TRUE(h.body.yongwarning.alive());
     EXPECT_TRUE(RunFixture::statuses(h, 24).empty());
 
     for (size_t i = 1; i < 3; ++i) f.hero(i).goDie(nullptr, false, false);
     f.advance(0.1f);
     ASSERT_EQ(RunFixture::statuses(h, 24).size(), 1u);
-    EXPECT_FLOAT_EQ(h.allSuckRatio, 0.5f);
-    EXPECT_FALSE(h.yongwarning.alive());
+    EXPECT_FLOAT_EQ(h.mods.allSuckRatio, 0.5f);
+    EXPECT_FALSE(h.body.yongwarning.alive());
     f.advance(0.1f);
     EXPECT_EQ(RunFixture::statuses(h, 24).size(), 1u);  // given once while alone
 }
@@ -142,7 +142,7 @@ TEST(Solider, PanelIconsAndCooldownFill) {
         r.item({7070, 7, false, 0, {}, 2});
     });
     solider& h = f.hero(2);
-    engine::Node* icon = f.mg.soliderMessageNode[2]->find("profession");
+    engine::Node* icon = f.mg.battle().soliderMessageNode[2]->find("profession");
     h.showProfession();
     EXPECT_FALSE(icon->activeSelf());
     h.profession = 4;
@@ -153,10 +153,10 @@ TEST(Solider, PanelIconsAndCooldownFill) {
     h.changeSoliderEquip(0, 7070, 0);
     f.enter(0);
     f.pressNext();
-    ASSERT_EQ(h.skills, (std::vector<std::array<int, 2>>{{7070, 0}}));
+    ASSERT_EQ(h.skill.skills, (std::vector<std::array<int, 2>>{{7070, 0}}));
     f.advance(0.5f);
     const float fill =
-        f.mg.soliderMessageNode[2]->find("skillLayout/skill0/cd")->getComponent<engine::Image>()->fillAmount;
-    EXPECT_NEAR(fill, h.skillCDNow[0] / h.skillCD[0], 0.02f);
+        f.mg.battle().soliderMessageNode[2]->find("skillLayout/skill0/cd")->getComponent<engine::Image>()->fillAmount;
+    EXPECT_NEAR(fill, h.skill.skillCDNow[0] / h.skill.skillCD[0], 0.02f);
     EXPECT_GT(fill, 0);
 }

@@ -15,9 +15,9 @@ TEST(Cave, TheChainNeverLinksTwoSlotsThreeApart) {
     std::set<size_t> lengths;
     for (int n = 0; n < 200; ++n) {
         SCOPED_TRACE(n);
-        engine::Node& panel = run.f.world.templates().instantiate(*run.f.tools.loadTemplate("cave"), *run.mg.canvas);
+        engine::Node& panel = run.f.world.templates().instantiate(*run.f.tools.loadTemplate("cave"), *run.mg.battle().canvas);
         cave& c = *panel.getComponent<cave>();
-        const engine::Random draws = run.mg.randomBase;
+        const engine::Random draws = run.mg.battle().randomBase;
         c.initCave(run.mg);
         const std::vector<int>& chain = c.chain;
         ASSERT_GE(chain.size(), 2u);
@@ -43,7 +43,7 @@ TEST(Cave, TheChainNeverLinksTwoSlotsThreeApart) {
         // Seven room types from the run's generator, one per slot; the shape took none of them.
         engine::Random replay = draws;
         for (int k = 0; k < 7; ++k) replay.Next(0, 6);
-        EXPECT_EQ(replay.nextU32(), run.mg.randomBase.nextU32());
+        EXPECT_EQ(replay.nextU32(), run.mg.battle().randomBase.nextU32());
         run.f.world.destroy(&panel);
         run.f.world.flushDestroyed();
     }

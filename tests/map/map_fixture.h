@@ -35,7 +35,7 @@ struct MapRun {
     }
     // Another map object beside the run's, built with a layout seed of choice.
     roadMap& build(int iSeed, bool loadSave = false) {
-        engine::Node& n = f.world.templates().instantiate(*f.tools.loadTemplate("roadMap"), *mg.canvas);
+        engine::Node& n = f.world.templates().instantiate(*f.tools.loadTemplate("roadMap"), *mg.battle().canvas);
         auto& map = *n.getComponent<roadMap>();
         map.iSeed = iSeed;
         map.initRoadMap(mg, mg.missionNum, loadSave);

@@ -141,7 +141,7 @@ TEST(RoadMap, RoomTypesDrawOncePerSlotFromTheRunsGenerator) {
         MapRun run;
         run.mg.missionNum = c.chapter;
         if (c.guide) run.store().save("guideStep", 0);
-        engine::Random replay = run.mg.randomBase;
+        engine::Random replay = run.mg.battle().randomBase;
         roadMap& map = run.place();
         std::vector<bool> shape;
         for (int i = 0; i < map.maxLevel; ++i)
@@ -156,7 +156,7 @@ TEST(RoadMap, RoomTypesDrawOncePerSlotFromTheRunsGenerator) {
                 shape.push_back(r.isUsed);
             }
         // Exactly maxLevel × maxCount draws: the generators go on in step.
-        for (int n = 0; n < 3; ++n) EXPECT_EQ(replay.nextU32(), run.mg.randomBase.nextU32());
+        for (int n = 0; n < 3; ++n) EXPECT_EQ(replay.nextU32(), run.mg.battle().randomBase.nextU32());
         if (c.guide)
             for (int j = 0; j < map.maxCount; ++j) EXPECT_EQ(map.slot(1, j)->type, "potionStore");
         if (firstShape.empty()) firstShape = shape;
@@ -180,11 +180,11 @@ TEST(RoadMap, ARestoredMapEqualsTheGeneratedOneWithoutADraw) {
     run.mg.route = {{0, 0}};  // a fresh map empties the route
     roadMap& made = run.place();
     EXPECT_TRUE(run.mg.route.empty());
-    const engine::Random before = run.mg.randomBase;
+    const engine::Random before = run.mg.battle().randomBase;
     const engine::Random worldBefore = run.f.world.random();
 
     roadMap& back = run.build(made.iSeed, true);
-    engine::Random a = before, b = run.mg.randomBase;
+    engine::Random a = before, b = run.mg.battle().randomBase;
     for (int n = 0; n < 3; ++n) EXPECT_EQ(a.nextU32(), b.nextU32());
     engine::Random c = worldBefore, d = run.f.world.random();
     for (int n = 0; n < 3; ++n) EXPECT_EQ(c.nextU32(), d.nextU32());

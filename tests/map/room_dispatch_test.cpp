@@ -57,10 +57,10 @@ struct Player : MapRun {
     void winBattle() {
         ASSERT_TRUE(shown(next()));
         press(next());
-        ASSERT_TRUE(mg.inBattle);
+        ASSERT_TRUE(mg.battle().inBattle);
         f.killEnemies();
         f.frame();
-        EXPECT_FALSE(mg.inBattle);
+        EXPECT_FALSE(mg.battle().inBattle);
     }
     static bool battleRoom(int type) {
         return type == roomType::equipmentShop || type == roomType::potionShop || type == roomType::elite ||
@@ -96,12 +96,12 @@ TEST(RoomDispatch, EachRoomOpensItsPanel) {
         SCOPED_TRACE(c.resource);
         Player p;
         p.mg.eventPool = c.pool;
-        const int steps = p.mg.stepNum;
+        const int steps = p.mg.battle().stepNum;
         roomNode& r = *p.reachable();
         r.resetType(c.type);
         p.enter(r);
         // The shops come after a common battle; the other rooms open at once.
-        EXPECT_EQ(p.mg.stepNum, steps + 1);
+        EXPECT_EQ(p.mg.battle().stepNum, steps + 1);
         ASSERT_EQ(p.battleRoom(c.type), p.room() == nullptr);
         if (p.battleRoom(c.type)) p.winBattle();
         ASSERT_NE(p.room(), nullptr);
@@ -146,7 +146,7 @@ TEST(RoomDispatch, ChestsGiveOneTreasureChoiceAndTheBossChestHeals) {
         EXPECT_FALSE(p.shown(p.next()));
         solider& fallen = p.f.hero(0);
         solider& hurt = p.f.hero(1);
-        fallen._currentState = PlayerState::death;
+        fallen.fight._currentState = PlayerState::death;
         fallen.bloodNow = 0;
         hurt.bloodNow = 10;
         const int max = hurt.bloodMax;
@@ -177,7 +177,7 @@ TEST(RoomDispatch, AfterTheLastBossTheRunEndsOrTheFinalBattleFollows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hard);
         Player p;
-        p.mg.hardChoose = c.hard;
+        p.mg.battle().hardChoose = c.hard;
         p.mg.missionNum = 3;
         roomNode& boss = *p.map().bossRoom;
         for (int j = 0; j < p.map().maxCount; ++j) p.map().slot(0, j)->setResponding(false);
@@ -190,12 +190,12 @@ TEST(RoomDispatch, AfterTheLastBossTheRunEndsOrTheFinalBattleFollows) {
         EXPECT_EQ(p.room()->name, "bossRoom");
         EXPECT_TRUE(p.mg.gameEndState);
         ASSERT_TRUE(p.shown(p.next()));
-        const int steps = p.mg.stepNum;
+        const int steps = p.mg.battle().stepNum;
         p.press(p.next());
         p.f.advance(3.6f);
         if (c.finalBattle) {
             // One more battle, entered without a snapshot; after it the next button ends the run.
-            EXPECT_EQ(p.mg.stepNum, steps + 1);
+            EXPECT_EQ(p.mg.battle().stepNum, steps + 1);
             EXPECT_EQ(p.mg.roomEntry.stageId, 10000);
             EXPECT_EQ(boss.roomTypeIndex, roomType::finalBattle);
             p.winBattle();
@@ -203,9 +203,9 @@ TEST(RoomDispatch, AfterTheLastBossTheRunEndsOrTheFinalBattleFollows) {
             ASSERT_TRUE(p.shown(p.next()));
             p.press(p.next());
             p.f.advance(3.6f);
-            EXPECT_EQ(p.mg.stepNum, steps + 1);
+            EXPECT_EQ(p.mg.battle().stepNum, steps + 1);
         } else {
-            EXPECT_EQ(p.mg.stepNum, steps);
+            EXPECT_EQ(p.mg.battle().stepNum, steps);
         }
         EXPECT_FALSE(p.shown(p.map().node()));
     }
@@ -252,7 +252,7 @@ TEST(Chapter, AWholeChapterWalkedByPressingButtons) {
         if (p.room()->name == "chest") p.press(*p.room());
         ASSERT_TRUE(p.shown(p.next()));
     }
-    EXPECT_EQ(p.mg.stepNum, 14);
+    EXPECT_EQ(p.mg.battle().stepNum, 14);
     EXPECT_EQ(p.mg.route.size(), 14u);
     EXPECT_EQ(types.front(), roomType::equipmentShop);
     EXPECT_EQ(types[7], roomType::elite);
@@ -267,7 +267,7 @@ TEST(Chapter, AWholeChapterWalkedByPressingButtons) {
     EXPECT_NE(&p.map(), first);
     EXPECT_TRUE(p.mg.route.empty());
     EXPECT_EQ(p.store().load<int>("startWheelTimes"), 1);
-    EXPECT_NE(p.mg.canvas->find("newChapter"), nullptr);
+    EXPECT_NE(p.mg.battle().canvas->find("newChapter"), nullptr);
     ASSERT_NE(p.room(), nullptr);
     EXPECT_EQ(p.room()->name, "chest");
     EXPECT_EQ(p.room()->getComponent<engine::Image>()->sprite, "icon/chest30");
@@ -286,7 +286,7 @@ TEST(Chapter, TheChapterChestAsksForAVideo) {
     p.mg.setANewMission(false);
     engine::Node& chest = *p.room();
     ASSERT_EQ(chest.name, "chest");
-    auto ask = [&] { return p.mg.canvas->find("askNode"); };
+    auto ask = [&] { return p.mg.battle().canvas->find("askNode"); };
     auto treasures = [&] {
         int n = 0;
         for (auto& c : p.mg.roomNode->children())
@@ -338,7 +338,7 @@ TEST(Chapter, InFlavourThreeTheChapterChestOpensAtOnce) {
     p.mg.setANewMission(false);
     engine::Node& chest = *p.room();
     p.press(chest);
-    EXPECT_EQ(p.mg.canvas->find("askNode"), nullptr);
+    EXPECT_EQ(p.mg.battle().canvas->find("askNode"), nullptr);
     EXPECT_EQ(chest.getComponent<engine::Image>()->sprite, "icon/chest31");
     EXPECT_FALSE(chest.getComponent<engine::Button>()->interactable);
     EXPECT_EQ(p.room()->name, "chooseTreasure");
@@ -360,7 +360,7 @@ TEST(Chapter, ChapterStartCursesAndWheelTimes) {
         SCOPED_TRACE(c.missionBefore * 100 + c.hard);
         Player p;
         p.f.hardStep(1) = c.modifier1;
-        p.mg.hardChoose = c.hard;
+        p.mg.battle().hardChoose = c.hard;
         p.mg.missionNum = c.missionBefore;
         p.mg.curses().evilEnergy.clear();
         const std::vector<int> pool = p.mg.curses().evilEnergyPool;
@@ -370,7 +370,7 @@ TEST(Chapter, ChapterStartCursesAndWheelTimes) {
         // Each offer is taken by a press on its panel; the next is offered only then.
         for (int taken = 0; taken <= c.curses; ++taken) {
             p.f.advance(0.2f);
-            engine::Node* offer = p.mg.canvas->find("getEvilEnergy");
+            engine::Node* offer = p.mg.battle().canvas->find("getEvilEnergy");
             if (!offer || !offer->activeInHierarchy()) break;
             p.press(*offer);
         }
@@ -386,7 +386,7 @@ TEST(Chapter, TheBannerShowsTheChapterThenFades) {
     Player p;
     int called = 0;
     p.mg.loadNewChapter(3, [&] { ++called; });
-    engine::Node* banner = p.mg.canvas->find("newChapter");
+    engine::Node* banner = p.mg.battle().canvas->find("newChapter");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(p.label(*banner, "num"), p.f.tools.getLocalString("luoma3"));
     EXPECT_EQ(p.label(*banner, "text"), p.f.tools.getLocalString("forest3"));
@@ -395,7 +395,7 @@ TEST(Chapter, TheBannerShowsTheChapterThenFades) {
     p.f.advance(0.2f);
     EXPECT_EQ(called, 1);
     p.f.advance(1.1f);
-    EXPECT_EQ(p.mg.canvas->find("newChapter"), nullptr);
+    EXPECT_EQ(p.mg.battle().canvas->find("newChapter"), nullptr);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void setHeroes(RunFixture& f, std::array<int, 3> hp) {
         solider& s = f.hero(i);
         s.bloodMax = 100;
         s.bloodNow = hp[i];
-        s._currentState = hp[i] == 0 ? PlayerState::death : PlayerState::idle;
+        s.fight._currentState = hp[i] == 0 ? PlayerState::death : PlayerState::idle;
     }
 }
 
@@ -69,7 +69,7 @@ TEST(HealRoom, EachGiftPressedOnceAtTheDifficultysAmounts) {
         RoomRun r;
         // Difficulty modifier 2 at 0.25: single 75, group 37 (37.5 truncated).
         r.f.hardStep(2) = 0.25f;
-        r.mg.hardChoose = 2;
+        r.mg.battle().hardChoose = 2;
         r.mg.purse().talentNum = 1;
         setHeroes(r.f, {50, 20, 60});
         r.play(roomType::heal);
@@ -102,7 +102,7 @@ TEST(HealRoom, EachGiftPressedOnceAtTheDifficultysAmounts) {
 TEST(HealRoom, WithoutTheModifierTheFullAmounts) {
     RoomRun r;
     r.f.hardStep(2) = 0.25f;  // not reached at difficulty 0
-    r.mg.hardChoose = 0;
+    r.mg.battle().hardChoose = 0;
     r.play(roomType::heal);
     const std::string room = healRoomPath;
     EXPECT_EQ(r.label(room + "/singleHealButton/amount"), r.f.tools.getLocalString("single") + "+100");

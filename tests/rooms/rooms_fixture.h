@@ -55,10 +55,10 @@ struct RoomRun : MapRun {
                             type == roomType::elite || type == roomType::boss;
         if (battle) {
             press(next());
-            ASSERT_TRUE(mg.inBattle);
+            ASSERT_TRUE(mg.battle().inBattle);
             f.killEnemies();
             f.frame();
-            ASSERT_FALSE(mg.inBattle);
+            ASSERT_FALSE(mg.battle().inBattle);
         }
     }
 };

@@ -36,7 +36,7 @@ struct Shop {
         // The starting curses of a high difficulty are offered first, over everything: taken.
         for (int k = 0; k < 10; ++k) {
             f.frame();
-            engine::Node* offer = mg.canvas->find("getEvilEnergy");
+            engine::Node* offer = mg.battle().canvas->find("getEvilEnergy");
             if (!offer || !offer->activeInHierarchy()) break;
             f.world.input().click(TestWorld::centreOf(*offer));
         }
@@ -83,10 +83,10 @@ struct Shop {
     int bagCount() const { return 6 - mg.inventory().checkEquipBagPosition(); }
     // The run's item tooltip, which both shops show for the chosen place.
     bool tooltipShown() {
-        engine::Node* n = mg.canvas->find("blessTips");
+        engine::Node* n = mg.battle().canvas->find("blessTips");
         return n && n->activeInHierarchy();
     }
-    std::string tipText(const char* path) { return mg.canvas->find("blessTips")->find(path)->getComponent<engine::Label>()->text; }
+    std::string tipText(const char* path) { return mg.battle().canvas->find("blessTips")->find(path)->getComponent<engine::Label>()->text; }
 };
 
 std::string placePath(int i, const char* child = "") {
@@ -160,7 +160,7 @@ TEST(EquipmentShop, RefreshCostsAndFreeRefreshes) {
         SCOPED_TRACE(testing::Message() << c.free << " " << c.hard4 << " " << c.buyFirst);
         Shop s(c.hard4 > 0 ? 4 : 0);
         s.f.hardStep(4) = c.hard4;
-        s.mg.curEffect[11.0f] = c.free;
+        s.mg.battle().curEffect[11.0f] = c.free;
         autoChess& a = s.chess();
         EXPECT_EQ(s.text(a, "refreshButton/num"), c.free > 0 ? "0" : std::to_string(1 + static_cast<int>(c.hard4)));
         int base = 0;
@@ -254,7 +254,7 @@ TEST(EquipmentShop, TheTutorialShelves) {
     Shop s;
     s.f.tools.store = &*disk.store;
     disk.store->save("guideStep", 0);
-    s.mg.curEffect[11.0f] = 1;
+    s.mg.battle().curEffect[11.0f] = 1;
     autoChess& a = s.chess();
     EXPECT_EQ(std::vector<int>(a.equipID.begin(), a.equipID.begin() + 3), (std::vector<int>{100, 110, 110}));
     s.press(a, "refreshButton");
@@ -266,7 +266,7 @@ TEST(EquipmentShop, Talent25GivesOnePlaceFree) {
     for (float chance : {0.0f, 100.0f}) {
         SCOPED_TRACE(chance);
         Shop s(0, talent(25, chance));
-        s.mg.curEffect[11.0f] = 1;
+        s.mg.battle().curEffect[11.0f] = 1;
         autoChess& a = s.chess();
         const int gifts = chance > 0 ? 1 : 0;
         EXPECT_EQ(s.bagCount(), gifts);
@@ -403,7 +403,7 @@ TEST(PotionShop, PricesUnderTalent4) {
             talent(4, c.talent4)(f);
             for (int id = 1; id <= 20; ++id) f.tools.potionConfig.at(id).price = 37;
         });
-        s.mg.curEffect[10.0f] = c.effect10;
+        s.mg.battle().curEffect[10.0f] = c.effect10;
         potionStore& p = s.store();
         EXPECT_EQ(s.text(p, "shelf/place1/price"), c.full);
         EXPECT_EQ(s.text(p, "shelf/refill/price"), c.refill);
@@ -429,7 +429,7 @@ TEST(PotionShop, TheShelfNeverOffersAHeldPotion) {
         for (uint64_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " seed " << seed);
             Shop s;
-            s.mg.randomBase.reseed(seed);
+            s.mg.battle().randomBase.reseed(seed);
             s.mg.potions().potionPool = c.pool;
             s.mg.potions().magicBag = c.bag;
             int warnings = 0;
@@ -513,7 +513,7 @@ TEST(PotionShop, TheRefillIsPaidWhenItsChoiceOpensAndAddsModifier28) {
         const int price = std::stoi(s.text(p, "shelf/refill/price"));
         s.press(p, "shelf/refill");
         s.press(p, "purchaseButton");
-        engine::Node* panel = s.mg.canvas->find("choosePotion");
+        engine::Node* panel = s.mg.battle().canvas->find("choosePotion");
         if (c.want < 0) {
             EXPECT_EQ(panel, nullptr);
             EXPECT_EQ(s.mg.purse().coinNum, 100);
@@ -535,7 +535,7 @@ TEST(PotionShop, TheRefillIsPaidWhenItsChoiceOpensAndAddsModifier28) {
         s.press(panel->find("purchaseButton"));
         s.f.frame();
         EXPECT_FALSE(s.tooltipShown());
-        EXPECT_EQ(s.mg.canvas->find("choosePotion"), nullptr);
+        EXPECT_EQ(s.mg.battle().canvas->find("choosePotion"), nullptr);
         EXPECT_EQ(s.mg.potions().magicBag[static_cast<size_t>(c.slotChosen)][1], c.want);
         EXPECT_EQ(s.mg.purse().coinNum, 100 - price);  // the choice costs nothing more
         EXPECT_FALSE(s.shown(p, "shelf/refill"));

@@ -142,7 +142,7 @@ TEST(BattleCommand, ItemRulesRunWithoutTheirViews) {
         potions = mg.potions().magicBag;
         blessings = mg.blessings().blessBag;
         curses = mg.curses().evilEnergy;
-        engine::Node& canvas = *mg.canvas;
+        engine::Node& canvas = *mg.battle().canvas;
         drawn = canvas.find("itemBar") || canvas.find("potionBar") || canvas.find("getEvilEnergy") ||
                 canvas.find("bottomBack/equipBag/equip0/equipIcon");
     };

@@ -28,8 +28,8 @@ TEST(BattleEnd, EliteInChapterTwoPays20CoinsAndOneTalentPoint) {
     EXPECT_EQ(f.mg.purse().coinNum, coins + 20);
     EXPECT_EQ(f.mg.purse().talentNum, talent + 1);
     EXPECT_EQ(f.mg.battleEnds.battleTimes, (std::array<int, 3>{0, 1, 0}));
-    EXPECT_FALSE(f.mg.inBattle);
-    EXPECT_EQ(f.mg.battleRoomTypeNow, -1);
+    EXPECT_FALSE(f.mg.battle().inBattle);
+    EXPECT_EQ(f.mg.battle().battleRoomTypeNow, -1);
 }
 
 TEST(BattleEnd, ShieldsWithBlessings112And115) {
@@ -53,7 +53,7 @@ TEST(BattleEnd, ShieldsWithBlessings112And115) {
         solider& h = f.hero(0);
         for (buff* old : RunFixture::statuses(h, 21)) f.world.destroy(old);
         f.frame();
-        h.getABuff(f.mg.noname.get(), 21, {-1, static_cast<float>(c.memory)}, -1);
+        h.getABuff(f.mg.battle().noname.get(), 21, {-1, static_cast<float>(c.memory)}, -1);
         const int coins = f.mg.purse().coinNum;
         f.killEnemies();
         const auto left = RunFixture::statuses(h, 21);
@@ -91,15 +91,15 @@ TEST(BattleEnd, SummonedAlliesGo) {
     f.pressNext();
     std::vector<engine::Weak<solider>> allies;
     for (int i = 3; i < 5; ++i) {
-        engine::Node& n = f.tools.setAObject(*f.tools.loadTemplate("solider"), *f.mg.soliderParent, 0, 0);
+        engine::Node& n = f.tools.setAObject(*f.tools.loadTemplate("solider"), *f.mg.battle().soliderParent, 0, 0);
         solider& ally = *n.getComponent<solider>();
-        ally.resetPlayerObj(&f.mg, true, 0, i, nullptr, 100, std::nullopt, &f.hero(0));
-        f.mg.soliderGroup.push_back(&ally);
+        ally.resetPlayerObj(&f.mg.battle(), true, 0, i, nullptr, 100, std::nullopt, &f.hero(0));
+        f.mg.battle().soliderGroup.push_back(&ally);
         ally.startBattlePlayer(false);
         allies.push_back(&ally);
     }
     f.killEnemies();
-    ASSERT_EQ(f.mg.soliderGroup.size(), 3u);
+    ASSERT_EQ(f.mg.battle().soliderGroup.size(), 3u);
     for (auto& a : allies) EXPECT_TRUE(a->isDead());
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(f.hero(i).index, static_cast<int>(i));
 }
@@ -112,8 +112,8 @@ TEST(BattleEnd, LostFinalBattleCountsAsWonUnlessModifier20) {
             8, [&] { ++followUps; }, false);
         f.advance(3.6f);
         f.pressNext();
-        ASSERT_EQ(f.mg.battleRoomTypeNow, 3);
-        f.mg.haveReborned = true;  // no revive offer
+        ASSERT_EQ(f.mg.battle().battleRoomTypeNow, 3);
+        f.mg.battle().haveReborned = true;  // no revive offer
         const int coins = f.mg.purse().coinNum;
         for (size_t i = 0; i < 3; ++i)
             f.hero(i).changeBlood(hpChange::loss, 100000, nullptr, damageType::other, {});
@@ -140,11 +140,11 @@ TEST(BattleEnd, NothingOfACastOnTheLastFrameOutlivesTheBattle) {
     f.enter(0);
     f.pressNext();
     solider& party = *f.mg.party();
-    party._currentState = PlayerState::skill;
-    party.skillCastIndexArray = {0};
-    f.hero(0).skillCastIndexArray = {0, 1};
+    party.fight._currentState = PlayerState::skill;
+    party.skill.skillCastIndexArray = {0};
+    f.hero(0).skill.skillCastIndexArray = {0, 1};
     f.killEnemies();
-    EXPECT_EQ(party._currentState, PlayerState::idle);
-    EXPECT_TRUE(party.skillCastIndexArray.empty());
-    EXPECT_TRUE(f.hero(0).skillCastIndexArray.empty());
+    EXPECT_EQ(party.fight._currentState, PlayerState::idle);
+    EXPECT_TRUE(party.skill.skillCastIndexArray.empty());
+    EXPECT_TRUE(f.hero(0).skill.skillCastIndexArray.empty());
 }

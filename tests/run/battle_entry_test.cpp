@@ -6,7 +6,9 @@
 
 #include "engine/log.h"
 #include "engine/save_store.h"
+#include "services/guide.h"
 #include "support/run_fixture.h"
+#include "support/test_world.h"
 
 TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
     RunFixture f(19, [](RunFixture& r) { r.hardStep(19) = 10; });
@@ -18,11 +20,11 @@ TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
     f.mg.setANewBattle(
         6, [&] { ++opened; }, false);
     // The hit 2 s after the black draws which living hero it strikes from the run's generator.
-    engine::Random draws = f.mg.randomBase;
+    engine::Random draws = f.mg.battle().randomBase;
     const auto struck = static_cast<size_t>(draws.Next(0, 3));
 
     f.advance(1.6f);  // full black: the midpoint ran
-    EXPECT_EQ(f.mg.stepNum, 1);
+    EXPECT_EQ(f.mg.battle().stepNum, 1);
     EXPECT_EQ(f.mg.runScreen.waveText->text, "1/42");
     // Both contracts at 0 rooms left were settled, the third counted down.
     EXPECT_EQ(f.mg.bankBusinessList, (std::vector<std::array<int, 3>>{{0, 5, 1}}));
@@ -34,9 +36,9 @@ TEST(RoomEntry, HealRoomSettlesTheBankAndTakesModifier19) {
     f.advance(0.4f);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(f.hero(i).bloodNow, hp[i] - (i == struck ? 10 : 0)) << i;
     EXPECT_EQ(opened, 1);  // no battle: the room opens at the end of the transition
-    EXPECT_FALSE(f.mg.inBattle);
-    EXPECT_EQ(f.mg.battleRoomTypeNow, -1);
-    EXPECT_TRUE(f.mg.enemyGroup.empty());
+    EXPECT_FALSE(f.mg.battle().inBattle);
+    EXPECT_EQ(f.mg.battle().battleRoomTypeNow, -1);
+    EXPECT_TRUE(f.mg.battle().enemyGroup.empty());
     EXPECT_FALSE(f.mg.nextButtonNode->activeSelf());
 }
 
@@ -48,6 +50,7 @@ TEST(RoomEntry, TutorialStagesConsumeThePoolEntry) {
     opened.store.save("guideStep", 0);
     {
         RunFixture f;
+        f.advance(4);  // past the start wheel's opening and its guide
         f.tools.store = &opened.store;
         const std::vector<int> pool = f.mg.commonList;
         f.enter(0);
@@ -55,10 +58,17 @@ TEST(RoomEntry, TutorialStagesConsumeThePoolEntry) {
         EXPECT_EQ(f.mg.commonList, std::vector<int>(pool.begin() + 1, pool.end()));
         const auto& rows = f.tools.stageConfig[1].enemy;
         EXPECT_EQ(f.mg.runScreen.warningParent->childCount(), rows.size());
-        f.pressNext();
-        ASSERT_EQ(f.mg.enemyGroup.size(), rows.size());
+        // The first battle's guide: its words, then the next button through the highlight.
+        ASSERT_EQ(guideOf(f.tools).shownStep(), 300);
+        while (engine::Node* p = guideOf(f.tools).shownPanel()) {
+            engine::Node* b = p->find("talk/button");
+            if (!b->activeSelf()) b = p->find("guideButton");
+            f.world.input().click(TestWorld::centreOf(*b));
+            f.frame();
+        }
+        ASSERT_EQ(f.mg.battle().enemyGroup.size(), rows.size());
         for (size_t i = 0; i < rows.size(); ++i)
-            EXPECT_EQ(f.mg.enemyGroup[i]->id, static_cast<int>(rows[i][0]));
+            EXPECT_EQ(f.mg.battle().enemyGroup[i]->id, static_cast<int>(rows[i][0]));
         f.killEnemies();
 
         f.enter(0);

@@ -15,25 +15,25 @@ TEST(BattleStart, Curse3AddsEnemiesInCommonBattlesWithoutYang) {
         r.heroRecord(7200, {{21, 1, 1, 1}});  // makes the yin-yang roll at battle start
     });
     f.mg.curses().evilEnergy = {7300};
-    const float x0 = f.mg.enemyParent->position().x;
+    const float x0 = f.mg.battle().enemyParent->position().x;
     auto check = [&](int roomType, const char* what) -> bool {
         f.enter(roomType);
-        engine::Random draws = f.mg.randomBase;
+        engine::Random draws = f.mg.battle().randomBase;
         const bool rolled = f.mg.getAllTalentSkillData(talentType::curseRoll) != 0;
         const bool yang = rolled && draws.Next(0, 100) < 50;
         const size_t rows = f.tools.stageConfig[f.mg.roomEntry.stageId].enemy.size();
         f.pressNext();
-        EXPECT_EQ(f.mg.zhuge, yang) << what;
+        EXPECT_EQ(f.mg.battle().zhuge, yang) << what;
         if (roomType == 0 && !yang) {
             const int extra = draws.Next(0, 5);
-            EXPECT_EQ(f.mg.enemyGroup.size(), rows + 2) << what;
-            for (size_t j = 0; j < 2 && rows + j < f.mg.enemyGroup.size(); ++j) {
-                const PlayerObj& e = *f.mg.enemyGroup[rows + j];
+            EXPECT_EQ(f.mg.battle().enemyGroup.size(), rows + 2) << what;
+            for (size_t j = 0; j < 2 && rows + j < f.mg.battle().enemyGroup.size(); ++j) {
+                const PlayerObj& e = *f.mg.battle().enemyGroup[rows + j];
                 EXPECT_EQ(e.id, extra) << what;
                 EXPECT_FLOAT_EQ(e.node().position().x, x0 + 3 + 2 * static_cast<float>(j)) << what;
             }
         } else {
-            EXPECT_EQ(f.mg.enemyGroup.size(), rows) << what;
+            EXPECT_EQ(f.mg.battle().enemyGroup.size(), rows) << what;
         }
         f.killEnemies();
         return yang;
@@ -85,10 +85,10 @@ TEST(BattleStart, Profession5TradesTheHighestSkills) {
         f.pressNext();
         for (size_t i = 0; i < 3; ++i) {
             const solider& h = f.hero(i);
-            EXPECT_EQ(h.skills, c.skills[i])
+            EXPECT_EQ(h.skill.skills, c.skills[i])
                 << c.professions[0] << c.professions[1] << c.professions[2] << " hero " << i;
-            EXPECT_EQ(h.skillCD.size(), h.skills.size());
-            EXPECT_EQ(h.skillCDNow.size(), h.skills.size());
+            EXPECT_EQ(h.skill.skillCD.size(), h.skill.skills.size());
+            EXPECT_EQ(h.skill.skillCDNow.size(), h.skill.skills.size());
         }
         f.killEnemies();
     }
@@ -107,10 +107,10 @@ TEST(BattleStart, Profession4CutsEliteAndBossHealth) {
         for (size_t i = 0; i < 3; ++i) f.hero(i).profession = static_cast<int>(i) < c.heroes ? 4 : -2;
         f.enter(c.roomType);
         f.pressNext();
-        for (auto& e : f.mg.enemyGroup)
+        for (auto& e : f.mg.battle().enemyGroup)
             EXPECT_EQ(e->bloodNow, static_cast<int>(static_cast<float>(e->bloodMax) * c.share))
                 << c.heroes << " " << c.roomType;
-        EXPECT_NE(f.mg.canvas->find("winkEffect"), nullptr);  // the flashes, in every category
+        EXPECT_NE(f.mg.battle().canvas->find("winkEffect"), nullptr);  // the flashes, in every category
         f.killEnemies();
         f.advance(1.1f);
     }

@@ -65,7 +65,7 @@ TEST(RunEnd, GemRowsTheBonusAndThePayout) {
         r.f.tools.constConfig.at(0).hardStepGemGetRatio = 0.05f;
         r.store.save("hardHigh", c.hardHigh);
         r.mg.battleEnds.battleTimes = c.battles;
-        r.mg.curEffect = {{2.0f, c.cur2}, {3.0f, c.cur3}};
+        r.mg.battle().curEffect = {{2.0f, c.cur2}, {3.0f, c.cur3}};
         r.mg.purse().coinNum = 0;
         r.mg.missionComplete(c.win, false);
         EXPECT_EQ(r.text("gemAll/num"), c.gemAll);
@@ -84,7 +84,7 @@ TEST(RunEnd, TheEndScreenLeadsHomeOnceRevealed) {
     EXPECT_EQ(end->getComponent<engine::Button>(), nullptr);  // not before the reveal
     r.f.advance(6);
     ASSERT_NE(end->getComponent<engine::Button>(), nullptr);
-    engine::Weak<engine::Node> run(r.mg.canvas->parent());
+    engine::Weak<engine::Node> run(r.mg.battle().canvas->parent());
     ASSERT_TRUE(r.click(end));
     r.f.advance(3);
     EXPECT_FALSE(run.alive());  // no home screen here: the run's resource went
@@ -102,7 +102,7 @@ TEST(RunEnd, FlyingIconsAreAtMostTen) {
 
 TEST(RunEnd, PauseSpeedAndLeaving) {
     EndRun r;
-    engine::Node* speed = r.mg.canvas->find("top/gameSpeedButton");
+    engine::Node* speed = r.mg.battle().canvas->find("top/gameSpeedButton");
     ASSERT_NE(speed, nullptr);
     ASSERT_TRUE(r.click(speed));
     EXPECT_FLOAT_EQ(r.mg.speed.gameSpeed, 1.5f);
@@ -119,7 +119,7 @@ TEST(RunEnd, PauseSpeedAndLeaving) {
 
     // Leaving keeps the snapshot: the run can be resumed.
     r.store.save("haveSaveData", true);
-    engine::Weak<engine::Node> run(r.mg.canvas->parent());
+    engine::Weak<engine::Node> run(r.mg.battle().canvas->parent());
     ASSERT_TRUE(r.click(r.mg.runScreen.pauseButton.get()));
     ASSERT_TRUE(r.click(r.mg.runScreen.pauseNode->find("backHome")));
     r.f.advance(3);
@@ -135,7 +135,7 @@ TEST(RunEnd, GivingUpEndsTheRunAsADefeatOnce) {
         if (inBattle) {
             r.f.enter(0);
             r.f.pressNext();
-            ASSERT_TRUE(r.mg.inBattle);
+            ASSERT_TRUE(r.mg.battle().inBattle);
         }
         r.mg.battleEnds.battleTimes = {2, 1, 0};  // 2 + 2 gems
         r.store.save("Cny", 5);
@@ -148,7 +148,7 @@ TEST(RunEnd, GivingUpEndsTheRunAsADefeatOnce) {
         EXPECT_EQ(r.mg.runEnd.lastGemTotal, 4);
         EXPECT_EQ(r.store.load<int>("Cny"), 9);
         int endPanels = 0;
-        for (auto& c : r.mg.canvas->children()) endPanels += c->name == "end" && !c->destroyPending();
+        for (auto& c : r.mg.battle().canvas->children()) endPanels += c->name == "end" && !c->destroyPending();
         EXPECT_EQ(endPanels, 1);
         const auto record = r.store.load<std::map<std::string, std::string>>("missionData");
         const std::string roadMap = record.at("missionData_roadMap");
@@ -197,7 +197,7 @@ TEST(RunEnd, ThePayoutSaturates) {
         r.store.save("Cny", c.cny);
         r.mg.battleEnds.battleTimes = {3, 0, 0};
         r.mg.purse().coinNum = c.coins;
-        r.mg.curEffect = {{1.0f, c.coinRatio}};
+        r.mg.battle().curEffect = {{1.0f, c.coinRatio}};
         r.mg.missionComplete(true, false);
         EXPECT_GE(r.mg.runEnd.lastGemTotal, 3);
         const int64_t expected = std::min<int64_t>(static_cast<int64_t>(c.cny) + r.mg.runEnd.lastGemTotal,

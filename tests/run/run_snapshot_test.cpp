@@ -104,11 +104,11 @@ TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
     r.f.hero(1).changeSoliderEquip(1, 920, 2);
     r.f.hero(2).bloodNow = 77;
     r.f.hero(0).profession = 1;
-    r.f.hero(0).attributeAddEternal[0] = 5;
+    r.f.hero(0).stats.attributeAddEternal[0] = 5;
     r.mg.inventory().equipShopLevel = 2;
     r.mg.bankBusinessList = {{0, 30, 3}};
     r.mg.battleEnds.battleTimes = {1, 0, 0};
-    r.mg.haveReborned = true;
+    r.mg.battle().haveReborned = true;
     r.mg.setANewBattle(0, nullptr, false);
     const auto seed = r.mg.seed;
     const int ruleSeed = r.mg.seeds.ruleSeed;
@@ -116,7 +116,7 @@ TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
     TempStore unbroken, resumed;
     r.snapshotInto(r.mg, *unbroken.store);
 
-    r.f.world.destroy(r.mg.canvas->parent());
+    r.f.world.destroy(r.mg.battle().canvas->parent());
     r.f.frame();
     mainGame& again = r.f.runController();
     again.initGame(nullptr, {}, 0, true);
@@ -133,7 +133,7 @@ TEST(RunSnapshot, AResumeReadsBackEveryKeyTheEntryWrote) {
         expectSameValue(*unbroken.store, *resumed.store, k, RunValueTypes{});
     }
     // The keys the entry writes outside the snapshot, read back too.
-    EXPECT_EQ(again.hardChoose, 2);
+    EXPECT_EQ(again.battle().hardChoose, 2);
     EXPECT_EQ(again.seed, seed);
     EXPECT_EQ(again.seeds.ruleSeed, ruleSeed);
 }
@@ -146,13 +146,13 @@ TEST(RunSnapshot, ARoomEntryWritesTheRunAsItWasThen) {
     r.f.hero(1).changeSoliderEquip(2, 920, 2);
     r.f.hero(2).bloodNow = 77;
     r.mg.route = {{0, 1}};
-    const int stepBefore = r.mg.stepNum;
+    const int stepBefore = r.mg.battle().stepNum;
     r.enterRoom();
 
     EXPECT_TRUE(r.store.load<bool>("haveSaveData"));
     EXPECT_EQ(r.store.load<int>("coinNum"), 23);
     EXPECT_EQ(r.store.load<int>("stepNum"), stepBefore);  // before this entry's increment
-    EXPECT_EQ(r.mg.stepNum, stepBefore + 1);
+    EXPECT_EQ(r.mg.battle().stepNum, stepBefore + 1);
     EXPECT_EQ(r.store.load<std::vector<int>>("heroList"),
               (std::vector<int>{RunFixture::plainHero, RunFixture::plainHero + 1, RunFixture::plainHero + 2}));
     EXPECT_EQ(r.store.load<std::vector<std::vector<int>>>("equipBag")[2], (std::vector<int>{910, 1}));
@@ -198,7 +198,7 @@ TEST(RunSnapshot, TheRunRecordGrowsAtEveryEntry) {
     EXPECT_EQ(rec.at("missionData_coinTotal"), "0,7,-3");
     EXPECT_EQ(rec.at("missionData_roadMap"), "0,2,0");
     EXPECT_EQ(rec.at("missionData_passBless"), "3/15/27");
-    EXPECT_EQ(rec.at("missionData_passStep"), std::to_string(r.mg.stepNum - 1));  // written before the increment
+    EXPECT_EQ(rec.at("missionData_passStep"), std::to_string(r.mg.battle().stepNum - 1));  // written before the increment
     EXPECT_EQ(rec.at("missionData_hero1"), std::to_string(RunFixture::plainHero));
     // One equipment snapshot per entry: the three heroes' slots, then the bag.
     EXPECT_EQ(rec.at("missionData_equipTotal").rfind("[[900,-1,-1,-1],[910,-1,-1,-1],[920,-1,-1,-1],[-1,-1,-1,-1,-1,-1]]", 0), 0u)
@@ -214,7 +214,7 @@ TEST(RunSnapshot, TheProfileCountersGrowOnlyAtRoomEntries) {
     r.enterRoom();
     EXPECT_EQ(r.store.load<int>("earn"), 5);
     EXPECT_EQ(r.store.load<int>("purchase"), 4);
-    r.mg.battleKillCount[RunFixture::plainHero] = {2, 1, 0};
+    r.mg.battle().battleKillCount[RunFixture::plainHero] = {2, 1, 0};
     r.enterRoom();
     const auto kills = r.store.load<std::map<int, std::vector<int>>>("killCount");
     EXPECT_EQ(kills.at(RunFixture::plainHero), (std::vector<int>{2, 1, 0}));
@@ -245,7 +245,7 @@ TEST(RunSnapshot, AResumedRunShowsItsPotionsAndItsCurseCount) {
         ASSERT_FALSE(r.mg.route.empty());
         r.enterRoom();
         // The run ends where it is, as a closed window leaves it, and comes back in a new controller.
-        r.f.world.destroy(r.mg.canvas->parent());
+        r.f.world.destroy(r.mg.battle().canvas->parent());
         r.f.frame();
         mainGame& again = r.f.runController();
         again.initGame(nullptr, {}, 0, true);
@@ -294,19 +294,19 @@ TEST(RunSnapshot, AResumedRoomStartsWhereTheUnbrokenOneDid) {
     r.mg.setANewBattle(0, nullptr, false);
     // What the unbroken run draws next, taken from copies so that it draws nothing itself.
     const auto blessPool = r.mg.blessings().blessPool, cursePool = r.mg.curses().evilEnergyPool;
-    engine::Random base = r.mg.randomBase, rules = r.f.world.random();
+    engine::Random base = r.mg.battle().randomBase, rules = r.f.world.random();
     const int baseNext = base.Next(0, 1000000), rulesNext = rules.range(0, 1000000);
     r.f.advance(0.1f);
     EXPECT_EQ(r.store.load<int>("getbless"), 1);
 
-    r.f.world.destroy(r.mg.canvas->parent());
+    r.f.world.destroy(r.mg.battle().canvas->parent());
     r.f.frame();
     r.f.world.random().reseed(12345);  // a new process: the engine source starts elsewhere
     mainGame& again = r.f.runController();
     again.initGame(nullptr, {}, 0, true);
     EXPECT_EQ(again.blessings().blessPool, blessPool);
     EXPECT_EQ(again.curses().evilEnergyPool, cursePool);
-    engine::Random base2 = again.randomBase, rules2 = r.f.world.random();
+    engine::Random base2 = again.battle().randomBase, rules2 = r.f.world.random();
     EXPECT_EQ(base2.Next(0, 1000000), baseNext);
     EXPECT_EQ(rules2.range(0, 1000000), rulesNext);
     r.f.frame();

@@ -34,7 +34,7 @@ TEST(RunPools, EventPoolShares) {
     g.tools.eventConfig.clear();
     for (int i = 1; i <= 20; ++i) g.tools.eventConfig.insert(i, event(i));
     g.tools.eventConfig.insert(1000, event(1000));  // not ≤ 999: enters only through its share
-    mg.hardChoose = 0;
+    mg.battle().hardChoose = 0;
     mg.initNewRunPools({}, false);
     EXPECT_EQ(mg.eventPool.size(), 30u);
     EXPECT_EQ(count(mg.eventPool, -1), 5);
@@ -42,13 +42,13 @@ TEST(RunPools, EventPoolShares) {
     EXPECT_EQ(count(mg.eventPool, 1000), 0);
 
     // With run modifier 12 at 1: G = 20 / 0.5 = 40, 40 × 0.25 = 10 games of each kind.
-    mg.curEffect[12] = 1;
+    mg.battle().curEffect[12] = 1;
     mg.initNewRunPools({}, false);
     EXPECT_EQ(count(mg.eventPool, -1), 10);
     EXPECT_EQ(count(mg.eventPool, -2), 10);
 
     // A denominator at or below zero is a data fault, not a division.
-    mg.curEffect[12] = 3.5f;
+    mg.battle().curEffect[12] = 3.5f;
     EXPECT_THROW(mg.initNewRunPools({}, false), DataFault);
 }
 
@@ -68,14 +68,14 @@ TEST(RunPools, StagesBlessingsAndCurses) {
         std::vector<int> expected;
     } cases[] = {{10, {1, 5}}, {11, {1, 3, 5}}, {20, {1, 3, 5}}, {21, {1, 3, 4, 5}}};
     for (auto& k : cases) {
-        mg.hardChoose = k.hard;
+        mg.battle().hardChoose = k.hard;
         mg.initNewRunPools({}, false);
         auto got = mg.blessings().blessPool;
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, k.expected) << "step " << k.hard;
     }
     // Unlocks: {1, 7} swaps blessing 1 for 7; {9} adds 9. The gate reads the swapped key's record.
-    mg.hardChoose = 0;
+    mg.battle().hardChoose = 0;
     mg.initNewRunPools({{1, 7}, {9}, {3, 8}}, false);
     auto got = mg.blessings().blessPool;
     std::sort(got.begin(), got.end());
@@ -98,7 +98,7 @@ TEST(RunPools, EquipmentAndPotionPoolsFromConfiguration) {
     GameFixture g;
     mainGame& mg = g.runController();
     for (int hard : {10, 11, 20, 21}) {
-        mg.hardChoose = hard;
+        mg.battle().hardChoose = hard;
         mg.initRandomPool();
         for (int q = 0; q < 5; ++q)
             for (int id : mg.inventory().equipPool[static_cast<size_t>(q)]) {
@@ -127,7 +127,7 @@ TEST(RunShuffle, TwoElementsAlwaysReverseAndSeedsReplay) {
     GameFixture g;
     mainGame& mg = g.runController();
     for (uint64_t s = 0; s < 50; ++s) {
-        mg.randomBase.reseed(s);
+        mg.battle().randomBase.reseed(s);
         std::vector<int> two{1, 2};
         EXPECT_EQ(mg.RandomSortList(two), (std::vector<int>{2, 1}));
     }
@@ -169,7 +169,7 @@ TEST(RunSeeds, PinnedDraws) {
         EXPECT_GE(s, 0);
         EXPECT_LE(s, 99999999);
     }
-    EXPECT_EQ(mg.randomBase.Next(0, 1000), other.randomBase.Next(0, 1000));
+    EXPECT_EQ(mg.battle().randomBase.Next(0, 1000), other.battle().randomBase.Next(0, 1000));
 }
 
 TEST(Difficulty, ModifiersAreCumulativeUpToTheRunStep) {
@@ -177,11 +177,11 @@ TEST(Difficulty, ModifiersAreCumulativeUpToTheRunStep) {
     mainGame& mg = g.runController();
     const auto& data = g.tools.constConfig[0].hardStepData;
     ASSERT_EQ(data.size(), 30u);
-    mg.hardChoose = 12;
+    mg.battle().hardChoose = 12;
     for (int k = 1; k <= 30; ++k) EXPECT_EQ(mg.getHardData(k), k <= 12 ? data[static_cast<size_t>(k - 1)] : 0.0f) << k;
-    mg.hardChoose = 30;
+    mg.battle().hardChoose = 30;
     for (int k = 1; k <= 30; ++k) EXPECT_EQ(mg.getHardData(k), data[static_cast<size_t>(k - 1)]) << k;
-    mg.hardChoose = 0;
+    mg.battle().hardChoose = 0;
     EXPECT_EQ(mg.getHardData(1), 0.0f);
 }
 
@@ -191,7 +191,7 @@ TEST(GameSpeed, OvertimeSpeedsBattlesUp) {
     g.world.step(1.0f / 60);
     EXPECT_EQ(g.world.time.timeScale, 1.0f);
     mg.speed.gameSpeed = 1.5f;
-    mg.inBattle = true;
+    mg.battle().inBattle = true;
     while (mg.speed.battleCount < 30) {
         g.world.step(1.0f / 60);
         if (mg.speed.battleCount <= 30) {
@@ -210,10 +210,10 @@ TEST(GameSpeed, OvertimeSpeedsBattlesUp) {
     EXPECT_EQ(g.world.time.timeScale, 0.0f);
     // Out of battle the speed is normal again.
     g.world.time.timeScale = 1;
-    mg.inBattle = false;
+    mg.battle().inBattle = false;
     g.world.step(1.0f / 60);
     EXPECT_EQ(g.world.time.timeScale, 1.0f);
-    mg.inBattle = true;
+    mg.battle().inBattle = true;
     mg.speed.gameSpeed = -1;
     g.world.step(1.0f / 60);
     EXPECT_EQ(mg.speed.gameSpeed, 0.0f);
@@ -222,14 +222,14 @@ TEST(GameSpeed, OvertimeSpeedsBattlesUp) {
 namespace {
 // Three heroes standing on their places, as the run start leaves them.
 void placeHeroes(GameFixture& g, mainGame& mg) {
-    engine::Node* parent = mg.soliderParent.get();
+    engine::Node* parent = mg.battle().soliderParent.get();
     for (int i = 0; i < 3; ++i) {
         engine::Node& n = g.world.createNode("solider" + std::to_string(i), parent);
         auto& s = n.addComponent<solider>();
         s.id = 1000 + i;
         s.index = i;
         n.setPosition({mg.soliderBaseX(i), parent->position().y, 0});
-        mg.soliderGroup.push_back(&s);
+        mg.battle().soliderGroup.push_back(&s);
         engine::Vec2 h = mg.heroDrags.handleBasePosition(i);
         mg.heroDrags.dragHandle(i)->setPosition({h.x, h.y, 0});
     }
@@ -255,8 +255,8 @@ TEST(HeroDrag, DropOnAnotherPanelSwapsHeroes) {
     EXPECT_NEAR(g.world.worldToScreen(first->node().position()).x, handle.x, 1e-3);
     in.moveTo(to).up(to);
 
-    EXPECT_EQ(mg.soliderGroup[0].get(), third);
-    EXPECT_EQ(mg.soliderGroup[2].get(), first);
+    EXPECT_EQ(mg.battle().soliderGroup[0].get(), third);
+    EXPECT_EQ(mg.battle().soliderGroup[2].get(), first);
     EXPECT_EQ(first->index, 2);
     EXPECT_EQ(third->index, 0);
     EXPECT_FLOAT_EQ(first->node().position().x, mg.soliderBaseX(2));
@@ -271,14 +271,14 @@ TEST(HeroDrag, OwnPlaceOrBattleChangesNothing) {
     g.world.step(1.0f / 60);
     placeHeroes(g, mg);
     std::vector<PlayerObj*> before;
-    for (auto& s : mg.soliderGroup) before.push_back(s.get());
+    for (auto& s : mg.battle().soliderGroup) before.push_back(s.get());
     engine::Vec2 from = mg.heroDrags.handleBasePosition(1);
     drag(g, from, {from.x + 15, from.y + 15});  // dropped back on its own place
-    mg.inBattle = true;
+    mg.battle().inBattle = true;
     drag(g, from, mg.heroDrags.handleBasePosition(0));  // in battle
-    mg.inBattle = false;
+    mg.battle().inBattle = false;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(mg.soliderGroup[static_cast<size_t>(i)].get(), before[static_cast<size_t>(i)]);
+        EXPECT_EQ(mg.battle().soliderGroup[static_cast<size_t>(i)].get(), before[static_cast<size_t>(i)]);
         EXPECT_EQ(before[static_cast<size_t>(i)]->index, i);
         EXPECT_FLOAT_EQ(before[static_cast<size_t>(i)]->node().position().x, mg.soliderBaseX(i));
     }

@@ -39,6 +39,10 @@ struct DrawnRun {
             r.tools.localConfig.insert(key, std::move(m));
         }
     }
+    // A run of these heroes in that language from its start.
+    DrawnRun(std::vector<int> team, std::string language)
+        : f(0, [language](RunFixture& r) { r.tools.language = language; }, std::move(team)),
+          window(f.world, renderAssetsOf(f.tools), options()) {}
     static client::WindowOptions options(int width = 1280, int height = 720) {
         client::WindowOptions o;
         o.width = width;

@@ -143,7 +143,7 @@ struct RunFixture : GameFixture {
     void pressNext() { mg.nextButtonNode->getComponent<engine::Button>()->onClick.invoke("test"); }
     // Every enemy loses all its HP; the last one's death ends the battle as won.
     void killEnemies() {
-        const auto enemies = mg.enemyGroup;
+        const auto enemies = mg.battle().enemyGroup;
         for (auto& e : enemies)
             if (PlayerObj* u = e.get(); u && !u->isDead())
                 u->changeBlood(hpChange::loss, 1000000, nullptr, damageType::other, {});

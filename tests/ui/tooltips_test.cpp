@@ -14,7 +14,7 @@ namespace {
 
 // A tooltip panel of its own on the run canvas.
 tips& panel(RunFixture& f) {
-    engine::Node& n = f.tools.setAObject(*f.tools.loadTemplate("blessTips"), *f.mg.canvas, 640, 360);
+    engine::Node& n = f.tools.setAObject(*f.tools.loadTemplate("blessTips"), *f.mg.battle().canvas, 640, 360);
     return *n.getComponent<tips>();
 }
 
@@ -51,7 +51,7 @@ TEST(Tooltips, PotionEnergyPerRoomFromBlessing118Talent7AndModifier13) {
             f.hero(0).talentSkillId = 7210;
             f.hero(0).talentSkillLevel = 0;
         }
-        f.mg.hardChoose = 13;
+        f.mg.battle().hardChoose = 13;
         EXPECT_EQ(potionEnergyPerRoom(f.mg, 1), c.want);
         tips& t = panel(f);
         t.initTips(f.mg, 1, "potion", 0);
