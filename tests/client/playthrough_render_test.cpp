@@ -84,7 +84,7 @@ TEST(Playthrough, DraggingAHeroOrItsPanelReordersTheHeroes) {
         auto spot = [&](Spot s, size_t hero) -> engine::Vec2 {
             if (s == ground) return {1000, 330};
             if (s == panel) {
-                const engine::ScreenRect r = engine::screenRect(*f.mg.soliderMessageNode[hero]);
+                const engine::ScreenRect r = engine::screenRect(*f.mg.battle().soliderMessageNode[hero]);
                 return {r.x + 12, r.y + r.h - 12};  // the panel's background, beside its name
             }
             const engine::Vec2 feet = f.world.worldToScreen(f.hero(hero).node().position());
