@@ -8,11 +8,14 @@
 #include "app/render_assets.h"
 #include "client/client.h"
 #include "engine/widgets.h"
+#include "services/guide.h"
 #include "support/home_fixture.h"
 
 TEST(HomeRender, AWalkersSpeechBubbleIsWideEnoughToRead) {
     ProfileFolder folder;
     HomeLaunch l(folder.profile());
+    l.play();
+    endTutorial(l.tools);  // the guide's veil and pause are the guide's own test
     l.play({HomeLaunch::wait(0.5f)});
     l.tools.language = "en";
     client::WindowOptions o;
