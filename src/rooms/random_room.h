@@ -6,4 +6,6 @@ class randomRoom : public roomPanel {
 public:
     void initRandomRoom(RunContext& _mg, int _id);
     const char* typeName() const override { return "randomRoom"; }
+
+    int costTargetIndex = -1;  // the event's target among the heroes; −1: none
 };

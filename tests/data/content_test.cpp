@@ -79,6 +79,14 @@ TEST(Content, DamagedCopiesReportOneLineEach) {
         {"an event answer field out of range",
          [](ConfigTables& t) { t.localConfig.at("eventAnswer10").en = "Share ({0|3|0} coins)"; },
          "config/local.json: record \"eventAnswer10\", field \"en\": {0|3|0} is not a number the answer fills ({cost or reward|row|percent})"},
+        {"the tutorial stage without the elite header it shows",
+         [](ConfigTables& t) {
+             Table<std::string, localMeta> kept{t.localConfig.name()};
+             for (const auto& [key, row] : t.localConfig)
+                 if (key != "eliteName15") kept.insert(key, row);
+             t.localConfig = kept;
+         },
+         "config/stage.json: record \"15\", field \"id\": no text \"eliteName15\" in config/local.json"},
         {"the event pool's share at or below zero", [](ConfigTables& t) { t.constConfig.at(0).hardStepData[25] = 0.7f; },
          "config/const.json: record \"0\", field \"hardStepData[25]\": the event pool needs 0.7 - step 26 - 0.2 x tree key 12 above 0, found -0.1 with every key-12 talent owned"},
     };
