@@ -1,6 +1,7 @@
 // threefold-server: the leaderboard service. See server/README.md for its API and how to run it.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <CLI/CLI.hpp>
 
@@ -36,7 +37,7 @@ std::string firstLine(const std::string& file) {
 int main(int argc, char** argv) {
     CLI::App app{"threefold-server: the leaderboard, analytics and region service of Threefold"};
     std::string listen = "127.0.0.1", redisAddress = "127.0.0.1:6379", regionsFile, adminKeyFile, proxies;
-    int port = 8370, threads = 8;
+    int port = 8370, threads = 16;
     std::vector<std::string> clientKeys;
     tfserver::ServiceConfig config;
     app.add_option("--listen", listen, "address to listen on")->capture_default_str();
@@ -92,7 +93,16 @@ int main(int argc, char** argv) {
         httplib::Server server;
         server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         service.mount(server);
+        int listening = -1;
+        server.set_socket_options([&listening](socket_t s) {
+            int yes = 1;
+            setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listening = s;
+        });
         if (!server.bind_to_port(listen.c_str(), port)) throw std::runtime_error("cannot listen on " + listen + ":" + std::to_string(port));
+        // The library listens with a backlog of 5: a burst of connections beyond it waits a second
+        // for the kernel's retry. Listening again only lengthens the queue.
+        if (listening >= 0) ::listen(listening, SOMAXCONN);
         std::thread stopper([&] {
             int sig = 0;
             sigwait(&stopSignals, &sig);

@@ -354,7 +354,7 @@ void Service::mount(httplib::Server& server) {
     server.set_payload_max_length(kMaxBody);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(5);
+    server.set_keep_alive_timeout(2);  // a worker waits this long on an idle connection
     server.set_keep_alive_max_count(1000);
 
     // A body must say its length, so the limits hold before it is read: no chunked uploads, no
