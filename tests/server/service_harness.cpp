@@ -162,4 +162,25 @@ Answer RunningService::call(const std::string& method, const std::string& path, 
 
 tfserver::RegionTable shippedRegions() { return tfserver::RegionTable::load(THREEFOLD_SOURCE_DIR "/server/regions.json"); }
 
+int rawStatus(int port, const std::string& request) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    timeval tv{10, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    int status = 0;
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        send(s, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        std::string got;
+        char buf[4096];
+        ssize_t n = 0;
+        while (got.find("\r\n") == std::string::npos && (n = recv(s, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
+        if (got.rfind("HTTP/1.1 ", 0) == 0 && got.size() >= 12) status = std::atoi(got.substr(9, 3).c_str());
+    }
+    close(s);
+    return status;
+}
+
 }  // namespace tftest

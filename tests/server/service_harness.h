@@ -56,4 +56,8 @@ private:
 
 tfserver::RegionTable shippedRegions();
 
+// Sends `request` as it is on a fresh loopback connection and answers the status of the first
+// answer line (0: none), reading at most a few kilobytes of the answer.
+int rawStatus(int port, const std::string& request);
+
 }  // namespace tftest

@@ -180,7 +180,7 @@ TEST_F(ServiceTest, RefusedScorePostsLeaveTheBoardsAsTheyWere) {
     EXPECT_EQ(boards(), before);
 }
 
-TEST_F(ServiceTest, TenMegabyteBodiesAreRefusedUnread) {
+TEST_F(ServiceTest, TenMegabyteBodiesAreRefused) {
     auto s = serve();
     std::string mine = registerPlayer(*s, 1);
     const std::string big(10 * 1024 * 1024, ' ');
@@ -188,6 +188,21 @@ TEST_F(ServiceTest, TenMegabyteBodiesAreRefusedUnread) {
         Answer a = s->call("POST", path, withToken(mine), big);
         EXPECT_EQ(a.status, 413) << path;
     }
+    // Bodies whose length is not known before reading, or too long by its header, are refused
+    // before a byte of them is read (these requests send none).
+    const std::string head = "POST /v1/scores HTTP/1.1\r\nHost: x\r\nX-Client-Key: " + kClientKey +
+                             "\r\nContent-Type: application/json\r\n";
+    struct Case {
+        const char* what;
+        std::string headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"10 MB announced, waiting for 100 Continue", "Content-Length: 10485760\r\nExpect: 100-continue\r\n", 413},
+        {"chunked", "Transfer-Encoding: chunked\r\n", 411},
+        {"no length", "", 411},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tftest::rawStatus(s->port(), head + c.headers + "\r\n"), c.status) << c.what;
     EXPECT_EQ(boards(), "");
 }
 
