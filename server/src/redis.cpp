@@ -64,8 +64,11 @@ Redis::Connection Redis::take() {
     redisSetTimeout(c.get(), tv);
     if (!endpoint_.password.empty()) {
         bool broken = false;
-        Reply r = send(c.get(), {"AUTH", endpoint_.password}, broken);
-        if (broken) throw RedisUnavailable("Redis refused the password");
+        try {
+            send(c.get(), {"AUTH", endpoint_.password}, broken);
+        } catch (const RedisError&) {
+            throw RedisUnavailable("Redis refused the password");
+        }
     }
     return c;
 }
