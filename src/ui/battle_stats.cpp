@@ -34,7 +34,13 @@ void tint(engine::Node* n, engine::Color c) {
 }
 
 void setText(engine::Node* n, const std::string& text) {
-    if (auto* l = n ? n->getComponent<engine::Label>() : nullptr) l->text = text;
+    if (auto* l = n ? n->getComponent<engine::Label>() : nullptr; l && l->text != text) l->text = text;
+}
+
+// The bars are redrawn at every hit of the battle: what did not change is not written (a write
+// clears the cached transforms of the node).
+void setScaleX(engine::Node* n, float x) {
+    if (n && n->localScale().x != x) n->setLocalScale({x, 1, 1});
 }
 
 void bind(engine::Node* n, std::function<void()> action) {
@@ -154,12 +160,13 @@ void battleDataPanel::renewBattleDataShow(int tag) {
         engine::Node* bar0 = r.bar0.get();
         engine::Node* bar1 = r.bar1.get();
         const std::array<float, 2> s = battleDataBars(data, tag, i);
-        if (bar0) bar0->setLocalScale({s[0], 1, 1});
+        setScaleX(bar0, s[0]);
         if (tag == 0 && bar1) {
-            bar1->setLocalScale({s[1], 1, 1});
+            setScaleX(bar1, s[1]);
             // The skill bar starts where the attack bar ends: one stacked bar.
             const float width = bar0 && bar0->rectData() ? bar0->rectData()->sizeDelta.x : 0;
-            bar1->rect().anchoredPosition.x = width * s[0];
+            if (!bar1->rectData() || bar1->rectData()->anchoredPosition.x != width * s[0])
+                bar1->rect().anchoredPosition.x = width * s[0];
         }
         setText(r.num.get(), std::to_string(battleDataNumber(data, tag, i)));
     }
