@@ -4,12 +4,12 @@
 #include <string>
 
 #include "battle/battle_context.h"
+#include "battle/player_obj.h"
 #include "data/config.h"
 #include "engine/node.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "items/solider.h"
 #include "run/run_context.h"
 #include "services/tools.h"
 
@@ -135,7 +135,8 @@ void battleDataPanel::showReset() {
         tint(r.bar1.get(), skillColour);
         setText(r.num.get(), "0");
         // The names of the heroes the counts belong to: a swap after the battle keeps them.
-        const solider* hero = m->heroAt(i);
+        const auto& group = m->battle().soliderGroup;
+        const PlayerObj* hero = i < group.size() ? group[i].get() : nullptr;
         setText(r.name.get(), hero ? t.getLocalString("heroName" + std::to_string(hero->id)) : "");
     }
     battleDataTagNow = 0;
