@@ -137,6 +137,8 @@ TEST(BattleStats, TheDamageTabStacksAttackAndSkillAndTheTakenTabWaits) {
 TEST(BattleStats, SlidesOutByButtonAndAfterAWonBattle) {
     StatsRun r;
     EXPECT_FLOAT_EQ(r.panelX(), 0);
+    // Under the room area: a room's panel, the road map and the next button are drawn over it.
+    EXPECT_LT(r.at(panelPath)->siblingIndex(), r.mg.roomNode->siblingIndex());
     r.open();
     EXPECT_TRUE(r.panel().battleDataopen);
     EXPECT_FLOAT_EQ(r.panelX(), -250);
