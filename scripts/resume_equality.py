@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A run left after room K and resumed in a new process must print, from room K on, exactly what the
 unbroken run prints. For each seed and difficulty step the bot plays the whole run once, then for three
-rooms spread over it (one per chapter where the run gets there) plays again, quits after entering room
-K, resumes from the profile and compares every line from room K on, byte for byte.
+rooms spread over it (one per chapter where the run gets there) and the first bank, event, slot machine
+and prize wheel it entered plays again, quits after entering room K, resumes from the profile and
+compares every line from room K on, byte for byte.
 
     scripts/resume_equality.py BIN [--seeds N] [--steps 0,4,10] [--jobs J]
 """
@@ -31,9 +32,20 @@ def from_room(lines, k):
     return None
 
 
+# The rooms whose contents are drawn when they open: a resumed run must open them again as they were.
+KIND = re.compile(r"^room +(\d+): .* (randomRoom|BANK) .*?(?: event (-?\d+))?$")
+
+
+def kind_of(room_type, event):
+    if room_type == "BANK":
+        return "bank"
+    return {"-1": "slot machine", "-2": "prize wheel"}.get(event, "event")
+
+
 def cuts_of(lines):
-    """Three rooms to cut after: the middle of each chapter the run got past (rooms 7, 21, 35); a run
-    that ended earlier is cut at rooms spread over what it played."""
+    """Rooms to cut after: the middle of each chapter the run got past (rooms 7, 21, 35), or for a run
+    that ended earlier rooms spread over what it played; and the first bank, event, slot machine and
+    prize wheel, which the resumed run re-enters."""
     rooms = [int(m.group(1)) for m in map(ROOM.match, lines) if m]
     last = max(rooms, default=0)
     picks = [k for k in (7, 21, 35) if k < last]
@@ -43,6 +55,15 @@ def cuts_of(lines):
         k = max(1, i * last // 4)
         if k < last and k not in picks:
             picks.append(k)
+    seen = set()
+    for m in map(KIND.match, lines):
+        if not m:
+            continue
+        k, kind = int(m.group(1)), kind_of(m.group(2), m.group(3))
+        if kind not in seen and k < last:
+            seen.add(kind)
+            if k not in picks:
+                picks.append(k)
     return sorted(picks)
 
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -248,7 +249,10 @@ class Bot {
             ++roomsEntered_;
             room_ = Room{mg.missionNum, mg.route.empty() ? -1 : mg.route.back()[0], mg.roomEntry.roomType,
                          mg.battleEnds.endStageCalls};
+            // An event room opens the head of the event pool a second after its entry.
+            if (room_->type == roomType::event) room_->event = mg.eventPool.empty() ? refilledPool : mg.eventPool.front();
         }
+        if (room_ && room_->event == refilledPool) room_->event = refilledHead(mg);
         if (room_) {
             // The stage fought: the tutorial replaces the pool's pick when the room is entered.
             room_->stage = mg.roomEntry.stageId;
@@ -277,6 +281,21 @@ class Bot {
         }
     }
 
+    // An event room entered with the event pool used up opens the head of a pool filled anew,
+    // which it takes out at once: the one event (ids 1..999 are in every pool once) the pool now
+    // lacks, else a game of the room's own panel (-1 the slot machine, -2 the prize wheel), else
+    // event 1000. refilledPool while the room has not opened yet.
+    static int refilledHead(const mainGame& mg) {
+        if (mg.eventPool.empty()) return refilledPool;
+        for (const auto& [id, e] : Tools::current().eventConfig)
+            if (e.id <= 999 && std::find(mg.eventPool.begin(), mg.eventPool.end(), id) == mg.eventPool.end()) return id;
+        const engine::Node* panel = mg.roomEventNode.get();
+        if (panel && panel->name == "slots") return -1;
+        if (panel && panel->name == "wheel") return -2;
+        return 1000;
+    }
+    static constexpr int refilledPool = -1000;
+
     // The line of the room being left: chapter, level, type, stage, result, coins and HP.
     void finishRoom() {
         if (!room_) return;
@@ -284,10 +303,13 @@ class Bot {
         for (const auto& [now, max] : room_->hp) hp += fmt::format(" {}/{}", now, max);
         out_ << fmt::format(
             "room {:2}: chapter {} level {:2} {:12} stage {:5} {:5} coins {:3} hp{} talent {} bless {} curse {} potion {} "
-            "state {:08x}\n",
+            "state {:08x}",
             roomsEntered_, room_->chapter, room_->level, roomName(room_->type), room_->stage,
             room_->fought ? (room_->won ? "won" : "lost") : "-", room_->coins, hp, room_->talent, room_->blessings,
             room_->curses, room_->potions, room_->digest);
+        // Which event an event room opened (its pool entry: -1 a slot machine, -2 a prize wheel).
+        if (room_->type == roomType::event) out_ << fmt::format(" event {}", room_->event);
+        out_ << "\n";
         // Line by line: whoever watches the bot (or kills it after a line) sees the room it left.
         out_.flush();
         room_.reset();
@@ -295,6 +317,7 @@ class Bot {
 
     struct Room {
         int chapter, level, type, endsBefore;
+        int event = 0;
         int stage = 0;
         bool fought = false, won = false;
         int coins = 0, talent = 0, blessings = 0, curses = 0, potions = 0;

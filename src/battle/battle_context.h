@@ -64,8 +64,15 @@ class BattleContext final : public engine::Component {
     // One enemy of the running battle from a stage row {enemy id, x offset}; it becomes the last
     // entry of enemyGroup and waits for startBattlePlayer.
     PlayerObj& setAEnemy(const std::vector<float>& enemyM, int step, float bloodRatio, PlayerObj* summoner);
+    // Adds num to count `type` of hero `index` (0..2; summoned allies and the party unit are not
+    // counted) and tells the statistics panel which tab to redraw.
     void changeBattleData(int index, int type, int num);
+    // Zeroes the counts (battle start, run start); the panel starts over on its damage tab.
     void resetBattleData();
+    // What the statistics panel (ui) listens to: the tab a count change redraws (0 damage dealt,
+    // 1 healing, 2 damage taken), and a reset.
+    engine::Signal<int> battleDataChanged;
+    engine::Signal<> battleDataReset;
     float curEffectValue(int key) const {
         auto it = curEffect.find(static_cast<float>(key));
         return it == curEffect.end() ? 0.0f : it->second;

@@ -4,14 +4,16 @@
 #include "engine/node.h"
 
 // Counted per hero from the battle start on; summoned allies and the party unit are not counted.
-// Drawing the statistics panel comes with the statistics module.
+// The panel (ui/battle_stats) draws them: the tab a type belongs to is redrawn.
 void BattleContext::changeBattleData(int index, int type, int num) {
     if (index < 0 || index > 2 || type < 0 || type > 3) return;
     battleData[static_cast<size_t>(index)][static_cast<size_t>(type)] += num;
+    battleDataChanged.emit(type <= 1 ? 0 : type == 2 ? 1 : 2);
 }
 
 void BattleContext::resetBattleData() {
     battleData = {};
+    battleDataReset.emit();
 }
 
 battleHost& BattleContext::host() const {

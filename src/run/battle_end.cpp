@@ -136,6 +136,7 @@ void mainGame::endStage(bool win) {
                 doWinkEffect("professionIcon2", s->node());
             }
         itemView().checkMagicUse();
+        battleEnded.emit(win);
     }
     if (!win) missionComplete(false, false);
 }

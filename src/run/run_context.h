@@ -51,6 +51,8 @@ public:
     engine::Signal<> backHome;
     // The home screen's difficulty display follows a raised best step.
     engine::Signal<int> bestStepRaised;
+    // A battle is over and paid (true: won); the run screen's statistics panel slides out.
+    engine::Signal<bool> battleEnded;
     // What the folders above the run add to the snapshot (the road map's arrays): each listener
     // writes inside the snapshot's store batch.
     engine::Signal<engine::SaveStore&> snapshotWriters;

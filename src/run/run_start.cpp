@@ -221,7 +221,10 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         if (engine::Node* text = next->find("text"))
             if (auto* label = text->getComponent<engine::Label>()) label->text = t.getLocalString("next");
     runEnd.bindRunButtons();
-    // The hero detail and odds panels are interface widgets: a battle-only world has none.
+    // The hero detail, odds and battle statistics panels are interface widgets: a battle-only
+    // world has none.
+    if (engine::Node* c = battle().canvas.get(); c && w.templates().hasType("battleDataPanel") && !c->find("battleDataNode"))
+        w.templates().instantiate(*t.loadTemplate("battleData"), *c);
     if (engine::Node* c = battle().canvas.get(); c && w.templates().hasType("heroTipsPanels") && !c->find("heroTips"))
         w.templates().instantiate(*t.loadTemplate("heroTips"), *c);
     if (loadSave) {

@@ -11,6 +11,7 @@
 #include "engine/templates.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "ui/battle_stats.h"
 #include "ui/item_widgets.h"
 #include "items/solider.h"
 #include "run/run_context.h"
@@ -119,6 +120,12 @@ void heroTipsPanels::awake() {
     }
     bind(node().find("ratioButton"), [self] {
         if (heroTipsPanels* p = self.get()) p->showRatioTips(0);
+    });
+    // The top bar's statistics button slides the battle statistics panel out or back.
+    engine::Weak<RunContext> weakRun(run);
+    bind(node().find("battleDataButton"), [weakRun] {
+        if (RunContext* r = weakRun.get())
+            if (battleDataPanel* p = battleDataOf(*r)) p->showOrCloseBattleData();
     });
 }
 

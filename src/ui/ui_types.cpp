@@ -3,6 +3,7 @@
 #include "engine/json.h"
 #include "engine/node.h"
 #include "engine/templates.h"
+#include "ui/battle_stats.h"
 #include "ui/button_event.h"
 #include "ui/equip_icon_input.h"
 #include "ui/item_views.h"
@@ -29,5 +30,7 @@ void registerUiTypes(engine::Templates& t) {
     t.registerType("equipIconInput", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<equipIconInput>(); }, {});
     // The hero detail and odds panels, and the profession roll they open.
     t.registerType("heroTipsPanels", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<heroTipsPanels>(); }, {});
+    // The battle statistics panel finds the run controller above it when it wakes.
+    t.registerType("battleDataPanel", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<battleDataPanel>(); }, {});
     t.registerType("randomProfession", [](engine::Node& n, const engine::Json&) -> engine::Component& { return n.addComponent<randomProfession>(); }, {});
 }

@@ -109,3 +109,28 @@ TEST(Autoplay, AQuitRunResumesAtTheRoomItLeft) {
     EXPECT_EQ(status, 2);
     EXPECT_FALSE(std::filesystem::exists(fresh.profile));  // not created by the refusal
 }
+
+TEST(Autoplay, AnEventRoomsLineNamesTheEventItOpened) {
+    // Seed 1 enters a slot machine and event 20 in chapter 1 (at the time of writing); every event
+    // room's line ends with its pool entry, and no other room's line has one.
+    AutoplayOptions o;
+    o.seed = 1;
+    int status = -1;
+    const std::string out = play(o, status);
+    ASSERT_EQ(status, 0) << out;
+    std::istringstream lines(out);
+    int events = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("room ", 0) != 0) continue;
+        const size_t at = line.find(" event ");
+        if (line.find(" randomRoom ") == std::string::npos) {
+            EXPECT_EQ(at, std::string::npos) << line;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << line;
+        const int id = std::stoi(line.substr(at + 7));
+        EXPECT_TRUE(id == -1 || id == -2 || (id >= 1 && id <= 1000)) << line;
+        ++events;
+    }
+    EXPECT_GT(events, 0) << out;
+}
