@@ -167,7 +167,7 @@ void BANK::bindButtons() {
 
 void BANK::refreshShelf(int index) {
     // One dealing at a time: none opens while another is shown or on its way.
-    if (phase_ != Phase::choosing || index < 0 || index > 2) return;
+    if (phase_ != Phase::choosing || index < 0 || index > 2 || (index == 2 && insureType == -1)) return;
     if (engine::Node* shown = sceneText.get(); shown && shown->activeSelf()) return;
     trigger = index;
     phase_ = Phase::moving;
