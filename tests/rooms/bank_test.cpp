@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/back_key.h"
 #include "engine/widgets.h"
 #include "rooms/bank.h"
 #include "rooms/rooms_fixture.h"
@@ -367,4 +368,39 @@ TEST(Bank, AResumedRunKeepsItsContractsAndReplaysTheRoom) {
     engine::Node* room = r.f.world.find(bankPath);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->getComponent<BANK>()->insureType, insurance);
+}
+
+TEST(Bank, TheListPanelClosesWithAClickAnywhereOrEsc) {
+    BankRun r(40);
+    r.mg.bankBusinessList = {{0, 24, 2}};
+    for (bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "a click beside the list");
+        ASSERT_TRUE(r.press("mainGame/Canvas/bankButton"));
+        ASSERT_TRUE(r.shown(r.at(tipsPath)));
+        if (esc) {
+            ASSERT_TRUE(backOnEsc(r.f.world));
+            r.f.frame();
+        } else {
+            r.f.world.input().click({1000, 200});
+            r.f.frame();
+        }
+        EXPECT_FALSE(r.shown(r.at(tipsPath)));
+        EXPECT_TRUE(r.at(bankPath)) << "the bank stays open under it";
+    }
+}
+
+// Half of one coin truncates to none; the amount starts at one coin, so a deposit never pays back
+// a coin for nothing and a loan never costs one.
+TEST(Bank, WithOneCoinTheAmountIsThatCoin) {
+    for (int dealing : {0, 1}) {
+        SCOPED_TRACE(dealing);
+        BankRun r(1);
+        ASSERT_TRUE(r.press(r.room("businessButton" + std::to_string(dealing))));
+        r.f.advance(0.3f);
+        r.slideTo(0);
+        EXPECT_EQ(r.label(r.room("goldText")), "1");
+        ASSERT_TRUE(r.press(r.room("confirmButton")));
+        EXPECT_EQ(r.mg.bankBusinessList, (Contracts{{dealing, 1, 3}}));
+        EXPECT_EQ(r.mg.purse().coinNum, dealing == 0 ? 0 : 2);
+    }
 }
