@@ -4,6 +4,7 @@
 #include <set>
 #include <cstdlib>
 
+#include "app/autoplay_bank.h"
 #include "app/autoplay_panels.h"
 #include "app/pointer_bot.h"
 #include "data/config.h"
@@ -225,6 +226,8 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             if (const engine::Node* first = pressable(world, choice->find("choiceButton0")))
                 return {BotAction::click, first, nullptr, "treasure: first offer"};
         }
+    // The bank: a deposit of half the coins when 10 or more are held.
+    if (const auto bank = bankAction(world, mg, *canvas)) return *bank;
     // A chest is opened once: the chapter chest that asks for an advert stays when declined.
     if (engine::Node* chest = canvas->find("roomNode/chest"); pressable(world, chest) && !(openedChest == chest)) {
         openedChest = chest;

@@ -413,10 +413,6 @@ private:
         for (size_t i = 0; i < c_->insureList.size(); ++i)
             if (!t_.blessConfig.contains(c_->insureList[i]))
                 fail(T, R, Scope::indexed("insureList", i), "no blessing " + k(c_->insureList[i]));
-        const bool repeatable = std::any_of(c_->insureList.begin(), c_->insureList.end(),
-                                            [](int id) { return id == 9001 || id == 9002; });
-        if (!c_->insureList.empty() && !repeatable)
-            fail(T, R, "insureList", "the bank redraws an insurance the bag holds, except 9001 and 9002: list one of them");
         if (c_->insureList.empty()) fail(T, R, "insureList", "the bank needs at least one insurance");
         // Sounds: the rules play these by name.
         std::set<std::string> voices(c_->voicePool.begin(), c_->voicePool.end());

@@ -29,5 +29,6 @@ void registerRoomTypes(engine::Templates& t) {
     room<treasureRoom>(t, "treasureRoom");
     room<healRoom>(t, "healRoom");
     room<BANK>(t, "BANK");
+    room<bankBusinessTips>(t, "bankBusinessTips");
     room<startWheel>(t, "startWheel");
 }

@@ -40,6 +40,13 @@ public:
     const char* typeName() const override { return "itemViews"; }
 };
 
+// The bank's list panel beside the run screen's bank button, which a run of one battle does without.
+class noBankBusinessTips : public engine::Component {
+public:
+    bool wantsUpdate() const override { return false; }
+    const char* typeName() const override { return "bankBusinessTips"; }
+};
+
 void registerRunFolderTypes(engine::Templates& t) {
     registerBattleTypes(t);
     registerItemTypes(t);
@@ -49,6 +56,9 @@ void registerRunFolderTypes(engine::Templates& t) {
     });
     t.registerType("itemViews", [](engine::Node& n, const engine::Json&) -> engine::Component& {
         return n.addComponent<noItemViews>();
+    });
+    t.registerType("bankBusinessTips", [](engine::Node& n, const engine::Json&) -> engine::Component& {
+        return n.addComponent<noBankBusinessTips>();
     });
 }
 

@@ -77,9 +77,8 @@ public:
     void cancelALoan() override;
     // RandomSortList lives on ItemContext: the curse offer's re-draw shuffles too.
 
-    // The bank button's badge: the number of open contracts, hidden with none (the button itself
-    // comes with the bank room; without it there is nothing to show).
-    void renewBankBadge();
+    // The bank button's badge: the number of open contracts, hidden with none.
+    void renewBankBadge() override;
 
     // --- the heroes' base positions (run/hero_drag.cpp)
     float soliderBaseX(int index) const;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "items/solider.h"
+#include "rooms/bank.h"
 #include "rooms/room_rates.h"
 #include "run/main_game.h"
 #include "support/run_fixture.h"
@@ -35,10 +36,10 @@ TEST(RunModifiers, EachKeyChangesThePlaceThatReadsIt) {
         {1, 0.5f, [](RunFixture& f) { f.mg.purse().coinNum = 41; return f.mg.runEnd.gemRows(true)[4]; }, 0, 20},
         {4, 0.05f, [](RunFixture& f) { return f.mg.runEnd.gemRows(true)[5]; }, 0, 30},  // 600 health left
         {5, 0.5f, [](RunFixture& f) { f.mg.purse().talentNum = 7; return f.mg.runEnd.gemRows(true)[6]; }, 0, 3},
-        {7, 1, [](RunFixture& f) { return bankRatesOf(f.mg).depositRooms; }, 3, 2},
-        {8, 0.5f, [](RunFixture& f) { return bankRatesOf(f.mg).largestLoan(100); }, 100, 150},
-        {9, 0.05f, [](RunFixture& f) { return bankRatesOf(f.mg).loanRepayment(100); }, 120, 115},
-        {9, 0.05f, [](RunFixture& f) { return static_cast<int>(bankRatesOf(f.mg).loanPercent); }, 20, 15},
+        {7, 1, [](RunFixture& f) { return bankRates::of(f.mg).depositRooms(); }, 3, 2},
+        {8, 0.5f, [](RunFixture& f) { return bankRates::of(f.mg).loanCeiling(100); }, 100, 150},
+        {9, 0.05f, [](RunFixture& f) { return bankRates::of(f.mg).loanRepayment(100); }, 120, 115},
+        {9, 0.05f, [](RunFixture& f) { return static_cast<int>(bankRates::of(f.mg).loanRate()); }, 20, 15},
         {13, 2, [](RunFixture& f) { return slotsSpinCount(f.mg); }, 5, 7},
         {14, 1, [](RunFixture& f) { return static_cast<int>(slotsSpinsFree(f.mg)); }, 0, 1},
         {15, 1, [](RunFixture& f) { return wheelSector4Of(f.mg).outcome; }, -4, -5},
