@@ -365,3 +365,26 @@ TEST(WheelRoom, AnEquipmentPrizeWithAFullBagCanBeGivenUp) {
     EXPECT_FALSE(RoomRun::shown(w.rewardButton.get()));
     EXPECT_TRUE(RoomRun::shown(&r.next()));
 }
+
+TEST(WheelRoom, APrizeIconShowsItsTooltipWhilePressed) {
+    WheelRoomRun r;
+    wheelRoom& w = r.open();
+    engine::Node* icon = w.itemParent[2]->find("equipIcon");
+    ASSERT_NE(icon, nullptr);
+    const engine::Vec2 at = TestWorld::centreOf(*icon);
+    r.f.world.input().pointerDown(at);
+    r.f.advance(0.5f);
+    engine::Node* tips = r.at("mainGame/Canvas/blessTips");
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->activeSelf());
+    EXPECT_EQ(tips->find("name")->getComponent<engine::Label>()->text,
+              r.f.tools.getLocalString("equipName" + std::to_string(w.rewardIdList[2])));
+    // Moving the pointer drags nothing: the icon stays on its sector.
+    r.f.world.input().pointerMove(at + engine::Vec2{80, 80});
+    r.f.frame();
+    r.f.world.input().pointerUp(at + engine::Vec2{80, 80});
+    r.f.frame();
+    EXPECT_FALSE(tips->activeSelf());
+    EXPECT_EQ(icon->parent(), w.itemParent[2].get());
+    EXPECT_FLOAT_EQ(icon->rect().anchoredPosition.x, 0);
+}
