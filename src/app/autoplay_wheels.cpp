@@ -47,12 +47,14 @@ const engine::Node* stakeIcon(const mainGame& mg, engine::Node& canvas, int kind
     return mg.blessings().blessBag.empty() ? nullptr : canvas.find("itemBar/blessIconParent/blessIcon0");
 }
 
-// The slot machine's price can be paid without a hero falling.
+// The slot machine's price can be paid, and a health price without weakening the party much.
 bool canPay(const mainGame& mg, const slotsRoom& slots) {
     if (slots.costType == 0) return mg.purse().coinNum >= slots.costNum;
     if (slots.costType == 1) return mg.purse().talentNum >= slots.costNum;
+    // Health only while every standing hero has more than half of it: the next battle comes.
     for (size_t i = 0; i < 3; ++i)
-        if (const solider* h = mg.heroAt(i); h && !h->isDead() && h->bloodNow <= slots.costNum) return false;
+        if (const solider* h = mg.heroAt(i); h && !h->isDead() && (h->bloodNow <= slots.costNum || h->bloodNow * 2 <= h->bloodMax))
+            return false;
     return true;
 }
 

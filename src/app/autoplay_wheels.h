@@ -2,7 +2,7 @@
 // The bot's cases for the prize wheel and the slot machine. At the wheel it stakes one item of
 // the kind asked (the bag's cheapest piece of equipment, the first potion or blessing), spins and
 // takes what the wheel gives; at the slot machine it spins once when it can pay (a health price
-// only when no hero would fall) and takes the prize.
+// only while every standing hero has more than half its health) and takes the prize.
 #include <optional>
 
 #include "app/autoplay_policy.h"
