@@ -388,3 +388,18 @@ TEST(WheelRoom, APrizeIconShowsItsTooltipWhilePressed) {
     EXPECT_EQ(icon->parent(), w.itemParent[2].get());
     EXPECT_FLOAT_EQ(icon->rect().anchoredPosition.x, 0);
 }
+
+TEST(WheelRoom, ABlessingJackpotIgnoresCapacity) {
+    WheelRoomRun r;
+    r.mg.blessings().getABless(r.mg.blessings().blessPool.back(), false);
+    wheelRoom& w = r.openAsking(0);
+    const int stake = r.mg.blessings().blessBag.front();
+    r.mg.blessings().loseBless(stake);
+    w.getCost(stake, 0);
+    const std::vector<int> prizes{w.rewardIdList[2], w.rewardIdList[5]};
+    r.spinTo(1);
+    ASSERT_TRUE(r.tap(w.rewardButton.get()));
+    EXPECT_EQ(r.ask(), nullptr);
+    EXPECT_EQ(r.mg.blessings().blessBag, (std::vector<int>{stake, prizes[0], prizes[1]}));
+    EXPECT_FALSE(RoomRun::shown(w.rewardButton.get()));
+}
