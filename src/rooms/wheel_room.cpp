@@ -211,6 +211,7 @@ void wheelRoom::getCost(int id, int level) {
     if (!m || rewardIdList[stakeSector] != wheelSector::emptyStake) return;
     rewardIdList[stakeSector] = id;
     setEquipLevel = level;
+    roomUi::show(node().find("wheel/sector0/text"), false);  // the stake's icon takes its place
     showElement(stakeSector);
     roomUi::show(rollButton.get(), true);
     // Once staked, the wheel must be played.
