@@ -6,6 +6,7 @@
 
 #include "app/autoplay_bank.h"
 #include "app/autoplay_panels.h"
+#include "app/autoplay_wheels.h"
 #include "app/pointer_bot.h"
 #include "data/config.h"
 #include "engine/node.h"
@@ -202,6 +203,7 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
         return {};
     }
     if (const BotAction shop = shopping(world, mg, *canvas); shop.kind != BotAction::wait) return shop;
+    if (const auto wheels = wheelsAction(world, mg, *canvas, this->wheels)) return *wheels;
     // Between rooms: wear what the bag holds, on the first hero who can.
     if (triedStep != mg.battle().stepNum) {
         triedStep = mg.battle().stepNum;

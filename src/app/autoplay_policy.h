@@ -37,6 +37,10 @@ class AutoplayPolicy {
     // Frames with nothing to do in a row; the bot gives up when nothing changes for long.
     int idleFrames = 0;
     engine::Weak<engine::Node> openedChest;  // the last chest pressed
+    // The prize wheel's stake drags in the room (app/autoplay_wheels.cpp): at most two a room.
+    struct WheelsMemory {
+        int step = -1, drags = 0;
+    } wheels;
 
   private:
     BotAction choose(engine::World& world, mainGame& mg);

@@ -70,5 +70,8 @@ public:
     virtual void showItemTips(int /*id*/, const std::string& /*type*/, int /*level*/, engine::Node* /*near*/) {}
     virtual void hideItemTips() {}
     virtual void placeItemTipsBelow(engine::Node& /*panel*/) {}
+    // An icon of a room's prize (a blessing, equipment or potion icon): a long press shows the
+    // item's tooltip until the release; nothing else reacts (no drag).
+    virtual void bindTipsIcon(engine::Node& /*icon*/, int /*id*/, const std::string& /*type*/, int /*level*/) {}
     virtual engine::Node* itemTipsPanel() { return nullptr; }
 };

@@ -14,6 +14,8 @@ struct prizeWheelPrice {
     virtual bool wheelTakesBlessing(engine::Node& icon, int id) = 0;
     // Whether a dragged equipment icon lies in the wheel's drop area.
     virtual bool wheelDropArea(engine::Node& icon) const = 0;
-    // The wheel takes the dropped item {id, level} as its price.
+    // Whether a dragged potion button lies in the wheel's drop area.
+    virtual bool wheelPotionArea(engine::Node& button) const = 0;
+    // The wheel takes the dropped item {id, level} as its price (a potion's level is 0).
     virtual void wheelTakesCost(int id, int level) = 0;
 };

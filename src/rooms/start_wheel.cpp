@@ -1,5 +1,6 @@
 #include "rooms/start_wheel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -110,7 +111,7 @@ void startWheel::beginWheel() {
     totalCircle = static_cast<float>(world().random().range(3240, 3600));
 }
 
-void startWheel::advance(float dt) {
+void advanceWheelTurn(float& moveCircle, float& moveSpeed, float totalCircle, float dt) {
     const float slowFrom = 0.9f * totalCircle;
     float remaining = dt;
     while (remaining > 0 && moveCircle < totalCircle) {
@@ -135,6 +136,10 @@ void startWheel::advance(float dt) {
         }
     }
     if (moveCircle > totalCircle) moveCircle = totalCircle;
+}
+
+void startWheel::advance(float dt) {
+    advanceWheelTurn(moveCircle, moveSpeed, totalCircle, dt);
     if (engine::Node* wheel = wheelTrans.get()) wheel->setLocalRotation(std::fmod(startAngle_ + moveCircle, 360.0f));
 }
 

@@ -43,6 +43,11 @@ private:
     float startAngle_ = 0;
 };
 
+// A wheel's turn moved on by `dt` seconds, the same at any frame rate: full speed for nine tenths
+// of `totalCircle` degrees, then slowing by 600 degrees a second each second (10 a frame at 60
+// frames) to no less than 60; it ends on `totalCircle` exactly. The prize wheel turns the same way.
+void advanceWheelTurn(float& moveCircle, float& moveSpeed, float totalCircle, float dt);
+
 // The sector under the pointer at wheel angle z (degrees): z taken in [0, 360), from 240 on as
 // z − 360; sector (z + 120) / 60, truncated.
 int startWheelSector(float z);

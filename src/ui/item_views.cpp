@@ -15,6 +15,7 @@
 #include "ui/tooltip_rules.h"
 #include "items/prize_wheel.h"
 #include "services/tools.h"
+#include "ui/button_event.h"
 #include "ui/equip_icon_input.h"
 
 namespace {
@@ -634,4 +635,20 @@ void runItemViews::placeItemTipsBelow(engine::Node& panel) {
 
 void runItemViews::hideItemTips() {
     if (engine::Node* panel = blessTips.get()) panel->setActive(false);
+}
+
+void runItemViews::bindTipsIcon(engine::Node& icon, int id, const std::string& type, int level) {
+    // A template without the pointer widget (the potion icon of a choice) gets one.
+    if (!widgetOf<itemIconInput>(icon)) icon.addComponent<buttonEvent>();
+    engine::Weak<runItemViews> self(this);
+    engine::Weak<engine::Node> near(&icon);
+    bindItemIcon(
+        icon, 0.3f, nullptr,
+        [self, id, type, level, near](engine::PointerEvent*) {
+            if (runItemViews* v = self.get()) v->showItemTips(id, type, level, near.get());
+        },
+        [self](engine::PointerEvent*) {
+            if (runItemViews* v = self.get()) v->hideItemTips();
+        },
+        nullptr, nullptr, nullptr);
 }

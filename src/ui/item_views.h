@@ -54,6 +54,7 @@ public:
     void showTalent(int points) override;
     void showItemTips(int id, const std::string& type, int level, engine::Node* near) override;
     void hideItemTips() override;
+    void bindTipsIcon(engine::Node& icon, int id, const std::string& type, int level) override;
     void placeItemTipsBelow(engine::Node& panel) override;
     engine::Node* itemTipsPanel() override { return blessTips.get(); }
 

@@ -97,8 +97,17 @@ void potionEffect::endDragMagic(int i) {
         if (std::fabs(at.x - centre.x) <= size.x / 3 * screenConst &&
             std::fabs(at.y - centre.y) <= size.y / 3 * screenConst) {
             m->potions().discardPotion(i);
+            button->setLocalPosition(startPosition_[static_cast<size_t>(i)]);
+            return;
         }
-        // Staking the potion on the prize wheel (inWheelArea, getCost) comes with the wheel room.
+    }
+    // The prize wheel that asks for a potion takes it as its stake; the slot empties.
+    prizeWheelPrice* wheel = m->prizeWheel.get();
+    if (wheel && m->hasPotionIn(i) && wheel->wheelPotionArea(*button)) {
+        const int id = m->potions().magicBag[static_cast<size_t>(i)][0];
+        wheel->wheelTakesCost(id, 0);
+        m->potions().discardPotion(i);
+        m->itemView().hideItemTips();
     }
     button->setLocalPosition(startPosition_[static_cast<size_t>(i)]);
 }

@@ -255,6 +255,7 @@ TEST(Blessings, DraggedOntoAWheelThatAsksForABlessing) {
                 return true;
             }
             bool wheelDropArea(engine::Node&) const override { return false; }
+            bool wheelPotionArea(engine::Node&) const override { return false; }
             void wheelTakesCost(int, int) override {}
         } wheel;
         wheel.overWheel = overWheel;

@@ -530,6 +530,7 @@ TEST(EquipmentInventory, DropTargets) {
         bool wheelAsksBlessing() const override { return false; }
         bool wheelTakesBlessing(engine::Node&, int) override { return false; }
         bool wheelDropArea(engine::Node&) const override { return true; }
+        bool wheelPotionArea(engine::Node&) const override { return false; }
         void wheelTakesCost(int id, int level) override { paid.push_back({id, level}); }
     } wheel;
     f.mg.prizeWheel.provide(f.mg, wheel);
