@@ -79,7 +79,7 @@ public:
 
     // The bank button's badge: the number of open contracts, hidden with none (the button itself
     // comes with the bank room; without it there is nothing to show).
-    void renewBankBadge();
+    void renewBankBadge() override;
 
     // --- the heroes' base positions (run/hero_drag.cpp)
     float soliderBaseX(int index) const;

@@ -70,6 +70,8 @@ public:
     virtual void missionComplete(bool win, bool hades) = 0;
     // The event pool by the run-start rule.
     virtual void fillEventPool() = 0;
+    // The bank button's badge: the number of open bank contracts, hidden with none.
+    virtual void renewBankBadge() = 0;
     // Show and hide the road map (through the rooms); closing plays "click".
     virtual void openRoadMap() = 0;
     virtual void closeRoadMap() = 0;

@@ -107,6 +107,11 @@ TEST(RoomDispatch, EachRoomOpensItsPanel) {
         ASSERT_NE(p.room(), nullptr);
         EXPECT_EQ(p.room()->name, c.resource);
         EXPECT_EQ(p.label(*p.room(), "title"), p.f.tools.getLocalString(c.title));
+        if (p.room()->name == std::string("randomRoom")) {
+            // An event waits for an answer: event 3's third one costs nothing.
+            EXPECT_FALSE(p.shown(p.next()));
+            p.press(*p.room()->find("choiceButton2"));
+        }
         EXPECT_TRUE(p.shown(p.next()));
         if (!c.pool.empty()) EXPECT_EQ(p.mg.eventPool, std::vector<int>(c.pool.begin() + 1, c.pool.end()));
         ASSERT_EQ(p.mg.route.size(), 1u);
@@ -128,6 +133,10 @@ TEST(RoomDispatch, AnEventRoomWithAnEmptyPoolRefillsIt) {
     p.mg.eventPool.clear();
     p.play(roomType::event);
     ASSERT_NE(p.room(), nullptr);
+    // An event's next button waits for one of its answers.
+    for (int j = 0; j < 3 && p.room()->name == std::string("randomRoom") && !p.shown(p.next()); ++j)
+        if (engine::Node* answer = p.room()->find("choiceButton" + std::to_string(j)); answer && p.shown(*answer))
+            p.press(*answer);
     EXPECT_TRUE(p.shown(p.next()));
     // The pool as the run's start builds it, less the entry this room took.
     EXPECT_EQ(p.mg.eventPool.size(), full - 1);
