@@ -53,6 +53,12 @@ struct Player : MapRun {
         EXPECT_FALSE(shown(map().node()));
         f.advance(3.6f);
     }
+    // An event waits for an answer: the first one it takes is taken.
+    void answerEvent() {
+        for (int j = 0; j < 3 && room() && room()->name == "randomRoom" && !shown(next()); ++j)
+            if (engine::Node* answer = room()->find("choiceButton" + std::to_string(j)); answer && shown(*answer))
+                press(*answer);
+    }
     // A battle room's next button starts the battle; every enemy falls.
     void winBattle() {
         ASSERT_TRUE(shown(next()));
@@ -134,9 +140,7 @@ TEST(RoomDispatch, AnEventRoomWithAnEmptyPoolRefillsIt) {
     p.play(roomType::event);
     ASSERT_NE(p.room(), nullptr);
     // An event's next button waits for one of its answers.
-    for (int j = 0; j < 3 && p.room()->name == std::string("randomRoom") && !p.shown(p.next()); ++j)
-        if (engine::Node* answer = p.room()->find("choiceButton" + std::to_string(j)); answer && p.shown(*answer))
-            p.press(*answer);
+    p.answerEvent();
     EXPECT_TRUE(p.shown(p.next()));
     // The pool as the run's start builds it, less the entry this room took.
     EXPECT_EQ(p.mg.eventPool.size(), full - 1);
@@ -259,6 +263,7 @@ TEST(Chapter, AWholeChapterWalkedByPressingButtons) {
         }
         ASSERT_NE(p.room(), nullptr);
         if (p.room()->name == "chest") p.press(*p.room());
+        p.answerEvent();
         ASSERT_TRUE(p.shown(p.next()));
     }
     EXPECT_EQ(p.mg.battle().stepNum, 14);
