@@ -394,3 +394,43 @@ TEST(EventRoom, OnlyOneAnswerIsTaken) {
     r.press(roomPath + "/choiceButton1");
     EXPECT_EQ(r.mg.purse().coinNum, 15);
 }
+
+TEST(EventRoom, ShippedEventsShowNoKeyOrPlaceholder) {
+    RunFixture f(0, nullptr, {1000, 1001, 1002});
+    f.advance(3);
+    auto clean = [](const std::string& s) {
+        return !s.empty() && s.find('{') == std::string::npos && s.find('}') == std::string::npos &&
+               s.find("event") == std::string::npos && s.find("heroName") == std::string::npos;
+    };
+    auto label = [](engine::Node& panel, const std::string& path) { return panel.find(path)->getComponent<engine::Label>()->text; };
+    for (const char* language : {"sch", "tch", "en", "jp"}) {
+        f.tools.language = language;
+        for (const auto& [id, ev] : f.tools.eventConfig) {
+            for (size_t j = 0; j < ev.cost.size(); ++j) {
+                SCOPED_TRACE(std::string(language) + " event " + std::to_string(id) + " answer " + std::to_string(j));
+                for (auto& c : f.mg.roomNode->children()) f.world.destroy(c.get());
+                f.frame();
+                // Every answer affordable, and a bag place for its item.
+                f.mg.purse().coinNum = 999;
+                f.mg.purse().talentNum = 99;
+                f.mg.bankBusinessList = {{0, 10, 3}};
+                for (auto& p : f.mg.inventory().equipBag) p = {-1, 0};
+                engine::Node& panel = f.world.templates().instantiate(*f.tools.loadTemplate("randomRoom"), *f.mg.roomNode);
+                auto& room = *panel.getComponent<randomRoom>();
+                room.initRandomRoom(f.mg, id);
+                EXPECT_TRUE(clean(label(panel, "sceneText"))) << label(panel, "sceneText");
+                const std::string answer = label(panel, "choiceButton" + std::to_string(j) + "/text");
+                EXPECT_TRUE(clean(answer)) << answer;
+                room.makeChoice(static_cast<int>(j));
+                ASSERT_TRUE(room.answered());
+                EXPECT_TRUE(clean(label(panel, "resultText"))) << label(panel, "resultText");
+                // A curse the answer offered is taken, so the next one can show.
+                for (int k = 0; k < 4; ++k)
+                    if (engine::Node* offer = f.mg.battle().canvas->find("getEvilEnergy")) {
+                        offer->getComponent<engine::Button>()->onClick.invoke("test");
+                        f.frame();
+                    }
+            }
+        }
+    }
+}
