@@ -100,6 +100,12 @@ TEST(EventRoom, EachCostKindPaidOrRefused) {
         {"5 is refused without a bank dealing", {5, 0}, nullptr, false, "noBankBusiness", nullptr},
         {"6 takes every coin", {6, 0}, [](EventRun& r) { r.mg.purse().coinNum = 25; }, true, "",
          [](EventRun& r) { EXPECT_EQ(r.mg.purse().coinNum, 0); }},
+        {"6 empties the purse, which fires blessing 102", {6, 0},
+         [](EventRun& r) {
+             r.mg.purse().coinNum = 25;
+             r.f.bless(blessType::coinsWhenBroke, {7});
+         },
+         true, "", [](EventRun& r) { EXPECT_EQ(r.mg.purse().coinNum, 7); }},
         {"6 leaves a debt as it is", {6, 0}, [](EventRun& r) { r.mg.purse().coinNum = -4; }, true, "",
          [](EventRun& r) { EXPECT_EQ(r.mg.purse().coinNum, -4); }},
         {"7 takes every talent point", {7, 0}, [](EventRun& r) { r.mg.purse().talentNum = 4; }, true, "",
