@@ -440,3 +440,20 @@ TEST(EventRoom, ShippedEventsShowNoKeyOrPlaceholder) {
         }
     }
 }
+
+TEST(EventRoom, AnAnswerThatKillsTheLastHeroEndsTheRun) {
+    EventRun r;
+    for (size_t i = 0; i < 2; ++i) {
+        r.f.hero(i).bloodNow = 0;
+        r.f.hero(i).fight._currentState = PlayerState::death;
+    }
+    r.f.hero(2).bloodNow = 10;
+    r.mg.battle().haveReborned = true;  // no revive offer: the run is lost at once
+    randomRoom& room = r.open({{2, 30}, {0, 0}}, {{1, 5}, {0, 0}}, 1);
+    ASSERT_EQ(room.costTargetIndex, 2);
+    r.answer(0);
+    r.f.advance(3);
+    EXPECT_TRUE(r.f.hero(2).isDead());
+    EXPECT_TRUE(r.mg.runScreen.endNode) << "the end screen";
+    EXPECT_EQ(r.f.world.faultCount(), 0);
+}
