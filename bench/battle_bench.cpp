@@ -15,6 +15,7 @@
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "items/solider.h"
 #include "run/main_game.h"
 #include "app/game_types.h"
@@ -103,7 +104,7 @@ struct Tally {
         b.world.step(frameSeconds);
         ++t.frames;
         now.clear();
-        b.mg->battle().bulletParent->getComponentsInChildren(now);
+        engine::getComponentsInChildren(*b.mg->battle().bulletParent, now);
         for (bulletControl* p : now)
             if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p), ++t.projectiles;
         allies = std::max(allies, b.mg->battle().soliderGroup.size());
@@ -213,6 +214,7 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
     constexpr int frames = 40;
     long counted = 0, stepped = 0;
+    engine::FrameVisits visits;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<BossBattle>(0, true);
@@ -227,14 +229,49 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
         counted += allocations - before;
         stepped += frames;
         state.PauseTiming();
+        visits = b->world.lastVisits();
         b.reset();
         state.ResumeTiming();
     }
+    state.counters["listed"] = static_cast<double>(visits.listed);
+    state.counters["updated"] = static_cast<double>(visits.updated);
     state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(stepped);
     state.counters["us_per_frame"] = benchmark::Counter(
         static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMillisecond);
+
+// The run screen while the player looks at it: the boss room entered, its fade over, the next
+// button showing and nothing pressed. Every frame here is idle work (what still visits the frame
+// with nothing to do); reports the time and the heap allocations per frame.
+void BM_IdleRunScreenFrame(benchmark::State& state) {
+    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+    constexpr int frames = 6000;  // 100 s of looking: the set-up stays small beside it
+    long counted = 0, stepped = 0;
+    engine::FrameVisits visits;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<BossBattle>(0, true);
+        for (int i = 0; i < frameCap && b->tools.black && b->tools.black->node().activeSelf(); ++i)
+            b->world.step(frameSeconds);
+        for (int i = 0; i < 60; ++i) b->world.step(frameSeconds);
+        state.ResumeTiming();
+        const long before = allocations;
+        steadyFrames(*b, frames);
+        counted += allocations - before;
+        stepped += frames;
+        state.PauseTiming();
+        visits = b->world.lastVisits();
+        b.reset();
+        state.ResumeTiming();
+    }
+    state.counters["listed"] = static_cast<double>(visits.listed);
+    state.counters["updated"] = static_cast<double>(visits.updated);
+    state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(stepped);
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_IdleRunScreenFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,8 @@ packages=(
   libsqlcipher-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libfmt-dev
   fonts-unifont libgtest-dev libgmock-dev libbenchmark-dev
   python3
+  # The leaderboard service (server/) and the Redis its tests and ./play.sh server start.
+  libcpp-httplib-dev libhiredis-dev libssl-dev redis-server
 )
 if [ "${THREEFOLD_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb); fi
 # Only the clang preset needs clang (scripts/build.sh clang asks for it).

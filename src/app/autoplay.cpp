@@ -6,13 +6,16 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "app/autoplay_guide.h"
 #include "app/autoplay_policy.h"
+#include "app/home_policy.h"
 #include "app/game_types.h"
 #include "app/pointer_bot.h"
 #include "battle/battle_log.h"
@@ -20,6 +23,7 @@
 #include "data/config_loader.h"
 #include "engine/clock.h"
 #include "engine/node.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/save_store.h"
 #include "engine/scenes.h"
@@ -133,6 +137,12 @@ class Bot {
     }
 
     int status() const { return status_ != 0 ? status_ : faults_ > 0 ? 3 : 0; }
+    // A run of a series (autoplay --runs): its seed, and what it came to.
+    void seedRunWith(uint64_t seed) { runSeed_ = seed; }
+    bool ended() const { return ended_; }
+    bool won() const { return won_; }
+    int gemsEarned() const { return gemsEarned_; }
+    int internalStatus() const { return status_; }
     void finish(engine::World& world, AutoplayStats* stats) {
         finishRoom();
         faults_ = world.faultCount();
@@ -178,7 +188,11 @@ class Bot {
             click(world, ask->find(o_.resume ? "yes" : "no"));
             return true;
         }
-        if (!started_ && click(world, root.find("Canvas/startButton"))) started_ = true;
+        if (!started_ && click(world, root.find("Canvas/startButton"))) {
+            started_ = true;
+            // A run of a series draws from its own seed, whatever the runs before it did.
+            if (runSeed_) world.random().reseed(*runSeed_);
+        }
         return true;
     }
 
@@ -255,6 +269,8 @@ class Bot {
         }
         if (mg.runScreen.endNode && !ended_) {
             ended_ = true;
+            won_ = mg.battleEnds.endStageWin;
+            gemsEarned_ = mg.runEnd.lastGemTotal;
             finishRoom();
             out_ << fmt::format("end: {}, {} gems\n", mg.battleEnds.endStageWin ? "victory" : "defeat", mg.runEnd.lastGemTotal);
             out_.flush();
@@ -294,7 +310,177 @@ class Bot {
     const roadMap* lastMap_ = nullptr;
     int lastStep_ = 0, roomsEntered_ = 0, chapter_ = 0, faults_ = 0, status_ = 0, guideStep_ = -1;
     long frames_ = 0;
-    bool started_ = false, played_ = false, ended_ = false;
+    bool started_ = false, played_ = false, ended_ = false, won_ = false;
+    int gemsEarned_ = 0;
+    std::optional<uint64_t> runSeed_;
+};
+
+// The seed of run k of a series: its own, drawn from the series' seed and k, so that two series
+// of neighbouring seeds share no run.
+uint64_t runSeed(uint64_t seed, int k) {
+    uint64_t state = seed ^ (0x9E3779B97F4A7C15ull * static_cast<uint64_t>(k));
+    return engine::splitMix64(state);
+}
+
+// Several runs in a row on one profile (autoplay --runs N): between two runs the home policy
+// claims, buys and unlocks through the home screen's panels; each run is played by a bot of its
+// own, seeded with the run's own seed, and summed up in one line.
+class Series {
+  public:
+    Series(const AutoplayOptions& o, std::ostream& out) : o_(o), out_(out) {}
+
+    bool afterFrame(engine::World& world) {
+        if (pointer_.busy()) {
+            pointer_.tick(world);
+            return true;
+        }
+        if (bot_) return playing(world);
+        systemControl* home = homeControllerOf(world);
+        if (!home || !home->startedUp) {
+            if (engine::Node* consent = world.find("home/Canvas/yinsi"); consent && consent->activeInHierarchy())
+                if (engine::Node* yes = consent->find("back/yes"); yes && PointerBot::reachable(world, *yes)) {
+                    pointer_.click(*yes);
+                    pointer_.tick(world);
+                }
+            return true;
+        }
+        // A tutorial step on the home screen: the run's bot follows the guide from here.
+        if (guideOnScreen(world).shown) return nextRun(*home);
+        const BotAction a = covered_ > 0 ? pending_ : home_.decide(world, *home);
+        pending_ = a;
+        if (std::getenv("THREEFOLD_BOT_TRACE") && a.kind != BotAction::wait)
+            std::cerr << fmt::format("home {} {}\n", a.why, a.node ? PointerBot::pathOf(*a.node) : "");
+        switch (a.kind) {
+            case BotAction::wait:
+                return true;
+            case BotAction::click:
+            case BotAction::drag:
+                if (!a.node || !PointerBot::reachable(world, *a.node)) {
+                    // A fade or a tip may lie over it for a moment.
+                    if (++covered_ < coveredFrames) return true;
+                    out_ << "stopped: the home screen: " << a.why << " cannot be pressed\n";
+                    status_ = 4;
+                    return false;
+                }
+                covered_ = 0;
+                pointer_.click(*a.node);
+                pointer_.tick(world);
+                return true;
+            case BotAction::stop:
+                if (!a.why.empty()) {
+                    out_ << "stopped: " << a.why << "\n";
+                    status_ = 4;
+                    return false;
+                }
+                break;
+        }
+        return nextRun(*home);
+    }
+
+    int status() const { return status_ != 0 ? status_ : faults_ > 0 ? 3 : 0; }
+
+    void finish(engine::World& world, AutoplayStats* stats) {
+        faults_ = world.faultCount();
+        if (faults_ > 0) out_ << fmt::format("faults: {} caught (see the log above)\n", faults_);
+        if (stats) *stats = {0, world.time.time, 0, 0};
+        out_.flush();
+    }
+
+  private:
+    // The break is over: the next run, or the summary.
+    bool nextRun(systemControl& home) {
+        if (played_ == o_.runs) {
+            summary();
+            return false;
+        }
+        ++played_;
+        step_ = home.hardChoose;
+        team_ = {home.team.rbegin(), home.team.rend()};  // the run's order
+        talentsAtStart_ = talentsOwned();
+        runLog_.str("");
+        bot_ = std::make_unique<Bot>(o_, runLog_, nullptr);
+        bot_->seedRunWith(runSeed(o_.seed, played_));
+        covered_ = 0;
+        return true;
+    }
+
+    bool playing(engine::World& world) {
+        if (bot_->afterFrame(world)) return true;
+        bot_->finish(world, nullptr);
+        if (bot_->internalStatus() != 0 || !bot_->ended()) {
+            // What the run's bot saw last says where it stopped.
+            std::istringstream lines(runLog_.str());
+            std::deque<std::string> tail;
+            for (std::string line; std::getline(lines, line);) {
+                tail.push_back(line);
+                if (tail.size() > 8) tail.pop_front();
+            }
+            for (const std::string& line : tail) out_ << line << "\n";
+            status_ = bot_->internalStatus() != 0 ? bot_->internalStatus() : 4;
+            return false;
+        }
+        Tools& t = Tools::current();
+        out_ << fmt::format("run {:2}: step {:2} team {},{},{} {:7} gems {:4} (held {:5}) talents {:2} achievements {:2}\n",
+                            played_, step_, team_.size() > 0 ? team_[0] : 0, team_.size() > 1 ? team_[1] : 0,
+                            team_.size() > 2 ? team_[2] : 0, bot_->won() ? "victory" : "defeat", bot_->gemsEarned(),
+                            t.store->loadOr<int>("Cny", 0), talentsAtStart_, claimed());
+        out_.flush();
+        bot_.reset();
+        home_.newBreak();
+        return true;
+    }
+
+    int talentsOwned() const {
+        int n = 0;
+        for (const auto& [id, owned] : Tools::current().store->load<std::map<int, bool>>("acc")) n += id != -1 && owned;
+        return n;
+    }
+    // Claims made: a staged (fetter) achievement counts each stage claimed, since its state opens
+    // again for the next stage; any other counts once claimed.
+    int claimed() const {
+        const Tools& t = Tools::current();
+        int n = 0;
+        for (const auto& [id, row] : t.store->load<std::map<int, std::vector<int>>>("achieveState")) {
+            const achieveMeta* m = t.achieveConfig.find(id);
+            if (row.size() < 2 || !m) continue;
+            n += m->type >= 0 && m->type < 100 ? row[1] : row[0] == 2;
+        }
+        return n;
+    }
+    int claimable() const {
+        int n = 0;
+        for (const auto& [id, m] : Tools::current().achieveConfig) n += static_cast<int>(m.target.size());
+        return n;
+    }
+
+    void summary() {
+        Tools& t = Tools::current();
+        engine::SaveStore& s = *t.store;
+        int heroes = 0;
+        const auto locks = s.load<std::map<int, bool>>("heroLock");
+        for (const auto& [id, open] : locks) heroes += open;
+        out_ << fmt::format(
+            "profile: {} gems, {}/{} talents, {} keys, {}/{} heroes open, {}/{} achievement stages claimed, best step {}, "
+            "{} blessing unlocks, curses unlocked {}\n",
+            s.loadOr<int>("Cny", 0), talentsOwned(), t.treeConfig.size(), s.loadOr<int>("key", 0), heroes, locks.size(),
+            claimed(), claimable(), s.loadOr<int>("hardHigh", 0),
+            s.loadOr<std::vector<std::vector<int>>>("unlockBless", {}).size(),
+            s.loadOr<bool>("unlockEvilEnergy", false) ? "yes" : "no");
+        out_.flush();
+    }
+
+    const AutoplayOptions& o_;
+    std::ostream& out_;
+    PointerBot pointer_;
+    HomePolicy home_;
+    std::unique_ptr<Bot> bot_;
+    std::ostringstream runLog_;
+    std::vector<int> team_;
+    int played_ = 0, step_ = 0, talentsAtStart_ = 0, status_ = 0, faults_ = 0;
+    // Frames the press asked for has been covered; it is asked again until it can be made.
+    static constexpr int coveredFrames = 600;
+    int covered_ = 0;
+    BotAction pending_;
 };
 
 }  // namespace
@@ -364,6 +550,7 @@ int runAutoplay(const AutoplayOptions& o) {
     }
 
     Bot bot(o, out, log.get());
+    Series series(o, out);
     engine::SceneSwitcher scenes;
     HomeSceneOptions home;
     home.tables = &tables;
@@ -379,9 +566,10 @@ int runAutoplay(const AutoplayOptions& o) {
         } else {
             w.step(frameSeconds);
         }
-        return bot.afterFrame(w);
+        return o.runs > 0 ? series.afterFrame(w) : bot.afterFrame(w);
     });
-    bot.finish(world, o.stats);
+    if (o.runs > 0) series.finish(world, o.stats);
+    else bot.finish(world, o.stats);
     tools.store = nullptr;
-    return closed ? 0 : bot.status();
+    return closed ? 0 : o.runs > 0 ? series.status() : bot.status();
 }

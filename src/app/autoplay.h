@@ -36,7 +36,11 @@ struct AutoplayOptions {
     // The bot's new profile is a new player's, still in the tutorial ("guideStep" 0); without it a
     // player past the tutorial, whose battles are the stages the pools pick.
     bool tutorial = false;
-    long frameCap = 60L * 60 * 60 * 4;  // four hours of game time
+    // Several runs in a row on the one profile (0: one run, as above), the home screen's panels
+    // used between them: one line per run and the profile's summary at the end. Run k draws from
+    // a seed of its own, made from the seed and k.
+    int runs = 0;
+    long frameCap = 60L * 60 * 60 * 4;  // four hours of game time, per run
     // Runs one frame in place of a plain 1/60 s step (the window); false stops the bot.
     std::function<bool(engine::World&)> frame;
     AutoplayStats* stats = nullptr;  // filled in at the end when given

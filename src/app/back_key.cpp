@@ -11,7 +11,11 @@
 
 namespace {
 
-bool wayOut(std::string_view name) { return name == "close" || name == "closeButton" || name == "closeRoadMap"; }
+// The home screen's talent tree and achievement panels name theirs "exitImage" and "exitButton".
+bool wayOut(std::string_view name) {
+    return name == "close" || name == "closeButton" || name == "closeRoadMap" || name == "exitImage" ||
+           name == "exitButton";
+}
 
 bool pressable(engine::World& world, const engine::Node* n) {
     if (!n || n->destroyPending()) return false;

@@ -394,6 +394,7 @@ int main(int argc, char** argv) {
     autoplayCmd->add_option("--data", o.data, "assets folder to load")->type_name("DIR");
     bool autoplayWatch = false;
     autoplayCmd->add_flag("--watch", autoplayWatch, "show the run in the window while the bot plays");
+    auto* autoplayRuns = autoplayCmd->add_option("--runs", autoplay.runs, "play N runs in a row on one profile, using the home screen's panels between them, one line per run")->type_name("N")->check(CLI::Range(1, 1000));
     std::string runTeam = "1000,1001,1002";
     int runHard = 0;
     auto* runCmd = app.add_subcommand("run", "walk a new run in the window: the road map, its rooms and chapters (nothing is saved)");
@@ -506,6 +507,10 @@ int main(int argc, char** argv) {
                     if (given)
                         throw UsageError(fmt::format("{} cannot be given with --resume: the stored run keeps its own", name));
             }
+            if (autoplayRuns->count())
+                for (auto [given, name] : {std::pair{autoplay.resume, "--resume"}, {autoplay.stopAfterRooms > 0, "--stop-after"},
+                                           {autoplay.log, "--log"}})
+                    if (given) throw UsageError(fmt::format("{} cannot be given with --runs", name));
             autoplay.team = readTeam(autoplayTeam);
             autoplay.seed = o.seed;
             autoplay.data = o.data;

@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "services/tools.h"
 
 namespace client {
@@ -35,7 +36,7 @@ engine::Node& makeUnit(engine::World& world, Tools& tools, engine::Node& parent,
     }
     made->setLocalPosition({u.x, 0, 0});
     made->setLocalScale({u.scale, std::abs(u.scale), 1});
-    if (auto* rig = made->getComponentInChildren<engine::SpriteRig>()) {
+    if (auto* rig = engine::getComponentInChildren<engine::SpriteRig>(*made)) {
         for (auto& [slot, parts] : u.gear) rig->setParts(slot, parts);
         rig->rebuild();
     }
@@ -107,7 +108,7 @@ void buildPreviewScene(engine::World& world, Tools& tools) {
     std::string nextText = next ? next->sch : "next";
     if (engine::Node* button = run ? run->find("Canvas/nextButton") : nullptr) {
         button->setActive(true);
-        if (auto* label = button->getComponentInChildren<engine::Label>()) label->text = nextText;
+        if (auto* label = engine::getComponentInChildren<engine::Label>(*button)) label->text = nextText;
     }
     engine::Node& overlay = world.createNode("previewCanvas");
     overlay.rect().anchoredPosition = {world.screenWidth / 2, world.screenHeight / 2};

@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "battle/battle_log.h"
 #include "battle/battle_context.h"
 #include "services/tools.h"
@@ -32,7 +33,7 @@ PlayerObj& BattleContext::setAEnemy(const std::vector<float>& enemyM, int step, 
     engine::Node& visual =
         world().templates().instantiate(*t.loadResource("KORU/KORU_Units/" + meta.prefab), unitNode);
     visual.setPosition(unitNode.position());
-    enemy->body._spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
+    enemy->body._spriteRig = engine::getComponentInChildren<engine::SpriteRig>(visual);
     enemyGroup.push_back(enemy);
 
     enemy->skill.skills.clear();

@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "battle/battle_context.h"
 #include "services/tools.h"
 
@@ -218,7 +219,7 @@ void PlayerObj::setSpritesAlpha(float alpha) {
     spriteAlpha_ = alpha;
     if (engine::SpriteRig* rig = body._spriteRig.get()) rig->color.a = alpha;
     std::vector<engine::SpriteRenderer*> sprites;
-    node().getComponentsInChildren(sprites);
+    engine::getComponentsInChildren(node(), sprites);
     for (auto* s : sprites) s->color.a = alpha;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 
 namespace client {
 
@@ -40,7 +41,7 @@ bool envSet(const char* name) {
 // The text input that has the keyboard, if any (looked up per key: keys are rare).
 engine::TextInput* focusedInput(engine::World& world) {
     std::vector<engine::TextInput*> inputs;
-    world.root().getComponentsInChildren(inputs);
+    engine::getComponentsInChildren(world.root(), inputs);
     for (auto* t : inputs)
         if (t->focused() && t->enabled && t->node().activeInHierarchy()) return t;
     return nullptr;

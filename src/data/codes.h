@@ -336,6 +336,14 @@ inline constexpr int finalBattle = 3;
 inline constexpr int count = 4;
 }  // namespace battleCategory
 
+// While the tutorial runs every battle fights one of these stages instead of the pool's: the first
+// room (always a level-0 equipment shop) the first, every later room, elite and boss rooms
+// included, the later one.
+namespace tutorialStageId {
+inline constexpr int first = 1;
+inline constexpr int later = 15;
+}  // namespace tutorialStageId
+
 // potionMeta.useType: when a potion may be drunk.
 namespace potionUse {
 inline constexpr int inBattle = 0;

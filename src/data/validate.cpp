@@ -512,12 +512,16 @@ private:
                     fail("stage", k(id), Scope::indexed("enemy", i) + "[0]", "no enemy " + k(e) + " in config/enemy.json");
             }
         if (!c_) return;
-        for (int id : c_->eliteStagePool) {
+        // While the tutorial runs, elite and boss rooms fight its later stage and show its texts.
+        std::vector<int> elites = c_->eliteStagePool;
+        elites.push_back(tutorialStageId::later);
+        for (int id : elites) {
             needText("eliteName" + k(id), "stage", k(id), "id");
             needText("eliteDes" + k(id), "stage", k(id), "id");
         }
         std::vector<int> bosses = c_->bossStagePool;
         bosses.push_back(10000);
+        bosses.push_back(tutorialStageId::later);
         for (int id : bosses) {
             needText("bossName" + k(id), "stage", k(id), "id");
             needText("bossDes" + k(id), "stage", k(id), "id");
@@ -1032,7 +1036,8 @@ private:
             "slotsBigReward", "slotsSmallReward", "freeRoll", "noStartWheelTimes", "allPotionFull", "choosePotionFull",
             "potionFull", "choosePotionCopy", "potionCopy", "equipStack", "equipStackEx", "equipStackUp", "bless",
             "potion", "evilEnergy", "fetterSkillTips", "fetterSkillTips2", "potionEnergyRecover", "doubleEquip", "life",
-            "interestAll", "ben", "noBANK", "noBankBusiness", "up"};
+            "interestAll", "ben", "noBANK", "noBankBusiness", "up", "potionBarFull", "noPotionToCopy",
+            "roomOutOfReach"};
         for (const char* key : fixed) needRuleText(key);
         for (const statusInfo& status : statusCatalogue)
             if (status.textKey) needRuleText(status.textKey);

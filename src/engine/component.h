@@ -36,6 +36,10 @@ public:
     virtual void fixedUpdate() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
+    // Called when the node turns active in the hierarchy again (setActive, a new parent), for the
+    // types that ask for it: what starts each time a node is shown needs no frame step to watch.
+    virtual bool wantsActivation() const { return false; }
+    virtual void onActivated() {}
 
     bool started() const { return started_; }
     bool awoken() const { return awoken_; }

@@ -49,6 +49,7 @@ std::unique_ptr<Node> Node::detach() {
     auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     sib.erase(it);
+    parent_->wakeLayouts();
     parent_ = nullptr;
     movedInTree();
     return self;
@@ -60,10 +61,13 @@ void Node::setParent(Node* newParent, bool keepWorld) {
     Vec3 wp = position();
     Vec3 ws = lossyScale();
     float wr = rotation();
+    const bool was = activeInHierarchy();
     auto self = detach();
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    newParent->wakeLayouts();
     movedInTree();
+    if (activeInHierarchy() != was) world_->activityChanged(*this);
     if (keepWorld) {
         Vec3 ps = newParent->lossyScale();
         setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
@@ -89,6 +93,7 @@ void Node::setSiblingIndex(int index) {
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
+    parent_->wakeLayouts();
 }
 
 bool Node::isDescendantOf(const Node& other) const {
@@ -113,8 +118,11 @@ bool Node::activeInHierarchy() const {
 
 void Node::setActive(bool active) {
     if (active == active_) return;
+    const bool was = activeInHierarchy();
     active_ = active;
     invalidateActive();
+    if (parent_) parent_->wakeLayouts();
+    if (activeInHierarchy() != was) world_->activityChanged(*this);
 }
 
 void Node::invalidateActive() {
@@ -126,7 +134,17 @@ void Node::invalidateActive() {
 void Node::invalidateTransform() {
     if (!transformValid_) return;
     transformValid_ = worldValid_ = false;
+    wakeLayouts();
     for (auto& ch : children_) ch->invalidateTransform();
+}
+
+void Node::wakeLayouts() const {
+    for (Component* c : layoutWatchers_) c->setProcessing(true);
+}
+
+void Node::changedForLayout() const {
+    wakeLayouts();
+    if (parent_) parent_->wakeLayouts();
 }
 
 void Node::movedInTree() {
@@ -164,6 +182,7 @@ RectData& Node::rect() {
         setLocalPosition(lp);
     }
     invalidateTransform();
+    changedForLayout();
     return *rect_;
 }
 
@@ -198,7 +217,10 @@ void Node::setLocalPosition(Vec3 p) {
         same = same && sameBits(rect_->anchoredPosition.x, a.x) && sameBits(rect_->anchoredPosition.y, a.y);
         rect_->anchoredPosition = a;
     }
-    if (!same) invalidateTransform();
+    if (!same) {
+        invalidateTransform();
+        changedForLayout();
+    }
 }
 
 void Node::setLocalScale(Vec3 s) {

@@ -45,7 +45,6 @@ public:
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsLastSibling() { setSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0) - 1); }
-    bool isDescendantOf(const Node& other) const;
 
     // --- activity
     bool activeSelf() const { return active_; }
@@ -90,19 +89,7 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyPending()) return t;
         return nullptr;
     }
-    template <class T>
-    T* getComponentInChildren() const {
-        if (auto* t = getComponent<T>()) return t;
-        for (auto& ch : children_)
-            if (auto* t = ch->getComponentInChildren<T>()) return t;
-        return nullptr;
-    }
-    template <class T>
-    void getComponentsInChildren(std::vector<T*>& out) const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyPending()) out.push_back(t);
-        for (auto& ch : children_) ch->getComponentsInChildren(out);
-    }
+    // The searches of a whole subtree are free functions of engine/subtree.h.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Changes whenever a component joins or leaves the list: lets a caller keep its own view of
     // the components (say, those of one type) and know when to rebuild it.
@@ -112,6 +99,7 @@ public:
 
 private:
     friend class World;
+    friend class LayoutGroup;
     World* world_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
@@ -140,6 +128,15 @@ private:
     void invalidateActive();
     void invalidateTransform();
     void movedInTree();  // new parent: both caches go
+
+    // The layout groups on this node (each registers itself when it wakes). They sleep outside
+    // the frame update and are woken here when something they read changes: a child of theirs
+    // (added, gone, moved in the order, turned on or off, its rectangle), the node's own
+    // rectangle, or the size of an ancestor (the clearing of the transform caches passes by).
+    std::vector<Component*> layoutWatchers_;
+    void wakeLayouts() const;
+    void changedForLayout() const;  // this node's groups and its parent's
+    bool isDescendantOf(const Node& other) const;
 
     Vec2 anchorReference() const;  // where anchoredPosition (0, 0) sits in the parent's local space
     std::unique_ptr<Node> detach();

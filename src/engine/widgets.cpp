@@ -337,15 +337,63 @@ bool ScrollView::onDrag(PointerEvent& e) {
 // ---------------------------------------------------------------- layout groups
 
 void LayoutGroup::awake() {
+    node().layoutWatchers_.push_back(this);
     layoutNow();
     fingerprint(laidOut_);
 }
 
+void LayoutGroup::onDestroy() { std::erase(node().layoutWatchers_, this); }
+
 void LayoutGroup::update() {
     fingerprint(now_);
-    if (now_ == laidOut_) return;
-    layoutNow();
-    fingerprint(laidOut_);
+    if (now_ != laidOut_) {
+        layoutNow();
+        fingerprint(laidOut_);
+    }
+    // Asleep until the node reports a change. Its reports reach a sleeping group through the
+    // caches of transforms, which it leaves filled (a change clears them and wakes it on the way).
+    node().ensureTransform();
+    setProcessing(false);
+}
+
+void LayoutGroup::setPadding(Padding p) {
+    padding_ = p;
+    markDirty();
+}
+
+void LayoutGroup::setChildAlignment(ChildAlignment a) {
+    childAlignment_ = a;
+    markDirty();
+}
+
+void LayoutGroup::setFitContent(bool fit) {
+    fitContent_ = fit;
+    markDirty();
+}
+
+void HorizontalLayout::setSpacing(float s) {
+    spacing_ = s;
+    markDirty();
+}
+
+void VerticalLayout::setSpacing(float s) {
+    spacing_ = s;
+    markDirty();
+}
+
+void GridLayout::setCellSize(Vec2 size) {
+    cellSize_ = size;
+    markDirty();
+}
+
+void GridLayout::setSpacing(Vec2 s) {
+    spacing_ = s;
+    markDirty();
+}
+
+void GridLayout::setColumns(int n) {
+    columns_ = n;
+    markDirty();
 }
 
 void LayoutGroup::fingerprint(std::vector<uint32_t>& out) const {
@@ -370,9 +418,9 @@ void LayoutGroup::fingerprint(std::vector<uint32_t>& out) const {
     Vec2 ps = node().parent() ? node().parent()->rectSize() : Vec2{};
     add(ps.x);
     add(ps.y);
-    for (float f : {padding.left, padding.right, padding.top, padding.bottom}) add(f);
-    out.push_back(static_cast<uint32_t>(childAlignment));
-    out.push_back(fitContent ? 1 : 0);
+    for (float f : {padding_.left, padding_.right, padding_.top, padding_.bottom}) add(f);
+    out.push_back(static_cast<uint32_t>(childAlignment_));
+    out.push_back(fitContent_ ? 1 : 0);
     for (float f : settings()) add(f);
     for (auto& ch : node().children()) {
         if (ch->activeSelf() && ch->isRect() && !ch->destroyPending())
@@ -394,8 +442,8 @@ LayoutGroup::Area LayoutGroup::area() const {
     const RectData* r = node().rectData();
     Vec2 size = node().rectSize();
     Vec2 pv = r ? r->pivot : Vec2{0.5f, 0.5f};
-    return {-pv.x * size.x + padding.left, (1 - pv.x) * size.x - padding.right,
-            (1 - pv.y) * size.y - padding.top, -pv.y * size.y + padding.bottom};
+    return {-pv.x * size.x + padding_.left, (1 - pv.x) * size.x - padding_.right,
+            (1 - pv.y) * size.y - padding_.top, -pv.y * size.y + padding_.bottom};
 }
 
 void LayoutGroup::fit(bool width, float size) {
@@ -403,7 +451,7 @@ void LayoutGroup::fit(bool width, float size) {
 }
 
 Vec2 LayoutGroup::alignment() const {
-    auto i = static_cast<int>(childAlignment);
+    auto i = static_cast<int>(childAlignment_);
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
@@ -411,8 +459,8 @@ void VerticalLayout::layoutNow() {
     const auto& kids = layoutChildren();
     float total = 0;
     for (Node* ch : kids) total += ch->rectSize().y;
-    if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
-    if (fitContent) fit(false, total + padding.top + padding.bottom);
+    if (!kids.empty()) total += spacing_ * static_cast<float>(kids.size() - 1);
+    if (fitContent_) fit(false, total + padding_.top + padding_.bottom);
     Area a = area();
     Vec2 al = alignment();
     float y = a.top - (a.top - a.bottom - total) * al.y;
@@ -421,7 +469,7 @@ void VerticalLayout::layoutNow() {
         Vec2 pv = ch->rectData()->pivot;
         float left = a.left + (a.right - a.left - s.x) * al.x;
         ch->setLocalPosition({left + pv.x * s.x, y - (1 - pv.y) * s.y, ch->localPosition().z});
-        y -= s.y + spacing;
+        y -= s.y + spacing_;
     }
 }
 
@@ -429,8 +477,8 @@ void HorizontalLayout::layoutNow() {
     const auto& kids = layoutChildren();
     float total = 0;
     for (Node* ch : kids) total += ch->rectSize().x;
-    if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
-    if (fitContent) fit(true, total + padding.left + padding.right);
+    if (!kids.empty()) total += spacing_ * static_cast<float>(kids.size() - 1);
+    if (fitContent_) fit(true, total + padding_.left + padding_.right);
     Area a = area();
     Vec2 al = alignment();
     float x = a.left + (a.right - a.left - total) * al.x;
@@ -439,26 +487,26 @@ void HorizontalLayout::layoutNow() {
         Vec2 pv = ch->rectData()->pivot;
         float top = a.top - (a.top - a.bottom - s.y) * al.y;
         ch->setLocalPosition({x + pv.x * s.x, top - (1 - pv.y) * s.y, ch->localPosition().z});
-        x += s.x + spacing;
+        x += s.x + spacing_;
     }
 }
 
 void GridLayout::layoutNow() {
     const auto& kids = layoutChildren();
     Area a = area();
-    float cw = cellSize.x, chh = cellSize.y;
-    int cols = columns;
+    float cw = cellSize_.x, chh = cellSize_.y;
+    int cols = columns_;
     if (cols <= 0) {
-        float fits = (a.right - a.left + spacing.x) / (cw + spacing.x);
-        cols = std::max(1, cw + spacing.x > 0 ? static_cast<int>(std::floor(fits + 1e-4f)) : 1);
+        float fits = (a.right - a.left + spacing_.x) / (cw + spacing_.x);
+        cols = std::max(1, cw + spacing_.x > 0 ? static_cast<int>(std::floor(fits + 1e-4f)) : 1);
     }
     int n = static_cast<int>(kids.size());
     int rows = (n + cols - 1) / cols;
     int used = std::min(cols, n);
-    float blockW = static_cast<float>(used) * cw + static_cast<float>(std::max(0, used - 1)) * spacing.x;
-    float blockH = static_cast<float>(rows) * chh + static_cast<float>(std::max(0, rows - 1)) * spacing.y;
-    if (fitContent) {
-        fit(false, blockH + padding.top + padding.bottom);
+    float blockW = static_cast<float>(used) * cw + static_cast<float>(std::max(0, used - 1)) * spacing_.x;
+    float blockH = static_cast<float>(rows) * chh + static_cast<float>(std::max(0, rows - 1)) * spacing_.y;
+    if (fitContent_) {
+        fit(false, blockH + padding_.top + padding_.bottom);
         a = area();
     }
     Vec2 al = alignment();
@@ -469,8 +517,8 @@ void GridLayout::layoutNow() {
         setRectSize(*ch, 0, cw);
         setRectSize(*ch, 1, chh);
         Vec2 pv = ch->rectData()->pivot;
-        float x = left + static_cast<float>(i % cols) * (cw + spacing.x);
-        float y = top - static_cast<float>(i / cols) * (chh + spacing.y);
+        float x = left + static_cast<float>(i % cols) * (cw + spacing_.x);
+        float y = top - static_cast<float>(i / cols) * (chh + spacing_.y);
         ch->setLocalPosition({x + pv.x * cw, y - (1 - pv.y) * chh, ch->localPosition().z});
     }
 }
@@ -577,8 +625,8 @@ Padding padding(const TemplateFields& f) {
 
 void readLayout(LayoutGroup& g, const TemplateFields& f) {
     using A = ChildAlignment;
-    g.padding = padding(f);
-    g.childAlignment = choice(f, "childAlignment", A::UpperLeft,
+    g.setPadding(padding(f));
+    g.setChildAlignment(choice(f, "childAlignment", A::UpperLeft,
                               {{"upperLeft", A::UpperLeft},
                                {"upperCenter", A::UpperCenter},
                                {"upperRight", A::UpperRight},
@@ -587,8 +635,8 @@ void readLayout(LayoutGroup& g, const TemplateFields& f) {
                                {"middleRight", A::MiddleRight},
                                {"lowerLeft", A::LowerLeft},
                                {"lowerCenter", A::LowerCenter},
-                               {"lowerRight", A::LowerRight}});
-    g.fitContent = f.get("fitContent", false);
+                               {"lowerRight", A::LowerRight}}));
+    g.setFitContent(f.get("fitContent", false));
 }
 
 std::string whereOf(const char* type, const Node& n) {
@@ -647,7 +695,7 @@ Component& makeHorizontalLayout(Node& n, const Json& d) {
     TemplateFields f(d, whereOf("HorizontalLayout", n));
     auto& c = n.addComponent<HorizontalLayout>();
     readLayout(c, f);
-    c.spacing = f.get("spacing", 0.0f);
+    c.setSpacing(f.get("spacing", 0.0f));
     return c;
 }
 
@@ -655,7 +703,7 @@ Component& makeVerticalLayout(Node& n, const Json& d) {
     TemplateFields f(d, whereOf("VerticalLayout", n));
     auto& c = n.addComponent<VerticalLayout>();
     readLayout(c, f);
-    c.spacing = f.get("spacing", 0.0f);
+    c.setSpacing(f.get("spacing", 0.0f));
     return c;
 }
 
@@ -663,9 +711,9 @@ Component& makeGridLayout(Node& n, const Json& d) {
     TemplateFields f(d, whereOf("GridLayout", n));
     auto& c = n.addComponent<GridLayout>();
     readLayout(c, f);
-    c.cellSize = f.vec2("cellSize", c.cellSize);
-    c.spacing = f.vec2("spacing", {});
-    c.columns = f.get("columns", 0);
+    c.setCellSize(f.vec2("cellSize", c.cellSize()));
+    c.setSpacing(f.vec2("spacing", {}));
+    c.setColumns(f.get("columns", 0));
     return c;
 }
 

@@ -218,23 +218,34 @@ struct Padding {
 
 // Places the active interface children of its node (their anchoredPosition), or at once through
 // layoutNow(). With fitContent the node's own rectangle grows or shrinks to its children.
-// The frame update lays out only when something the layout reads differs from what the last layout
-// left: the children (order, activity, rectangles), the node's own rectangle and its parent's size,
-// and the settings, which callers assign directly. Laying out such a state again writes the same
-// bits, so a skipped frame ends exactly as a laid-out one would.
+// A group sleeps outside the frame update until what it reads is marked changed: its node tells
+// it when a child comes, goes, moves in the order, turns on or off or changes its rectangle, and
+// when the node's own rectangle or its parent's size changes; its setters tell it when a setting
+// changes. Woken, it lays out on its next update if something the layout reads differs from what
+// the last layout left, then sleeps again: laying out the same state again would write the same
+// bits, so positions after every frame stay exactly those of a group that looked every frame.
 class LayoutGroup : public Component {
 public:
-    Padding padding;
-    ChildAlignment childAlignment = ChildAlignment::UpperLeft;
-    bool fitContent = false;
+    const Padding& padding() const { return padding_; }
+    void setPadding(Padding p);
+    ChildAlignment childAlignment() const { return childAlignment_; }
+    void setChildAlignment(ChildAlignment a);
+    bool fitContent() const { return fitContent_; }
+    void setFitContent(bool fit);
 
     virtual void layoutNow() = 0;
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
 protected:
+    Padding padding_;
+    ChildAlignment childAlignment_ = ChildAlignment::UpperLeft;
+    bool fitContent_ = false;
     // The subclass's own settings (spacing, cells), as floats; unused slots stay 0.
     virtual std::array<float, 5> settings() const = 0;
+    // A setting changed: look again on the next update.
+    void markDirty() { setProcessing(true); }
     const std::vector<Node*>& layoutChildren();
     // The inner area of the node's rectangle in its own local space.
     struct Area {
@@ -255,37 +266,53 @@ private:
 // A row (HorizontalLayout) or a column (VerticalLayout) of children at their own sizes.
 class HorizontalLayout : public LayoutGroup {
 public:
-    float spacing = 0;
+    float spacing() const { return spacing_; }
+    void setSpacing(float s);
     void layoutNow() override;
     const char* typeName() const override { return "HorizontalLayout"; }
 
 protected:
-    std::array<float, 5> settings() const override { return {spacing}; }
+    std::array<float, 5> settings() const override { return {spacing_}; }
+
+private:
+    float spacing_ = 0;
 };
 
 class VerticalLayout : public LayoutGroup {
 public:
-    float spacing = 0;
+    float spacing() const { return spacing_; }
+    void setSpacing(float s);
     void layoutNow() override;
     const char* typeName() const override { return "VerticalLayout"; }
 
 protected:
-    std::array<float, 5> settings() const override { return {spacing}; }
+    std::array<float, 5> settings() const override { return {spacing_}; }
+
+private:
+    float spacing_ = 0;
 };
 
 // Cells of cellSize, filled row by row from the top left; each child is sized to its cell.
 class GridLayout : public LayoutGroup {
 public:
-    Vec2 cellSize{100, 100};
-    Vec2 spacing{};
-    int columns = 0;  // 0: as many as fit the width
+    Vec2 cellSize() const { return cellSize_; }
+    void setCellSize(Vec2 size);
+    Vec2 spacing() const { return spacing_; }
+    void setSpacing(Vec2 s);
+    int columns() const { return columns_; }  // 0: as many as fit the width
+    void setColumns(int n);
     void layoutNow() override;
     const char* typeName() const override { return "GridLayout"; }
 
 protected:
     std::array<float, 5> settings() const override {
-        return {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(columns)};
+        return {cellSize_.x, cellSize_.y, spacing_.x, spacing_.y, static_cast<float>(columns_)};
     }
+
+private:
+    Vec2 cellSize_{100, 100};
+    Vec2 spacing_{};
+    int columns_ = 0;
 };
 
 // A sprite drawn in the world at the node's transform.

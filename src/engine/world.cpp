@@ -48,6 +48,7 @@ Node& World::createNode(std::string name, Node* parent) {
     Node& ref = *owned;
     ref.parent_ = parent;
     parent->children_.push_back(std::move(owned));
+    parent->wakeLayouts();
     return ref;
 }
 
@@ -61,20 +62,63 @@ void World::setProcessing(Component& c, bool on) {
     // Off: the update pass skips it and drops it from the list at its end. On: back at its place
     // by creation order; a place the running pass has already gone by waits for the next frame,
     // as it would have when it never left.
-    if (!on || c.listed_ || !c.wantsUpdate() || !c.registry()) return;
-    auto at = std::lower_bound(behaviours_.begin(), behaviours_.end(), c.sequence_,
-                               [](const Listed& l, uint64_t s) { return l.sequence < s; });
-    const auto index = static_cast<size_t>(at - behaviours_.begin());
-    behaviours_.insert(at, Listed{Weak<Component>(&c), c.sequence_});
-    if (inUpdatePass_ && index <= updating_) ++updating_;
-    c.listed_ = true;
+    // Under an inactive node it waits: the node's activation lists it.
+    if (!on || c.listed_ || !c.wantsUpdate() || !c.registry() || !c.node().activeInHierarchy()) return;
+    list(c);
 }
 
 namespace {
 auto nameOf(const Component& c) {
     return [&c] { return c.typeName(); };
 }
+auto bySequence = [](const auto& l, uint64_t s) { return l.sequence < s; };
 }  // namespace
+
+void World::list(Component& c) {
+    auto at = std::lower_bound(behaviours_.begin(), behaviours_.end(), c.sequence_, bySequence);
+    const auto index = static_cast<size_t>(at - behaviours_.begin());
+    behaviours_.insert(at, Listed{Weak<Component>(&c), c.sequence_});
+    if (inUpdatePass_ && index <= updating_) ++updating_;
+    c.listed_ = true;
+}
+
+void World::unlist(Component& c) {
+    auto at = std::lower_bound(behaviours_.begin(), behaviours_.end(), c.sequence_, bySequence);
+    // Still joining (made this frame): the join looks at the activity itself.
+    if (at == behaviours_.end() || at->sequence != c.sequence_) return;
+    const auto index = static_cast<size_t>(at - behaviours_.begin());
+    behaviours_.erase(at);
+    // The pass goes on with the behaviour that took this place (unsigned wrap-around included).
+    if (inUpdatePass_ && index <= updating_) --updating_;
+    c.listed_ = false;
+}
+
+void World::activityChanged(Node& n) {
+    // Only nodes whose own flag is on turn with n; below one that is off nothing changed.
+    const bool on = n.activeInHierarchy();
+    std::vector<Weak<Component>> shown;  // the few that ask to hear it (empty: no allocation)
+    std::vector<Node*>& stack = activityStack_;
+    stack.assign(1, &n);
+    while (!stack.empty()) {
+        Node* m = stack.back();
+        stack.pop_back();
+        for (auto& c : m->components_) {
+            if (on && c->wantsActivation() && c->awoken_ && !c->destroyPending()) shown.emplace_back(c.get());
+            if (!c->wantsUpdate() || !c->registry()) continue;
+            if (on && !c->listed_ && c->processing_)
+                list(*c);
+            else if (!on && c->listed_)
+                unlist(*c);
+        }
+        for (auto& ch : m->children_)
+            if (ch->active_) stack.push_back(ch.get());
+    }
+    // After the walk: a hook may turn nodes on or off itself.
+    for (auto& w : shown) {
+        Component* c = w.get();
+        if (c && !c->destroyPending() && c->node().activeInHierarchy()) guardedNamed(nameOf(*c), [&] { c->onActivated(); });
+    }
+}
 
 void World::componentAttached(Component& c) {
     registry_.add(c);
@@ -108,6 +152,8 @@ void World::destroy(Node* node) {
         for (auto& ch : n->children_) stack.push_back(ch.get());
     }
     destroyNodes_.push_back(Weak<Node>(node));
+    // A layout group leaves a child on its way out at once.
+    if (node->parent_) node->parent_->wakeLayouts();
 }
 
 void World::destroy(Component* component) {
@@ -211,7 +257,7 @@ void World::runUpdates() {
         if (!c) continue;
         if (c->wantsFixedUpdate()) fixedBehaviours_.push_back(w);
         // Sequences grow with creation, so the newcomers go at the end.
-        if (c->processing_)
+        if (c->processing_ && c->node().activeInHierarchy())
             behaviours_.push_back(Listed{w, c->sequence_});
         else
             c->listed_ = false;
@@ -219,14 +265,16 @@ void World::runUpdates() {
     joining_.clear();
     bool dropped = false;
     inUpdatePass_ = true;
+    visits_ = {behaviours_.size(), 0};
     for (updating_ = 0; updating_ < behaviours_.size(); ++updating_) {
         Component* c = behaviours_[updating_].component.get();
         if (!c || !c->processing_) {
             dropped = true;
             continue;
         }
-        if (c->destroyPending() || !c->enabled || !c->node().activeInHierarchy()) continue;
-        if (!c->awoken_) continue;
+        // Behaviours under inactive nodes are off the list (the nodes report their activity).
+        if (c->destroyPending() || !c->enabled || !c->awoken_) continue;
+        ++visits_.updated;
         if (!c->started_) {
             c->started_ = true;
             guardedNamed(nameOf(*c), [&] { c->start(); });

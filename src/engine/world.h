@@ -39,6 +39,12 @@ struct Camera {
     float orthographicSize = 5.0f;
 };
 
+// What a frame's update pass visited: the behaviours on the update list when it began, and those
+// that ran (the others were disabled or not yet awake).
+struct FrameVisits {
+    size_t listed = 0, updated = 0;
+};
+
 // One self-contained game world: the node tree and every engine service it uses. Several worlds
 // can run side by side on different threads; nothing here is process-wide.
 class World {
@@ -71,6 +77,7 @@ public:
     //   → tweens → deferred destroys.
     // Rendering is the front end's business after step() returns.
     void step(float dt);
+    FrameVisits lastVisits() const { return visits_; }
 
     // Timed waits in scaled game time (or real time). The wait dies with its owner; a wait
     // without an owner belongs to the world.
@@ -107,21 +114,30 @@ public:
     void setClock(std::unique_ptr<Clock> clock);
     Registry& registry() { return registry_; }
 
+private:
+    // The engine's own calls into its world: the node tree, the components and the templates.
+    friend class Node;
+    friend class Component;
+    friend class Templates;
     // Called by Node when a component is attached.
     void componentAttached(Component& c);
     // Component::setProcessing's work: off leaves the update list, on rejoins it at its place.
     void setProcessing(Component& c, bool on);
+    // Node's report that a node's active-in-hierarchy state turned: the behaviours of the part of
+    // its subtree that turned with it leave the update list, or rejoin it at their places.
+    void activityChanged(Node& n);
     void nodeCreated(Node& n);
     // While > 0, new components wait for awake (template instantiation runs awake at the end).
     int deferAwake = 0;
     void awakeComponent(Component& c);
 
-private:
     int faults_ = 0;
     void runFixedSteps();
     void runUpdates();
     void destroyNow(Node& n);
     void releaseComponent(Component& c);
+    void list(Component& c);    // onto the update list at its place by creation order
+    void unlist(Component& c);  // off it at once
 
     Registry registry_;
     Resources resources_;
@@ -147,8 +163,10 @@ private:
     uint64_t nextSequence_ = 0;
     size_t updating_ = 0;  // index of the behaviour the update pass is running
     bool inUpdatePass_ = false;
+    FrameVisits visits_;
     std::vector<Weak<Node>> destroyNodes_;
     std::vector<Node*> destroyStack_;
+    std::vector<Node*> activityStack_;
     std::vector<Weak<Component>> destroyComponents_;
 
     std::mutex postedMutex_;

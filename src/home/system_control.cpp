@@ -152,7 +152,7 @@ void systemControl::startUp() {
     codeDoneList = copies.codeDoneList;
     if (engine::AudioSource* music = bgm.get()) music->volume = bgmVolume;
 
-    // The talent tree panel ("talentTree", kept in treeNode) comes with the talent tree.
+    placeHomePanels();
     hardChoose = hardHigh();
     renewHardStep(hardChoose);
     recheckAchieveState();
@@ -204,6 +204,7 @@ void systemControl::returnedHome() {
     w.time.timeScale = 1;
     playMusic();
     recheckAchieveState();
+    renewGemShow();
     const float screenConst = (w.screenWidth / 1280.0f) / (w.screenHeight / 720.0f);
     w.camera.orthographicSize = 3 / screenConst;
     w.camera.position = {0, 0, -10};
@@ -249,10 +250,6 @@ void systemControl::startLimiter() {
     };
     limiter->start(playerId(), *answer);
     limiterAnswer_ = answer;
-}
-
-void systemControl::recheckAchieveState() {
-    // Re-evaluating the achievements and their red dot comes with the achievements.
 }
 
 std::map<float, float> systemControl::reCountAccEffect() const {

@@ -41,6 +41,15 @@ public:
     void startButtonEvent();
     void changeHardStep(bool left);
     void showStepTips();
+    // The team, talent and achievement panels (home_panels.cpp).
+    void setTeam();
+    void openTreeNode();
+    void openAchieve();
+
+    // The three figures again, for the team now chosen.
+    void renewTeamFigures();
+    // The gem balance on the home screen.
+    void renewGemShow();
     void showSetting();  // home/settings_panel.cpp
 
     // The home screen starts again at the end of this frame (a new language): the home scene
@@ -60,7 +69,7 @@ public:
     // --- links and nodes
     Tools* tools = nullptr;
     engine::Weak<engine::Node> canvas, hardStepLeftButton, hardStepRightButton, rankButton, treeNode, achieveRed,
-        bubbleParent;
+        bubbleParent, homeButtons;
     engine::Weak<engine::Label> startButtonText, hardShow;
     engine::Weak<engine::AudioSource> bgm;
     std::array<engine::Weak<engine::Node>, 3> teamNode;
@@ -107,6 +116,8 @@ private:
     int hardHigh() const;
     void placeScenery();
     void placeTeam();
+    // The buttons of the panels and the gem balance, and the talent tree built once (home_panels.cpp).
+    void placeHomePanels();
     void playMusic();
     void startLimiter();
     std::shared_ptr<std::function<void(int)>> limiterAnswer_;  // kept while the limiter may call again

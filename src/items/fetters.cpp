@@ -12,6 +12,11 @@
 #include "items/item_context.h"
 #include "services/tools.h"
 
+namespace {
+// Half the height of a hero's figure above its feet, in the body part's units (11 art pixels).
+constexpr float fetterAuraRaise = 0.5f;
+}  // namespace
+
 void ItemContext::recheckFetter(solider& s) {
     s.recheckFetter();
 }
@@ -95,6 +100,10 @@ void solider::recheckFetter() {
                                                : 1.5f + 0.5f * static_cast<float>(a);
             aura.setLocalScale({s, s, s});
             aura.setLocalRotation(-45 - 30 * static_cast<float>(e));
+            // The body part stands on the feet (the bottom of the rig's cell): the ring goes round
+            // the middle of the figure, not round the feet, where it showed as a zig-zag on the
+            // ground with the upper half above the head.
+            aura.setLocalPosition({0, fetterAuraRaise, 0});
             if (engine::Node* flame = aura.find("Fire_26"))
                 if (auto* sprite = flame->getComponent<engine::SpriteRenderer>())
                     sprite->color = {colour[0] / 255, colour[1] / 255, colour[2] / 255, sprite->color.a};

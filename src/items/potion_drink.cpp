@@ -91,6 +91,7 @@ bool applyRow(ItemContext& mg, int index, const std::vector<float>& row) {
             return true;
         case potionKind::copy:
             if (mg.potions().checkPotionBagPosition() <= 1) openPotionCopy(mg, index);
+            else t.showTips(t.getLocalString("noPotionToCopy"));
             return false;
         case potionKind::duplicateFirstItem:
             // getAEquip drops an item silently when the bag is full: only a free place uses it.

@@ -16,6 +16,7 @@
 #include "engine/templates.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "items/item_views.h"
 #include "map/cave.h"
 #include "run/run_context.h"
 #include "services/tools.h"
@@ -94,6 +95,39 @@ void roomNode::resetType(int rti) {
 
 void roomNode::setResponding(bool on) {
     if (engine::Button* b = enterRoomButton.get()) b->interactable = on;
+    engine::Node* frame = node().find("reachable");
+    if (!frame && on) {
+        // Four bars just outside the slot's picture: the frame never covers the room's icon.
+        engine::World& w = world();
+        frame = &w.createNode("reachable", &node());
+        frame->rect().sizeDelta = {0, 0};
+        const engine::Vec2 size = node().rectSize();
+        constexpr float bar = 4, gap = 3;
+        const float outW = size.x + 2 * (gap + bar), outH = size.y + 2 * (gap + bar);
+        const struct {
+            engine::Vec2 pos, size;
+        } bars[] = {{{0, (outH - bar) / 2}, {outW, bar}},
+                    {{0, -(outH - bar) / 2}, {outW, bar}},
+                    {{-(outW - bar) / 2, 0}, {bar, outH}},
+                    {{(outW - bar) / 2, 0}, {bar, outH}}};
+        for (const auto& b : bars) {
+            engine::Node& n = w.createNode("bar", frame);
+            n.rect().anchoredPosition = b.pos;
+            n.rect().sizeDelta = b.size;
+            auto& img = n.addComponent<engine::Image>();
+            img.color = {1.0f, 0.86f, 0.3f, 1};
+            img.raycastTarget = false;
+        }
+    }
+    if (frame) frame->setActive(on);
+}
+
+bool roomNode::onPointerClick(engine::PointerEvent&) {
+    engine::Button* b = enterRoomButton.get();
+    if (!b || b->interactable || !isUsed) return false;
+    Tools& t = Tools::current();
+    t.showTips(t.getLocalString("roomOutOfReach"));
+    return true;
 }
 
 void roomNode::setColour(engine::Color c) {
@@ -478,6 +512,8 @@ roadMap& placeRoadMap(RunContext& mg, bool loadSave) {
 }
 
 void openRoadMap(RunContext& mg) {
+    // The map covers the room: a tooltip the room showed goes with it.
+    mg.itemView().hideItemTips();
     if (engine::Node* n = roadMapStateOf(mg).roadMapNode.get()) n->setActive(true);
 }
 

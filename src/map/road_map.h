@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -25,7 +26,7 @@ inline constexpr engine::Color roomYellow{1, 0.92f, 0.016f, 1};
 inline constexpr engine::Color roomGray{0.5f, 0.5f, 0.5f, 1};
 inline constexpr engine::Color roomWhite{1, 1, 1, 1};
 
-class roomNode : public engine::Component {
+class roomNode : public engine::Component, public engine::PointerHandler {
 public:
     static const std::array<std::string, 9> roomTypeList;  // roomTypeNames, by index
 
@@ -48,8 +49,10 @@ public:
     void enterRoom();
     void roomDoNext();
     void roomEvent();
-    // The slot's button responds or not.
+    // The slot's button responds or not; a responding room wears the frame that marks it
+    // reachable, and a click on a room that does not respond says why (a tip).
     void setResponding(bool on);
+    bool onPointerClick(engine::PointerEvent&) override;
     void setColour(engine::Color c);
 
     void awake() override;

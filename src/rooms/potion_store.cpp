@@ -149,7 +149,10 @@ void potionStore::clickItem(int j) {
 void potionStore::buyItem(int i) {
     storeTools().playAudio("click");
     if (i < 0 || i > 1 || potionID[static_cast<size_t>(i)] == -1) return;
-    if (!barHasRoom(*mg)) return;
+    if (!barHasRoom(*mg)) {
+        storeTools().showTips(storeTools().getLocalString("potionBarFull"));
+        return;
+    }
     if (i == 1 && mg->purse().changeCoin(coinChange::spend, roomUi::shownNumber(priceText[0].get())) != 1) return;
     // The whole place goes, so a bought potion cannot be bought again.
     roomUi::show(potionNode[static_cast<size_t>(i)].get(), false);

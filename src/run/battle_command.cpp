@@ -123,6 +123,8 @@ class BattleScene : public engine::Scene {
         mainGame& mg = *mg_;
         // One room and no road map: the run's rooms are the ones that show nothing.
         mg.rooms.provide(mg, noRooms_);
+        // The run modifiers before the run is made: the heroes read theirs (16) when they are made.
+        for (const auto& [key, value] : o_.modifiers) mg.battle().curEffect[static_cast<float>(key)] = value;
         mg.initGame(nullptr, {o_.team[0], o_.team[1], o_.team[2]}, o_.hard, false);
         dress(mg);
         if (o_.setUp) o_.setUp(mg);
@@ -198,7 +200,6 @@ class BattleScene : public engine::Scene {
             mg.setANewMission(true);  // the chapter's background, without a chapter opening
         }
         if (o_.step > 0) mg.battle().stepNum = o_.step - 1;  // the room entry counts this room
-        for (const auto& [key, value] : o_.modifiers) mg.battle().curEffect[static_cast<float>(key)] = value;
         for (int id : o_.bless) mg.blessings().blessBag.push_back(id);
         for (int id : o_.curse) mg.curses().evilEnergy.push_back(id);
         size_t slot = 0;

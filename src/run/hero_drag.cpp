@@ -1,6 +1,9 @@
 #include "run/hero_drag.h"
 
+#include <cmath>
+
 #include "engine/node.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "items/solider.h"
 #include "run/main_game.h"
@@ -12,9 +15,15 @@ float mainGame::soliderBaseX(int index) const {
     return base[0] + base[1] * static_cast<float>(index);
 }
 
+namespace {
+// A hero stands half a unit ahead of its base (the walk at every room entry ends there); its drag
+// handle stands with it, over the figure from its feet up, so a press on the hero takes it.
+constexpr float standOffset = 0.5f;
+}  // namespace
+
 engine::Vec2 heroDragPart::handleBasePosition(int index) const {
     float y = mg_.battle().soliderParent ? mg_.battle().soliderParent->position().y : 0;
-    return mg_.world().worldToScreen({mg_.soliderBaseX(index), y, 0});
+    return mg_.world().worldToScreen({mg_.soliderBaseX(index) + standOffset, y, 0});
 }
 
 engine::Weak<engine::Node> heroDragPart::dragHandle(int panel) const {
@@ -50,22 +59,27 @@ void heroDragPart::heroDragEnd(int panel) {
     if (!handle) return;
     engine::World& world = m.world();
     const float sc = screenConstOf(world.screenWidth, world.screenHeight);
-    engine::Vec3 dropped = handle->position();
+    // The handle follows the pointer with its centre: where it was let go is where the pointer was.
+    const engine::Vec2 dropped = engine::screenRect(*handle).centre();
     auto placeHero = [&](int index) {
         if (solider* s = m.heroAt(static_cast<size_t>(index))) {
             float y = m.battle().soliderParent ? m.battle().soliderParent->position().y : 0;
             s->node().setPosition({m.soliderBaseX(index), y, s->node().position().z});
         }
     };
+    // Let go over another hero's figure (its handle, size × screenConst about its centre) or over
+    // its panel.
+    auto over = [&](int i) {
+        if (engine::Node* other = dragHandle(i).get()) {
+            const engine::Vec2 size = other->rectSize() * sc;
+            const engine::Vec2 c = engine::screenRect(*other).centre();
+            if (std::fabs(dropped.x - c.x) <= size.x / 2 && std::fabs(dropped.y - c.y) <= size.y / 2) return true;
+        }
+        engine::Node* p = m.battle().soliderMessageNode[static_cast<size_t>(i)].get();
+        return p && p->activeInHierarchy() && engine::screenRect(*p).contains(dropped);
+    };
     for (int i = 0; i < 3; ++i) {
-        if (i == panel) continue;
-        engine::Node* other = dragHandle(i).get();
-        if (!other) continue;
-        engine::Vec2 size = other->rectSize() * sc;
-        engine::Vec3 c = other->position();
-        bool inside = dropped.x >= c.x - size.x / 2 && dropped.x <= c.x + size.x / 2 && dropped.y >= c.y - size.y / 2 &&
-                      dropped.y <= c.y + size.y / 2;
-        if (!inside) continue;
+        if (i == panel || !over(i)) continue;
         solider* a = m.heroAt(static_cast<size_t>(panel));
         solider* b = m.heroAt(static_cast<size_t>(i));
         if (a && b) std::swap(a->index, b->index);

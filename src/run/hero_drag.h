@@ -18,7 +18,7 @@ class heroDragPart {
 public:
     explicit heroDragPart(mainGame& mg) : mg_(mg) {}
 
-    // Where hero panel `index`'s handle rests: over the hero's base position.
+    // Where hero panel `index`'s handle rests: over the hero where it stands.
     engine::Vec2 handleBasePosition(int index) const;
     void heroDragBegin(int panel);
     void heroDrag(int panel, engine::Vec2 pointer);
@@ -30,7 +30,8 @@ private:
     std::vector<engine::Weak<engine::Node>> selfPosMarkers_;
 };
 
-// The drag handle "dragCheck" of a hero panel: dragging it reorders the heroes outside battle.
+// The drag handle "dragCheck" of a hero panel, over the hero's figure, and the panel itself:
+// dragging either reorders the heroes outside battle (let go over another hero or its panel).
 // Taps and long presses on it do nothing.
 class heroDragHandle : public engine::Component, public engine::PointerHandler {
 public:

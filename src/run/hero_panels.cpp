@@ -2,6 +2,7 @@
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "items/solider.h"
 #include "run/main_game.h"
 
@@ -53,7 +54,7 @@ void mainGame::changeHeadShow(int index) {
     static constexpr int panelLayers[3] = {3, 7, 8};
     setLayer(copy, panelLayers[index]);
     std::vector<engine::SpriteRenderer*> sprites;
-    copy.getComponentsInChildren(sprites);
+    engine::getComponentsInChildren(copy, sprites);
     for (auto* s : sprites) s->color.a = 1;
     // The panel shows the first idle pose, standing still.
     auto& still = copy.addComponent<engine::SpriteRig>();

@@ -15,6 +15,7 @@
 #include "items/solider.h"
 #include "run/main_game.h"
 #include "run/room_rules.h"
+#include "services/text_fallback.h"
 #include "services/tools.h"
 
 namespace {
@@ -42,7 +43,7 @@ void entryEnd(mainGame& m);
 }  // namespace
 
 void tutorialStage(mainGame& m) {
-    if (m.guideRunning()) m.roomEntry.stageId = m.battle().stepNum == 1 ? 1 : 15;
+    if (m.guideRunning()) m.roomEntry.stageId = m.battle().stepNum == 1 ? tutorialStageId::first : tutorialStageId::later;
 }
 
 void mainGame::setANewBattle(int roomType, BattleComplete callBack, bool loadSave) {
@@ -236,9 +237,10 @@ void entryEnd(mainGame& m) {
             const std::string kind = roomType == roomType::elite ? "elite" : "boss";
             const std::string stage = std::to_string(m.roomEntry.stageId);
             tips->setActive(true);
-            setLabel(tips, "title",
-                     t.getLocalString("enemyTips") + "-" + t.getLocalString(kind + "Name" + stage));
-            setLabel(tips, "des", t.getLocalString(kind + "Des" + stage));
+            // A stage without its texts still reads well: the header alone, no description.
+            const std::string name = localTextOr(t, kind + "Name" + stage, "");
+            setLabel(tips, "title", t.getLocalString("enemyTips") + (name.empty() ? "" : "-" + name));
+            setLabel(tips, "des", localTextOr(t, kind + "Des" + stage, ""));
         }
     if (m.guideRunning() && m.battle().stepNum == 1) t.goGuide(300);
 }

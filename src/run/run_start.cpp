@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "items/solider.h"
 #include "run/main_game.h"
 #include "run/room_rules.h"
@@ -136,7 +137,7 @@ void mainGame::initGame(systemControl* _sc, const std::vector<int>& _heroList, i
         engine::Node& visual =
             w.templates().instantiate(*t.loadResource("KORU/KORU_Units/" + meta.model), unitNode);
         visual.setPosition(unitNode.position());
-        hero->body._spriteRig = visual.getComponentInChildren<engine::SpriteRig>();
+        hero->body._spriteRig = engine::getComponentInChildren<engine::SpriteRig>(visual);
         hero->id = heroId;
         battle().soliderGroup.push_back(hero);
     }

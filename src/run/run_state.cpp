@@ -41,9 +41,12 @@ void mainGame::awake() {
     nextButtonNode = weakNode("nextButton");
     runScreen.pauseButton = weakNode("pauseButton");
     for (int i = 0; i < 3; ++i) battle().soliderMessageNode[static_cast<size_t>(i)] = weakNode(("bottomBack/solider" + std::to_string(i)).c_str());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         if (engine::Node* h = heroDrags.dragHandle(i).get())
             if (auto* d = h->getComponent<heroDragHandle>()) d->mg = this;
+        if (engine::Node* p = battle().soliderMessageNode[static_cast<size_t>(i)].get())
+            if (auto* d = p->getComponent<heroDragHandle>()) d->mg = this;
+    }
     if (auto* n = root.find("top/waveText")) runScreen.waveText = n->getComponent<engine::Label>();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "services/desktop_language.h"
+#include "engine/subtree.h"
 
 thread_local Tools* Tools::tools = nullptr;
 
@@ -190,7 +191,7 @@ namespace {
 engine::Label* labelAt(engine::Node& root, const char* path) {
     engine::Node* n = root.find(path);
     if (!n) throw DataFault(fmt::format("template \"{}\" has no child \"{}\"", root.name, path));
-    auto* l = n->getComponentInChildren<engine::Label>();
+    auto* l = engine::getComponentInChildren<engine::Label>(*n);
     if (!l) throw DataFault(fmt::format("\"{}/{}\" has no label", root.name, path));
     return l;
 }
@@ -300,29 +301,4 @@ void Tools::changePause(float num) {
     } else {
         scale = 1 - pauseNum;
     }
-}
-
-// ---------------------------------------------------------------- integer lists
-
-std::optional<std::vector<int>> Tools::MyRandom(const std::vector<int>& nums, int count) {
-    if (static_cast<int>(nums.size()) < count) {
-        engine::logError("要取的个数大于数组长度！");
-        return std::nullopt;
-    }
-    std::vector<int> positions(nums.size());
-    for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int>(i);
-    std::vector<int> result;
-    result.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int c = 0; c < count; ++c) {
-        int r = world().random().range(0, static_cast<int>(positions.size()));
-        result.push_back(nums[static_cast<size_t>(positions[static_cast<size_t>(r)])]);
-        positions.erase(positions.begin() + r);
-    }
-    return result;
-}
-
-int Tools::getIndex(int num, const std::vector<int>& arr) {
-    for (size_t i = 0; i < arr.size(); ++i)
-        if (arr[i] == num) return static_cast<int>(i);
-    return -1;
 }

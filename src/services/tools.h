@@ -53,10 +53,7 @@ public:
     // copied instead of read again; the same for the sprite atlases.
     static SpriteArt parseSpriteArt(const engine::Resources& resources);
     void initData(const ConfigTables* parsed = nullptr, const SpriteArt* art = nullptr);
-    void loadAllJson();
     std::optional<std::string> getJsonFile(const std::string& path) const;
-    void loadAllSprite();
-    void loadAllAudio();
 
     // --- text
     std::string language = "sch";
@@ -107,10 +104,6 @@ public:
     // the step its row names next, and step 605 ends the tutorial for good.
     void goGuide(int guideNum);
 
-    // --- integer-list helpers
-    std::optional<std::vector<int>> MyRandom(const std::vector<int>& nums, int count);
-    static int getIndex(int num, const std::vector<int>& arr);
-
     // The profile store and build settings, owned by the application (absent in bare tests).
     engine::SaveStore* store = nullptr;
     const engine::Settings* settings = nullptr;
@@ -122,6 +115,10 @@ public:
     float sfxVolume() const;
 
 private:
+    // initData's steps: the tables, the sprite atlases, the sounds.
+    void loadAllJson();
+    void loadAllSprite();
+    void loadAllAudio();
     // Tells the player once when saving stops working and once when it works again.
     void watchSaving();
 

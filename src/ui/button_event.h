@@ -59,7 +59,8 @@ private:
     bool restShown_ = false;  // the rest's long-press call ran and its end has not
 };
 
-// Holds the marker opaque for a second, fades it out over one, in over one, and again.
+// Holds the marker opaque for a second, fades it out over one, in over one, and again; it starts
+// over each time the marker is shown (its node tells it: nothing watches for it every frame).
 class breathEffect : public engine::Component {
 public:
     float alpha = 1;
@@ -69,6 +70,8 @@ public:
     // Opaque yellow, held for a second; the pulse runs from now on.
     void initEffect();
     void update() override;
+    bool wantsActivation() const override { return true; }
+    void onActivated() override { initEffect(); }
     const char* typeName() const override { return "breathEffect"; }
 
 private:

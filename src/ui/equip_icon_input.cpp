@@ -143,14 +143,4 @@ void equipIconInput::awake() {
                     endDrag(m, i, place);
                 }),
         false);
-    if (engine::Node* up = n.find("up")) up_ = up->getComponent<breathEffect>();
-}
-
-void equipIconInput::update() {
-    // The rules only show and hide the marker; it pulses from each time it is shown.
-    breathEffect* pulse = up_.get();
-    if (!pulse) return;
-    const bool shown = pulse->node().activeSelf();
-    if (shown && !pulsing_) pulse->initEffect();
-    pulsing_ = shown;
 }

@@ -32,9 +32,6 @@ class equipIconInput : public engine::Component {
   public:
     const char* typeName() const override { return "equipIconInput"; }
     void awake() override;
-    void update() override;
-
-  private:
-    engine::Weak<breathEffect> up_;
-    bool pulsing_ = false;
+    // The merge marker's pulse starts when the marker is shown (breathEffect hears it itself).
+    bool wantsUpdate() const override { return false; }
 };

@@ -12,8 +12,8 @@
 #include "engine/world.h"
 #include "items/item_context.h"
 #include "ui/item_widgets.h"
+#include "ui/tooltip_rules.h"
 #include "items/prize_wheel.h"
-#include "items/solider.h"
 #include "services/tools.h"
 #include "ui/equip_icon_input.h"
 
@@ -203,6 +203,9 @@ engine::Node* runItemViews::itemBarPart(const char* part) {
         Tools& t = Tools::current();
         bar = &t.setAObject(*t.loadTemplate("itemBar"), *canvas, 0, 0);
         bar->rect().anchoredPosition = {0, 0};
+        // Just above the room panels: under the road map, the dialogs and the tooltip, whenever
+        // the first item of the bar comes.
+        if (engine::Node* rooms = canvas->find("roomNode")) bar->setSiblingIndex(rooms->siblingIndex() + 1);
         blessIconParent = bar->find("blessIconParent");
         evilEnergyButton = bar->find("evilEnergyButton");
         evilEnergyListNode = bar->find("evilEnergyList");
@@ -286,7 +289,7 @@ void runItemViews::blessingRemoved(size_t at) {
 }
 
 void runItemViews::layoutBlessIcons() {
-    // Rows under the top bar, in bag order; the names give the autoplay bot stable paths.
+    // In bag order; the names give the autoplay bot stable paths.
     int shown = 0;
     for (auto& w : blessIconList) {
         engine::Node* icon = w.get();
@@ -294,8 +297,9 @@ void runItemViews::layoutBlessIcons() {
         icon->name = "blessIcon" + std::to_string(shown);
         icon->rect().anchorMin = icon->rect().anchorMax = {0, 1};
         icon->rect().pivot = {0, 1};
-        // 18 to a row keeps the row clear of the curse button; a long bag wraps below.
-        icon->rect().anchoredPosition = {static_cast<float>(shown % 18) * 52.0f, -static_cast<float>(shown / 18) * 52.0f};
+        // Three to a row under the map button, clear of it, of the room panels and of the potion
+        // bar for 18 blessings; a longer bag goes on downwards.
+        icon->rect().anchoredPosition = {static_cast<float>(shown % 3) * 52.0f, -static_cast<float>(shown / 3) * 52.0f};
         ++shown;
     }
 }
@@ -504,6 +508,19 @@ void runItemViews::choosePotionCopy(int copyIndex, std::function<void(int)> copy
 
     engine::Weak<runItemViews> self(this);
     engine::Weak<engine::Node> weakPanel(&panel);
+    // A way out: closing keeps the copy potion as it was, at its energy.
+    if (engine::Node* close = panel.find("close"))
+        if (auto* b = close->getComponent<engine::Button>()) {
+            close->setActive(true);
+            b->onClick.removeAllListeners();
+            b->onClick.addListener([self, weakPanel] {
+                runItemViews* v = self.get();
+                if (!v) return;
+                Tools::current().playAudio("click");
+                v->hideItemTips();
+                if (engine::Node* p = weakPanel.get()) v->world().destroy(p);
+            });
+        }
     auto iconTemplate = t.loadTemplate("potionIcon");
     const std::vector<ItemPair>& bag = m->potions().magicBag;
     for (int j = 0; j < static_cast<int>(bag.size()); ++j) {
@@ -567,6 +584,12 @@ void runItemViews::showItemTips(int id, const std::string& type, int level, engi
     }
     panel->setActive(true);
     panel->setAsLastSibling();
+    // An open question covers it like everything else: nothing shows over its answers.
+    for (auto& c : parent->children())
+        if (c->name == "askNode" && c->activeSelf() && !c->destroyPending()) {
+            panel->setSiblingIndex(c->siblingIndex());
+            break;
+        }
     itemTipsView* view = widgetOf<itemTipsView>(*panel);
     if (!view) throw DataFault("the tooltip panel \"blessTips\" has no tips");
     view->initTips(*m, id, type, level);
@@ -585,7 +608,16 @@ void runItemViews::showItemTips(int id, const std::string& type, int level, engi
     const float left = centre.x - screen.x / 2, bottom = centre.y - screen.y / 2;
     at.x = std::min(std::max(at.x, left + halfW), left + screen.x - halfW);
     at.y = std::min(std::max(at.y, bottom + halfH), bottom + screen.y - halfH);
-    panel->setPosition({at.x, at.y, 0});
+    // Never over the button that answers what is shown (a purchase, a question), nor over the item.
+    engine::ScreenRect nearRect;
+    if (near && near->isRect()) nearRect = engine::screenRect(*near);
+    const engine::Vec2 place = tooltipPlace(*panel, {left, bottom, screen.x, screen.y}, {at.x, at.y},
+                                            near && near->isRect() ? &nearRect : nullptr, answerButtons(*parent, *panel));
+    panel->setPosition({place.x, place.y, 0});
+    // It goes when the item or the panel that showed it goes.
+    auto* watch = panel->getComponent<tipsOwnerWatch>();
+    if (!watch) watch = &panel->addComponent<tipsOwnerWatch>();
+    watch->watch(near);
 }
 
 void runItemViews::placeItemTipsBelow(engine::Node& panel) {

@@ -86,6 +86,14 @@ TEST(Content, DamagedCopiesReportOneLineEach) {
         {"a target's profession given by an event without one", [](ConfigTables& t) { t.eventConfig.at(1).reward[0] = {17, 1}; },
          "config/event.json: record \"1\", field \"reward[0][0]\": reward kind 17 goes to the target: the event needs a target"},
         {"a \"|\" outside braces is text", [](ConfigTables& t) { t.localConfig.at("eventAnswer10").en = "Share | give ({0|0|0} coins)"; }, ""},
+        {"the tutorial stage without the elite header it shows",
+         [](ConfigTables& t) {
+             Table<std::string, localMeta> kept{t.localConfig.name()};
+             for (const auto& [key, row] : t.localConfig)
+                 if (key != "eliteName15") kept.insert(key, row);
+             t.localConfig = kept;
+         },
+         "config/stage.json: record \"15\", field \"id\": no text \"eliteName15\" in config/local.json"},
         {"the event pool's share at or below zero", [](ConfigTables& t) { t.constConfig.at(0).hardStepData[25] = 0.7f; },
          "config/const.json: record \"0\", field \"hardStepData[25]\": the event pool needs 0.7 - step 26 - 0.2 x tree key 12 above 0, found -0.1 with every key-12 talent owned"},
     };

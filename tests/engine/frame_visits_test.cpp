@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "script.h"
 #include "support/test_world.h"
@@ -78,6 +79,109 @@ TEST(Processing, OnlyOverridersTakeFixedSteps) {
     EXPECT_FALSE(plain.wantsFixedUpdate());
     EXPECT_GT(fixed, 0);
     EXPECT_EQ(plain.updates, 3);
+}
+
+TEST(Processing, BehavioursUnderAnInactiveNodeLeaveTheListAndComeBackInOrder) {
+    Log log;
+    TestWorld t;
+    Node& panel = t.world.createNode("panel");
+    Node& inner = t.world.createNode("inner", &panel);
+    addScript(t.world.createNode("a"), "a", log);
+    addScript(panel, "p", log);
+    addScript(inner, "i", log);
+    Node& shut = t.world.createNode("shut", &inner);
+    shut.setActive(false);
+    addScript(shut, "s", log);  // made under an inactive node: it waits there
+    addScript(t.world.createNode("z"), "z", log);
+    t.frames(1);
+    EXPECT_EQ(t.world.lastVisits().listed, 4u);
+    // Turned off during a frame by the first behaviour: the ones below it are not visited.
+    log.clear();
+    log.reserve(16);
+    t.world.find("a")->getComponent<Script>()->onUpdate = [&](Script& a) {
+        panel.setActive(false);
+        a.onUpdate = nullptr;
+    };
+    t.frames(1);
+    EXPECT_EQ(log, (Log{"a.update", "z.update"}));
+    EXPECT_EQ(t.world.lastVisits().listed, 4u);
+    t.frames(1);
+    EXPECT_EQ(t.world.lastVisits().listed, 2u);
+    // Back on (and the shut node with it): every behaviour at its place by creation order.
+    panel.setActive(true);
+    shut.setActive(true);
+    log.clear();
+    t.frames(1);
+    EXPECT_EQ(log, (Log{"a.update", "p.update", "i.update", "s.start", "s.update", "z.update"}));
+    // Moved under an inactive parent and back.
+    Node& off = t.world.createNode("off");
+    off.setActive(false);
+    inner.setParent(&off);
+    log.clear();
+    t.frames(1);
+    EXPECT_EQ(log, (Log{"a.update", "p.update", "z.update"}));
+    inner.setParent(&panel);
+    log.clear();
+    t.frames(1);
+    EXPECT_EQ(log, (Log{"a.update", "p.update", "i.update", "s.update", "z.update"}));
+}
+
+TEST(Processing, ALayoutGroupSleepsUntilWhatItReadsChanges) {
+    TestWorld t;
+    Node& outer = t.world.createNode("outer", &t.canvas());
+    outer.rect().sizeDelta = {300, 300};
+    Node& column = t.world.createNode("column", &outer);
+    column.rect().anchorMax = {1, 1};
+    column.rect().anchorMin = {0, 0};
+    std::vector<Node*> kids;
+    for (int i = 0; i < 3; ++i) {
+        kids.push_back(&t.world.createNode("row", &column));
+        kids.back()->rect().sizeDelta = {100, 50};
+    }
+    auto& g = column.addComponent<engine::VerticalLayout>();
+    t.frames(2);
+    EXPECT_FALSE(g.processing()) << "nothing to do";
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a row's rectangle", [&] { kids[0]->rect().sizeDelta = {100, 70}; }},
+        {"a row turned off", [&] { kids[1]->setActive(false); }},
+        {"a row turned on", [&] { kids[1]->setActive(true); }},
+        {"a row moved in the order", [&] { kids[2]->setSiblingIndex(0); }},
+        {"a row's depth", [&] { kids[0]->setLocalPosition({0, 0, 3}); }},
+        {"a row added", [&] { t.world.createNode("new", &column).rect().sizeDelta = {10, 10}; }},
+        {"a row destroyed", [&] { t.world.destroy(column.find("new")); }},
+        {"a row moved elsewhere", [&] { kids[1]->setParent(&outer); }},
+        {"a row moved back", [&] { kids[1]->setParent(&column); }},
+        {"its own rectangle", [&] { column.rect().anchorMax = {1, 0.5f}; }},
+        {"its parent's size", [&] { outer.rect().sizeDelta = {300, 400}; }},
+        {"a setting", [&] { g.setSpacing(4); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_TRUE(g.processing());
+        // (A destroyed row leaves the children at the frame's end, which wakes the group once more.)
+        t.frames(2);
+        EXPECT_FALSE(g.processing());
+        // Asleep, it still placed the rows as a group that looked every frame would have.
+        const std::vector<Node*> before = [&] {
+            std::vector<Node*> v;
+            for (auto& ch : column.children()) v.push_back(ch.get());
+            return v;
+        }();
+        std::vector<engine::Vec3> placed;
+        for (Node* n : before) placed.push_back(n->localPosition());
+        g.layoutNow();
+        for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i]->localPosition(), placed[i]) << i;
+    }
+    // A move of the whole group, a turn or a scale of an unrelated node wake nothing.
+    t.world.createNode("elsewhere", &t.canvas()).rect().sizeDelta = {5, 5};
+    kids[0]->setLocalScale({2, 2, 1});
+    t.frames(1);
+    EXPECT_FALSE(g.processing());
 }
 
 TEST(Caches, ActivityFollowsEveryAncestor) {

@@ -256,17 +256,17 @@ TEST(Layout, GroupsPlaceTheirActiveChildren) {
     auto vertical = [](A align, bool fit = false) {
         return [=](Node& n) -> engine::LayoutGroup& {
             auto& g = n.addComponent<engine::VerticalLayout>();
-            g.spacing = 5;
-            g.childAlignment = align;
-            g.fitContent = fit;
+            g.setSpacing(5);
+            g.setChildAlignment(align);
+            g.setFitContent(fit);
             return g;
         };
     };
     auto horizontal = [](A align) {
         return [=](Node& n) -> engine::LayoutGroup& {
             auto& g = n.addComponent<engine::HorizontalLayout>();
-            g.spacing = 5;
-            g.childAlignment = align;
+            g.setSpacing(5);
+            g.setChildAlignment(align);
             return g;
         };
     };
@@ -290,17 +290,17 @@ TEST(Layout, GroupsPlaceTheirActiveChildren) {
         {"grid of two columns",
          [](Node& n) -> engine::LayoutGroup& {
              auto& g = n.addComponent<engine::GridLayout>();
-             g.cellSize = {100, 100};
-             g.spacing = {10, 10};
-             g.columns = 2;
+             g.setCellSize({100, 100});
+             g.setSpacing({10, 10});
+             g.setColumns(2);
              return g;
          },
          {{450, 400, 100, 100}, {560, 400, 100, 100}, {450, 290, 100, 100}}},
         {"grid with as many columns as fit",
          [](Node& n) -> engine::LayoutGroup& {
              auto& g = n.addComponent<engine::GridLayout>();
-             g.cellSize = {120, 50};
-             g.spacing = {10, 10};
+             g.setCellSize({120, 50});
+             g.setSpacing({10, 10});
              return g;
          },
          {{450, 450, 120, 50}, {580, 450, 120, 50}, {710, 450, 120, 50}}},
@@ -320,7 +320,7 @@ TEST(Layout, GroupsPlaceTheirActiveChildren) {
         parent.find("hidden")->setActive(false);
         kids[1]->rect().pivot = {0, 1};
         auto& group = c.add(parent);
-        group.padding = {10, 10, 10, 10};
+        group.setPadding({10, 10, 10, 10});
         group.layoutNow();
         expectRect(parent, c.parent);
         for (size_t i = 0; i < kids.size(); ++i) {
@@ -334,7 +334,7 @@ TEST(Layout, ChildrenAddedLaterArePlacedOnTheNextFrame) {
     TestWorld t;
     Node& row = t.world.createNode("row", &t.canvas());
     row.rect().sizeDelta = {400, 100};
-    row.addComponent<engine::HorizontalLayout>().spacing = 10;
+    row.addComponent<engine::HorizontalLayout>().setSpacing(10);
     t.frames(1);
     std::vector<Node*> icons;
     for (int i = 0; i < 3; ++i) {
@@ -384,7 +384,7 @@ TEST(Layout, AGroupLaysOutOnlyWhenWhatItPlacesChanged) {
              n.setSiblingIndex(0);
          },
          1, 30},
-        {"spacing assigned", [&] { g.spacing = 5; }, 1, 35},
+        {"spacing assigned", [&] { g.setSpacing(5); }, 1, 35},
     };
     float columnTop = top(column);
     for (const Step& s : steps) {
@@ -506,10 +506,10 @@ TEST(Widgets, EveryTypeBuildsFromItsTemplateData) {
     EXPECT_TRUE(scroll.horizontal);
     EXPECT_FALSE(scroll.vertical);
     auto& grid = *n.getComponent<engine::GridLayout>();
-    EXPECT_EQ(grid.cellSize, (Vec2{10, 20}));
-    EXPECT_EQ(grid.padding.bottom, 4);
-    EXPECT_EQ(grid.childAlignment, engine::ChildAlignment::LowerRight);
-    EXPECT_EQ(n.find("list")->getComponent<engine::HorizontalLayout>()->padding.top, 2);
+    EXPECT_EQ(grid.cellSize(), (Vec2{10, 20}));
+    EXPECT_EQ(grid.padding().bottom, 4);
+    EXPECT_EQ(grid.childAlignment(), engine::ChildAlignment::LowerRight);
+    EXPECT_EQ(n.find("list")->getComponent<engine::HorizontalLayout>()->padding().top, 2);
     auto& sprite = *n.getComponent<engine::SpriteRenderer>();
     EXPECT_EQ(sprite.color, (engine::Color{1, 0, 0, 1}));
     EXPECT_TRUE(sprite.flipX);

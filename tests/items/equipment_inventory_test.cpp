@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
+#include "engine/subtree.h"
 #include "support/pointer_script.h"
 #include "support/run_fixture.h"
 #include "ui/equip_icon_input.h"
@@ -62,7 +63,7 @@ struct Inventory : RunFixture {
         engine::Node* tips = tools.tipsContainer.get();
         if (!tips || tips->childCount() == 0) return "";
         engine::Node* text = tips->child(tips->childCount() - 1)->find("text");
-        return text->getComponentInChildren<engine::Label>()->text;
+        return engine::getComponentInChildren<engine::Label>(*text)->text;
     }
     void ownCurse4() {
         evilEnergyMeta e;
@@ -357,7 +358,8 @@ TEST(EquipmentInventory, EveryDropCase) {
     }
 }
 
-TEST(EquipmentInventory, RefusalNamesThePositionTheSlotWouldTake) {
+// The tip names the piece that does not fit ("Armour cannot go there"), never the slot's kind.
+TEST(EquipmentInventory, RefusalNamesThePieceThatDoesNotFit) {
     Inventory f;
     f.put(-1, 0, {7020, 0});
     f.dragPlace(-1, 0, 0, 2);
@@ -369,6 +371,27 @@ TEST(EquipmentInventory, RefusalNamesThePositionTheSlotWouldTake) {
     f.advance(2);
     f.dragPlace(0, 0, -1, 1);
     EXPECT_EQ(f.lastTip(), t.getLocalString("cantEquip", {"{0}"}, {t.getLocalString("equipPositon1")}));
+}
+
+// An empty hero slot shows the kind of piece it takes (weapon, weapon, helmet, armour); a worn
+// piece's icon covers it.
+TEST(EquipmentInventory, EmptySlotsShowTheKindTheyTake) {
+    Inventory f;
+    f.put(1, 2, {7010, 0});
+    for (int h = 0; h < 3; ++h)
+        for (int s = 0; s < 4; ++s) {
+            SCOPED_TRACE(Inventory::place(h, s));
+            engine::Node* anchor = f.node(Inventory::place(h, s));
+            engine::Node* kind = anchor->find("kind");
+            ASSERT_NE(kind, nullptr);
+            const int position = s <= 1 ? 0 : s - 1;
+            EXPECT_EQ(kind->getComponent<engine::Label>()->text,
+                      f.tools.getLocalString("equipPositon" + std::to_string(position)));
+            engine::Node* icon = anchor->find("equipIcon");
+            EXPECT_EQ(icon != nullptr, h == 1 && s == 2);
+            // Drawn after the label, the icon covers it.
+            if (icon) EXPECT_GT(icon->siblingIndex(), kind->siblingIndex());
+        }
 }
 
 TEST(EquipmentInventory, SellPrice) {

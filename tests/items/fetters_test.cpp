@@ -85,6 +85,8 @@ TEST(Fetters, AurasPanelAndName) {
     EXPECT_FLOAT_EQ(auras[1]->localScale().x, 2.5f);  // fetter 7 grows by half a step per level
     EXPECT_FLOAT_EQ(auras[1]->localRotation(), -75);
     EXPECT_FLOAT_EQ(auras[1]->find("Fire_26")->getComponent<engine::SpriteRenderer>()->color.r, 60.0f / 255);
+    // The rings go round the middle of the figure; the body part stands on the feet.
+    for (engine::Node* a : auras) EXPECT_GT(a->position().y, body->position().y);
 
     engine::Node* panel = f.mg.battle().soliderMessageNode[1].get();
     EXPECT_TRUE(panel->find("skillLayout/skill0")->activeSelf());

@@ -153,7 +153,10 @@ TEST(Potions, EveryEffectKind) {
              EXPECT_EQ(f.mg.potions().magicBag[2][1], 10);  // a second copy of the same potion stays
          }},
         {"copy with two empty slots", {{10, 0}}, nullptr, false,
-         [](PotionRun& f) { EXPECT_EQ(f.world.find("mainGame/Canvas/choosePotion"), nullptr); }},
+         [](PotionRun& f) {
+             EXPECT_EQ(f.world.find("mainGame/Canvas/choosePotion"), nullptr);
+             EXPECT_EQ(f.newestTip(), f.tools.getLocalString("noPotionToCopy"));
+         }},
         {"single heal of the weakest", {{5, 80.7f}},
          [](PotionRun& f) { f.setBlood({50, 30, 30}); }, true,
          [](PotionRun& f) { f.expectBlood({50, 110, 30}); }},
@@ -489,6 +492,22 @@ TEST(Potions, CopyChoosesAnotherPotionThroughItsPanel) {
     EXPECT_EQ(panel->find("layout")->childCount(), 1u);
     engine::Node* confirm = panel->find("purchaseButton");
     EXPECT_FALSE(confirm->activeSelf());
+
+    // The close button is a way out: the copy potion stays as it was; a second tap opens it again.
+    engine::Node* close = panel->find("close");
+    ASSERT_TRUE(close && close->activeInHierarchy());
+    f.tap(choice);
+    f.tap(close);
+    f.frame();
+    EXPECT_EQ(f.world.find("mainGame/Canvas/choosePotion"), nullptr);
+    EXPECT_FALSE(f.tooltip()->activeSelf());
+    EXPECT_EQ(f.mg.potions().magicBag[0], (ItemPair{copy, 100}));
+    f.tap(f.slotButton(0));
+    f.frame();
+    panel = f.world.find("mainGame/Canvas/choosePotion");
+    ASSERT_NE(panel, nullptr);
+    choice = f.world.find("mainGame/Canvas/choosePotion/layout/potion1");
+    confirm = panel->find("purchaseButton");
 
     f.tap(choice);
     EXPECT_TRUE(choice->find("choose")->activeSelf());

@@ -27,7 +27,13 @@ std::vector<roomNode*> roomsOf(const roadMap& map, int level) {
     return out;
 }
 
-bool responding(const roomNode& r) { return r.enterRoomButton->interactable; }
+// A room responds exactly when it wears the frame that marks it reachable.
+bool responding(const roomNode& r) {
+    const bool on = r.enterRoomButton->interactable;
+    const engine::Node* frame = r.node().find("reachable");
+    EXPECT_EQ(frame && frame->activeSelf(), on) << "level " << r.level << " slot " << r.roomIndex;
+    return on;
+}
 
 }  // namespace
 
@@ -280,7 +286,13 @@ TEST(RoadMap, ClickingARoomEntersItAndClosesItsLevel) {
         run.f.world.input().click(TestWorld::centreOf(r.node()));
         run.f.frame();
     };
+    // Only the rooms that can be entered respond (and are marked so); a click on any other one is
+    // refused with a tip.
+    for (int i = 0; i < map.maxLevel; ++i)
+        for (const roomNode* r : roomsOf(map, i)) EXPECT_EQ(responding(*r), i == 0) << i;
+    EXPECT_FALSE(responding(*map.bossRoom));
     clickOn(*roomsOf(map, 1).front());
+    EXPECT_EQ(run.f.newestTip(), run.f.tools.getLocalString("roomOutOfReach"));
     clickOn(*map.bossRoom);
     EXPECT_TRUE(entered.empty());
     EXPECT_TRUE(map.node().activeSelf());

@@ -56,7 +56,7 @@ struct EventRun : RoomRun {
         engine::Node* tips = f.tools.tipsContainer.get();
         if (!tips || tips->childCount() == 0) return "";
         engine::Node* text = tips->child(tips->childCount() - 1)->find("text");
-        return text->getComponentInChildren<engine::Label>()->text;
+        return engine::getComponentInChildren<engine::Label>(*text)->text;
     }
     std::vector<int> hp() { return {f.hero(0).bloodNow, f.hero(1).bloodNow, f.hero(2).bloodNow}; }
     std::vector<int> professions() { return {f.hero(0).profession, f.hero(1).profession, f.hero(2).profession}; }

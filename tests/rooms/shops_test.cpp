@@ -483,6 +483,7 @@ TEST(PotionShop, BuyingAndAFullBar) {
         t.press(q, place);
         t.press(q, "purchaseButton");
         EXPECT_TRUE(t.shown(q, place));
+        EXPECT_EQ(t.f.newestTip(), t.f.tools.getLocalString("potionBarFull"));  // the refusal says why
     }
     EXPECT_EQ(t.mg.purse().coinNum, 100);
     EXPECT_EQ(t.mg.potions().magicBag, (std::vector<ItemPair>{{7, 100}, {8, 100}, {9, 100}}));

@@ -7,6 +7,7 @@
 
 #include "engine/save_store.h"
 #include "engine/settings.h"
+#include "engine/subtree.h"
 #include "rooms/rooms_fixture.h"
 #include "rooms/start_wheel.h"
 
@@ -37,7 +38,7 @@ struct WheelRun : RoomRun {
         engine::Node* tips = f.tools.tipsContainer.get();
         if (!tips || tips->childCount() == 0) return "";
         engine::Node* text = tips->child(tips->childCount() - 1)->find("text");
-        return text->getComponentInChildren<engine::Label>()->text;
+        return engine::getComponentInChildren<engine::Label>(*text)->text;
     }
     // Spins until the wheel stops (at most 10 s).
     void spinOut() {

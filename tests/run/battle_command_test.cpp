@@ -159,3 +159,32 @@ TEST(BattleCommand, ItemRulesRunWithoutTheirViews) {
     EXPECT_TRUE(curses.empty());
     EXPECT_FALSE(offerTaken);
 }
+
+// --modifier takes effect for every run modifier a battle reads: the heroes' health (16) is made
+// with it, and the damage dealt (17, 18), taken (19), the parry (21) and the last-chance block of
+// a killing spell (22, in a boss battle the heroes lose) change the battle.
+TEST(BattleCommand, EveryModifierABattleReadsTakesEffect) {
+    struct Case {
+        int key;
+        float value;
+        int stage, hard;
+        const char* mustShow;  // a text of the summary with the modifier, or nullptr
+    } cases[] = {
+        {16, 50, 0, 0, "hp 250/250"}, {17, 0.5f, 0, 0, nullptr}, {18, 0.5f, 0, 0, nullptr},
+        {19, 0.5f, 0, 0, nullptr},    {21, 100, 0, 0, nullptr},  {22, 5, 302, 11, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("--modifier " + std::to_string(c.key));
+        BattleCommandOptions o;
+        o.seed = 3;
+        o.stage = c.stage;
+        o.hard = c.hard;
+        int code = -1;
+        const std::string without = runCommand(o, code);
+        o.modifiers = {{c.key, c.value}};
+        const std::string with = runCommand(o, code);
+        EXPECT_EQ(code, 0);
+        EXPECT_NE(with, without);
+        if (c.mustShow) EXPECT_NE(with.find(c.mustShow), std::string::npos) << with;
+    }
+}

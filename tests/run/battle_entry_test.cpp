@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/save_store.h"
 #include "services/guide.h"
 #include "support/run_fixture.h"
@@ -76,4 +77,57 @@ TEST(RoomEntry, TutorialStagesConsumeThePoolEntry) {
         f.tools.store = nullptr;
     }
     std::filesystem::remove_all(dir);
+}
+
+// The header of an elite or boss stage: "Foe-<name>" and its description; a stage whose texts
+// are missing shows the header alone, and the missing key is logged once however often it shows.
+TEST(RoomEntry, EliteAndBossHeadersNeverShowARawKey) {
+    struct Case {
+        int roomType;
+        int stage;
+        const char* nameKey;  // nullptr: the stage has no texts
+        const char* desKey;
+    } cases[] = {
+        {3, 201, "eliteName201", "eliteDes201"},
+        {4, 301, "bossName301", "bossDes301"},
+        {3, 7991, nullptr, nullptr},
+        {4, 7992, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        int logged = 0;
+        engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view line) {
+            if (line.find("Name" + std::to_string(c.stage)) != std::string_view::npos) ++logged;
+        });
+        RunFixture f(0, [&](RunFixture& r) {
+            if (!r.tools.stageConfig.contains(c.stage)) {
+                stageMeta s;
+                s.id = c.stage;
+                s.enemy = {{3, 0}};
+                r.tools.stageConfig.insert(c.stage, std::move(s));
+            }
+            r.tools.constConfig.at(0).eliteStagePool.assign(12, c.stage);
+            r.tools.constConfig.at(0).bossStagePool.assign(12, c.stage);
+        });
+        for (int visit = 0; visit < 2; ++visit) {
+            f.enter(c.roomType);
+            ASSERT_EQ(f.mg.roomEntry.stageId, c.stage);
+            engine::Node& tips = *f.mg.runScreen.enemyTips;
+            EXPECT_TRUE(tips.activeSelf());
+            const std::string title = tips.find("title")->getComponent<engine::Label>()->text;
+            const std::string des = tips.find("des")->getComponent<engine::Label>()->text;
+            const std::string foe = f.tools.getLocalString("enemyTips");
+            if (c.nameKey) {
+                EXPECT_EQ(title, foe + "-" + f.tools.getLocalString(c.nameKey));
+                EXPECT_EQ(des, f.tools.getLocalString(c.desKey));
+            } else {
+                EXPECT_EQ(title, foe);
+                EXPECT_EQ(des, "");
+            }
+            f.pressNext();
+            f.killEnemies();
+            f.advance(1);
+        }
+        EXPECT_EQ(logged, c.nameKey ? 0 : 1);
+    }
 }

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "services/local_label.h"
+#include "services/list_draws.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -117,21 +118,21 @@ TEST(PauseCounter, ScaleFollowsTheCounter) {
 TEST(RandomPick, DistinctEntriesOrNothing) {
     GameFixture g;
     std::vector<int> nums{4, 8, 15, 16, 23, 42};
-    auto all = g.tools.MyRandom(nums, 6);
+    auto all = MyRandom(g.tools.world().random(), nums, 6);
     ASSERT_TRUE(all);
     auto sorted = *all;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, nums);
-    auto two = g.tools.MyRandom(nums, 2);
+    auto two = MyRandom(g.tools.world().random(), nums, 2);
     ASSERT_TRUE(two);
     EXPECT_NE((*two)[0], (*two)[1]);
     std::vector<std::string> errors;
     engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view t) { errors.emplace_back(t); });
-    EXPECT_FALSE(g.tools.MyRandom(nums, 7));
+    EXPECT_FALSE(MyRandom(g.tools.world().random(), nums, 7));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "要取的个数大于数组长度！");
-    EXPECT_EQ(Tools::getIndex(15, nums), 2);
-    EXPECT_EQ(Tools::getIndex(99, nums), -1);
+    EXPECT_EQ(getIndex(15, nums), 2);
+    EXPECT_EQ(getIndex(99, nums), -1);
 }
 
 TEST(BlackFade, FullSequenceAndStayBlack) {

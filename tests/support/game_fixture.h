@@ -6,9 +6,11 @@
 
 #include "data/config_loader.h"
 #include "engine/resources.h"
+#include "engine/ui.h"
 
 #include "engine/node.h"
 #include "engine/world.h"
+#include "engine/subtree.h"
 #include "run/main_game.h"
 #include "app/game_types.h"
 #include "services/bootstrap.h"
@@ -28,6 +30,15 @@ struct GameFixture {
     void advance(float seconds) {
         int n = static_cast<int>(std::lround(seconds * 60.0f));
         for (int i = 0; i < n; ++i) world.step(1.0f / 60.0f);
+    }
+
+    // The text of the newest floating tip (a refusal's), "" when none is up.
+    std::string newestTip() {
+        engine::Node* tips = tools.tipsContainer.get();
+        if (!tips || tips->childCount() == 0) return "";
+        engine::Node* text = tips->child(tips->childCount() - 1)->find("text");
+        auto* label = text ? engine::getComponentInChildren<engine::Label>(*text) : nullptr;
+        return label ? label->text : "";
     }
 
     // A run controller from the "mainGame" template, as the home screen makes it.

@@ -149,6 +149,29 @@ TEST(ButtonEvent, HoverOnlyWithTheFlag) {
     EXPECT_TRUE(hoverWanted(nullptr, true));
 }
 
+TEST(BreathEffect, StartsOverEachTimeItsMarkerIsShown) {
+    TestWorld t;
+    engine::Node& icon = t.world.createNode("icon", &t.canvas());
+    engine::Node& up = t.world.createNode("up", &icon);
+    up.setActive(false);
+    auto& img = up.addComponent<engine::Image>();
+    auto& breath = up.addComponent<breathEffect>();
+    t.frames(2);
+    EXPECT_EQ(img.color, (engine::Color{1, 1, 1, 1}));  // hidden: not started
+    up.setActive(true);
+    EXPECT_EQ(img.color, (engine::Color{1, 1, 0, 1}));
+    t.frames(150);  // into the first fade out
+    EXPECT_LT(breath.alpha, 1);
+    // Hidden with its icon and shown again: held opaque from the start once more.
+    icon.setActive(false);
+    t.frames(3);
+    icon.setActive(true);
+    EXPECT_EQ(breath.alpha, 1);
+    EXPECT_EQ(img.color, (engine::Color{1, 1, 0, 1}));
+    t.frames(30);
+    EXPECT_EQ(breath.alpha, 1);  // the hold of the start
+}
+
 TEST(BreathEffect, HoldsFadesOutFadesInAndHoldsAgain) {
     TestWorld t;
     engine::Node& n = t.world.createNode("up", &t.canvas());
