@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/autoplay_bank.h"
+#include "app/autoplay_events.h"
 #include "app/autoplay_panels.h"
 #include "app/autoplay_wheels.h"
 #include "app/pointer_bot.h"
@@ -217,6 +218,7 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
             return {BotAction::drag, from, to, "equip"};
         }
     }
+    if (const auto event = eventAction(world, *canvas)) return *event;
     // The heal room: the weakest hero's heal (it also revives a fallen one).
     if (const engine::Node* heal = pressable(world, canvas->find("roomNode/healRoom/singleHealButton")))
         return {BotAction::click, heal, nullptr, "heal room: heal one"};

@@ -829,6 +829,10 @@ private:
             }
         }
         if (ordinary == 0) fail(T, "", "", "the event pool needs events with an id of 999 or less");
+        // The event room's refusal of an item the bag has no place for, and what it shows for a
+        // text or a target the data lacks.
+        for (const char* key : {"eventBagFull", "eventSomeone", "eventQuestionMissing", "eventAnswerMissing", "eventResultMissing"})
+            needRuleText(key);
     }
 
     // ------------------------------------------------------------ heroes, tree, achievements

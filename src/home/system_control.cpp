@@ -218,12 +218,12 @@ void systemControl::returnedHome() {
         }
 }
 
-void systemControl::playMusic() {
+void systemControl::playMusic(const std::string& clipName) {
     engine::AudioSource* music = bgm.get();
     if (!music) return;
-    auto clip = tools->audioLoad.find("mainBgm");
+    auto clip = tools->audioLoad.find(clipName);
     if (clip != tools->audioLoad.end()) music->setClip(std::make_shared<engine::AudioClip>(clip->second));
-    music->clip = "mainBgm";
+    music->clip = clipName;
     music->loop = true;
     music->play();
 }
@@ -342,6 +342,7 @@ RunContext& systemControl::placeRun(engine::World& w, engine::Node& home) {
         if (engine::Node* h = homeWeak.get()) h->setActive(true);
         returnedHome();
     });
+    mg->musicChanged.connect(*this, [this](const std::string& clip) { playMusic(clip); });
     mg->bestStepRaised.connect(*this, [this](int step) {
         renewHardStep(step);
         hardChoose = step;

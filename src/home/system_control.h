@@ -118,7 +118,8 @@ private:
     void placeTeam();
     // The buttons of the panels and the gem balance, and the talent tree built once (home_panels.cpp).
     void placeHomePanels();
-    void playMusic();
+    // Plays a clip of the loaded sounds on the music player, looping ("mainBgm" by default).
+    void playMusic(const std::string& clipName = "mainBgm");
     void startLimiter();
     std::shared_ptr<std::function<void(int)>> limiterAnswer_;  // kept while the limiter may call again
 };

@@ -197,8 +197,7 @@ void roomNode::roomDoNext() {
 void roomNode::roomEvent() {
     RunContext& m = runOf(*this);
     Tools& t = Tools::current();
-    // The boss room's music ("mainBgm") comes with the home module: it plays on the home
-    // controller's music player.
+    if (roomTypeIndex == roomType::boss) m.musicChanged.emit(std::string("mainBgm"));
 
     const bool chestRoom = roomTypeIndex == roomType::elite || (roomTypeIndex == roomType::boss && m.missionNum < 3);
     if (chestRoom) {

@@ -1,6 +1,6 @@
 #pragma once
-// What every room panel shares: the run it belongs to and, until a room's own panel is built,
-// the stand-in that shows the room's title and the run's next button.
+// What every room panel shares: the run it belongs to, and the opening that shows the room's
+// title and the run's next button.
 #include <functional>
 #include <string>
 
@@ -21,8 +21,6 @@ protected:
     // Moves the panel to (0, 0), shows the localised title in its "title" label and the run's
     // next button, so the room can be left.
     void openPanel(RunContext& run, const std::string& titleKey);
-    // A room not built yet: its panel opened with nothing else in it.
-    void openStandIn(RunContext& run, const std::string& titleKey) { openPanel(run, titleKey); }
 };
 
 // Small helpers of the room panels, by child path from a node.

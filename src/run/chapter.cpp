@@ -57,8 +57,7 @@ void mainGame::setANewMission(bool loadSave) {
         }
         missionNum += 1;
     }
-    // The chapter music ("battleBgm") comes with the home module: it plays on the home
-    // controller's music player.
+    musicChanged.emit(std::string("battleBgm"));
 
     if (missionNum > 1)
         if (engine::Node* room = roomNode.get()) {

@@ -51,6 +51,9 @@ public:
     engine::Signal<> backHome;
     // The home screen's difficulty display follows a raised best step.
     engine::Signal<int> bestStepRaised;
+    // The music the run asks for ("battleBgm" as a chapter opens, "mainBgm" in the boss room),
+    // played by the home screen's music player.
+    engine::Signal<const std::string&> musicChanged;
     // A battle is over and paid (true: won); the run screen's statistics panel slides out.
     engine::Signal<bool> battleEnded;
     // What the folders above the run add to the snapshot (the road map's arrays): each listener

@@ -79,6 +79,13 @@ TEST(Content, DamagedCopiesReportOneLineEach) {
         {"an event answer field out of range",
          [](ConfigTables& t) { t.localConfig.at("eventAnswer10").en = "Share ({0|3|0} coins)"; },
          "config/local.json: record \"eventAnswer10\", field \"en\": {0|3|0} is not a number the answer fills ({cost or reward|row|percent})"},
+        {"an event whose target type names nobody", [](ConfigTables& t) { t.eventConfig.at(1).chooseTargetType = 2; },
+         "config/event.json: record \"1\", field \"chooseTargetType\": 0 (no target) or 1 (a living hero)"},
+        {"a target's health asked of an event without one", [](ConfigTables& t) { t.eventConfig.at(1).cost[0] = {2, 5}; },
+         "config/event.json: record \"1\", field \"cost[0][0]\": cost kind 2 hurts the target: the event needs a target"},
+        {"a target's profession given by an event without one", [](ConfigTables& t) { t.eventConfig.at(1).reward[0] = {17, 1}; },
+         "config/event.json: record \"1\", field \"reward[0][0]\": reward kind 17 goes to the target: the event needs a target"},
+        {"a \"|\" outside braces is text", [](ConfigTables& t) { t.localConfig.at("eventAnswer10").en = "Share | give ({0|0|0} coins)"; }, ""},
         {"the tutorial stage without the elite header it shows",
          [](ConfigTables& t) {
              Table<std::string, localMeta> kept{t.localConfig.name()};

@@ -53,6 +53,12 @@ struct Player : MapRun {
         EXPECT_FALSE(shown(map().node()));
         f.advance(3.6f);
     }
+    // An event waits for an answer: the first one it takes is taken.
+    void answerEvent() {
+        for (int j = 0; j < 3 && room() && room()->name == "randomRoom" && !shown(next()); ++j)
+            if (engine::Node* answer = room()->find("choiceButton" + std::to_string(j)); answer && shown(*answer))
+                press(*answer);
+    }
     // A battle room's next button starts the battle; every enemy falls.
     void winBattle() {
         ASSERT_TRUE(shown(next()));
@@ -107,6 +113,11 @@ TEST(RoomDispatch, EachRoomOpensItsPanel) {
         ASSERT_NE(p.room(), nullptr);
         EXPECT_EQ(p.room()->name, c.resource);
         EXPECT_EQ(p.label(*p.room(), "title"), p.f.tools.getLocalString(c.title));
+        if (p.room()->name == std::string("randomRoom")) {
+            // An event waits for an answer: event 3's third one costs nothing.
+            EXPECT_FALSE(p.shown(p.next()));
+            p.press(*p.room()->find("choiceButton2"));
+        }
         EXPECT_TRUE(p.shown(p.next()));
         if (!c.pool.empty()) EXPECT_EQ(p.mg.eventPool, std::vector<int>(c.pool.begin() + 1, c.pool.end()));
         ASSERT_EQ(p.mg.route.size(), 1u);
@@ -128,6 +139,8 @@ TEST(RoomDispatch, AnEventRoomWithAnEmptyPoolRefillsIt) {
     p.mg.eventPool.clear();
     p.play(roomType::event);
     ASSERT_NE(p.room(), nullptr);
+    // An event's next button waits for one of its answers.
+    p.answerEvent();
     EXPECT_TRUE(p.shown(p.next()));
     // The pool as the run's start builds it, less the entry this room took.
     EXPECT_EQ(p.mg.eventPool.size(), full - 1);
@@ -166,6 +179,21 @@ TEST(RoomDispatch, ChestsGiveOneTreasureChoiceAndTheBossChestHeals) {
         EXPECT_EQ(fallen.bloodNow, boss ? fallen.bloodMax / 2 : 0);
         EXPECT_EQ(hurt.bloodNow, boss ? std::min(max, 10 + max / 2) : 10);
         EXPECT_EQ(r.roomTypeIndex, boss ? roomType::boss : roomType::elite);
+    }
+}
+
+TEST(RoomDispatch, TheBossRoomAsksForTheMainMusic) {
+    const struct {
+        int type;
+        std::vector<std::string> music;
+    } cases[] = {{roomType::boss, {"mainBgm"}}, {roomType::elite, {}}, {roomType::heal, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Player p;
+        std::vector<std::string> asked;
+        auto connection = p.mg.musicChanged.connect([&](const std::string& clip) { asked.push_back(clip); });
+        p.play(c.type);
+        EXPECT_EQ(asked, c.music);
     }
 }
 
@@ -250,6 +278,7 @@ TEST(Chapter, AWholeChapterWalkedByPressingButtons) {
         }
         ASSERT_NE(p.room(), nullptr);
         if (p.room()->name == "chest") p.press(*p.room());
+        p.answerEvent();
         ASSERT_TRUE(p.shown(p.next()));
     }
     EXPECT_EQ(p.mg.battle().stepNum, 14);

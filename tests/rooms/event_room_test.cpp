@@ -25,9 +25,10 @@ TEST(EventRoom, TheQuestionNamesALivingTarget) {
         ASSERT_GE(room.costTargetIndex, 0);
         if (c.target >= 0) EXPECT_EQ(room.costTargetIndex, c.target);
         EXPECT_FALSE(f.hero(static_cast<size_t>(room.costTargetIndex)).isDead());
-        const std::string name =
-            f.tools.getLocalString("heroName" + std::to_string(f.hero(static_cast<size_t>(room.costTargetIndex)).id));
-        const std::string shown = n.find("des")->getComponent<engine::Label>()->text;
+        // The test heroes have no name in the table: the room calls the target "a hero" then.
+        const std::string key = "heroName" + std::to_string(f.hero(static_cast<size_t>(room.costTargetIndex)).id);
+        const std::string name = f.tools.getLocalString(f.tools.localConfig.contains(key) ? key : "eventSomeone");
+        const std::string shown = n.find("sceneText")->getComponent<engine::Label>()->text;
         EXPECT_EQ(shown, Tools::changeString(f.tools.getLocalString("eventQuestion2"), {"{target}"}, {name}));
         EXPECT_EQ(shown.find('{'), std::string::npos) << shown;
     }
