@@ -40,6 +40,11 @@ bool AutoplayPolicy::buyAgain(const mainGame& mg) {
     std::vector<int> now{mg.battle().stepNum, mg.purse().coinNum};
     for (const auto& p : mg.inventory().equipBag) now.insert(now.end(), {p[0], p[1]});
     for (const auto& p : mg.potions().magicBag) now.insert(now.end(), {p[0], p[1]});
+    // What the heroes wear too: a free piece bought and worn at once leaves the bag and the coins
+    // as they were.
+    for (size_t h = 0; h < 3; ++h)
+        if (const solider* hero = mg.heroAt(h))
+            for (const auto& p : hero->equips) now.insert(now.end(), {p[0], p[1]});
     if (now == lastBuy) return false;
     lastBuy = std::move(now);
     return true;
@@ -52,9 +57,23 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
     const Tools& t = Tools::current();
     if (shoppedStep == mg.battle().stepNum) return {};
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && buyAgain(mg))
-            return {BotAction::click, buy, nullptr, "shop: buy"};
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton"))) {
+            if (buyAgain(mg)) return {BotAction::click, buy, nullptr, "shop: buy"};
+            shoppedStep = mg.battle().stepNum;  // refused: the shop is done for this room
+            return {};
+        }
         const bool bagRoom = std::any_of(mg.inventory().equipBag.begin(), mg.inventory().equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        // A higher shop level sells better pieces for the rest of the run: raised while it is cheap
+        // next to the coins held (the new shelf comes free).
+        if (const engine::Node* up = pressable(world, shop->find("upgradeButton")); up && upgradedStep != mg.battle().stepNum) {
+            const int price = std::atoi(labelText(up->find("num")).c_str());
+            auto* chess = shop->getComponent<autoChess>();
+            const int level = chess ? chess->equipShopLevel : 5;
+            if (price > 0 && mg.purse().coinNum >= price + (level < 3 ? 3 : 8)) {
+                upgradedStep = mg.battle().stepNum;
+                return {BotAction::click, up, nullptr, "shop: upgrade"};
+            }
+        }
         // The shelf item that adds most to the party (worn where it is worth most, or merged into a
         // copy), among those the coins pay for; nothing when none adds anything.
         const engine::Node* best = nullptr;
