@@ -89,8 +89,10 @@ Slots slotsOf(const solider& h) {
 }
 
 // A main weapon keeps the hero's way of fighting (a staff for a staff, anything else for the rest).
-bool keepsRole(const Slots& s, int slot, const equipMeta& e) {
+// The front hero stays a melee fighter; the others may turn to the staff.
+bool keepsRole(const Slots& s, int slot, const equipMeta& e, int index) {
     if (slot != 0) return true;
+    if (index > 0 && e.weaponType == 3) return true;
     return (e.weaponType == 3) == caster(s);
 }
 
@@ -110,7 +112,7 @@ Best bestWear(const mainGame& mg, ItemPair item) {
         const Slots now = slotsOf(*hero);
         const float before = heroWorth(now, h);
         for (int j = 0; j < 4; ++j) {
-            if (now[static_cast<size_t>(j)][0] == -2 || !slotAcceptsPosition(j, e->position) || !keepsRole(now, j, *e)) continue;
+            if (now[static_cast<size_t>(j)][0] == -2 || !slotAcceptsPosition(j, e->position) || !keepsRole(now, j, *e, h)) continue;
             Slots after = now;
             after[static_cast<size_t>(j)] = item;
             const float gain = heroWorth(after, h) - before;
