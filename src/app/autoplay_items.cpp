@@ -47,7 +47,7 @@ bool caster(const Slots& s) {
 // What one point of each attribute is worth to a hero: its own damage attribute most, defence
 // more at the front, which takes the hits.
 std::array<float, 8> weights(bool isCaster, int index) {
-    const float defence = index == 0 ? 2.5f : 1.5f;
+    const float defence = index == 0 ? 4.0f : 1.5f;
     if (isCaster) return {0.3f, defence, 3.0f, 0.8f, 1.2f, 0.2f, 1.0f, 0.05f};
     return {3.0f, defence, 0.8f, 1.2f, 0.5f, 0.8f, 1.0f, 0.15f};
 }
@@ -274,7 +274,7 @@ const engine::Node* chooseRoom(engine::World& world, const mainGame& mg, const e
     const float health = max > 0 ? static_cast<float>(hp) / static_cast<float>(max) : 0.0f;
     const int coins = mg.purse().coinNum;
     auto worth = [&](int type) -> float {
-        const bool hurt = health < 0.7f || fallen > 0;
+        const bool hurt = health < 0.8f || fallen > 0;
         switch (type) {
             case roomType::heal: return hurt ? 100.0f : 12.0f;
             case roomType::treasure: return 60.0f;

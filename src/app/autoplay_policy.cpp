@@ -93,12 +93,17 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
             }
         }
         if (best) return {BotAction::click, best, nullptr, "shop: choose"};
+        // Refreshes while the coins left over would pay for a good piece: a few per room.
         if (refreshedStep != mg.battle().stepNum) {
+            refreshedStep = mg.battle().stepNum;
+            refreshes = 0;
+        }
+        if (refreshes < 4) {
             engine::Node* refresh = shop->find("refreshButton");
             const int price = std::atoi(labelText(refresh ? refresh->find("num") : nullptr).c_str());
             if (bagRoom && mg.purse().coinNum >= price + 10)
                 if (const engine::Node* r = pressable(world, refresh)) {
-                    refreshedStep = mg.battle().stepNum;
+                    ++refreshes;
                     return {BotAction::click, r, nullptr, "shop: refresh"};
                 }
         }
