@@ -121,7 +121,14 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
                 boughtPotion = true;
                 return {BotAction::click, p, nullptr, "potion shop: choose"};
             }
+        // The other place gives its potion for nothing, empty: it fills as rooms go by.
+        if (barRoom && !tookFreePotion)
+            if (const engine::Node* p = pressable(world, shop->find("shelf/place0"))) {
+                tookFreePotion = true;
+                return {BotAction::click, p, nullptr, "potion shop: choose the free one"};
+            }
         boughtPotion = false;
+        tookFreePotion = false;
         shoppedStep = mg.battle().stepNum;
         return {};
     }

@@ -46,7 +46,7 @@ class AutoplayPolicy {
     int shoppedStep = -1, refreshedStep = -1;  // the room whose shop is done, or refreshed
     int upgradedStep = -1;                      // the room whose shop level was raised
     int refreshes = 0;                          // the shelves refreshed in this room
-    bool boughtPotion = false;
+    bool boughtPotion = false, tookFreePotion = false;
     std::set<MoveKey> triedMoves;  // the equipping drags tried in this room
     int triedStep = -1;
 };
