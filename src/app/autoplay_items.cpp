@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,13 @@ const engine::Node* chooseRoom(engine::World& world, const mainGame& mg, const e
             default: return 0.0f;
         }
     };
+    std::function<float(const roomNode&, int)> pathWorth = [&](const roomNode& r, int depth) {
+        float next = 0;
+        if (depth > 0)
+            for (const roomNode* n : {r.left.get(), r.right.get()})
+                if (n) next = std::max(next, pathWorth(*n, depth - 1));
+        return worth(r.roomTypeIndex) + 0.4f * next;
+    };
     for (int level = 0; level < 13; ++level) {
         const engine::Node* best = nullptr;
         float bestWorth = -1e9f;
@@ -293,14 +301,8 @@ const engine::Node* chooseRoom(engine::World& world, const mainGame& mg, const e
             const engine::Node* room = pressable(world, content->find("level" + std::to_string(level) + "/room" + std::to_string(slot)));
             if (!room) continue;
             const roomNode* r = room->getComponent<roomNode>();
-            // A room is worth its own type, and a little of the best room it leads to.
-            float w = r ? worth(r->roomTypeIndex) : 0.0f;
-            if (r) {
-                float next = 0;
-                for (const roomNode* n : {r->left.get(), r->right.get()})
-                    if (n) next = std::max(next, worth(n->roomTypeIndex));
-                w += 0.3f * next;
-            }
+            // A room is worth its own type, and less and less of the best rooms it leads to.
+            const float w = r ? pathWorth(*r, 3) : 0.0f;
             if (w > bestWorth) {
                 bestWorth = w;
                 best = room;
