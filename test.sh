@@ -9,7 +9,7 @@ cd "$root/build/asan"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --output-on-failure -j "${THREEFOLD_JOBS:-$(nproc)}" "$@"
 # A few whole runs of the bot under the sanitizers (steps 0, 10 and 30): each ends with no fault.
-python3 "$root/scripts/whole_runs.py" "$root/build/asan/src/threefold" --runs 12 --brief
+python3 "$root/scripts/whole_runs.py" "$root/build/asan/src/threefold" --runs 12 --final-runs 0 --brief
 # A few hundred seeded battles in the release build: each must end with no fault caught.
 if [ "${THREEFOLD_SWEEP:-1}" != 0 ]; then "$root/scripts/sweep.sh" 300; fi
 # A run quit after room K and resumed in a new process prints, from room K on, what the unbroken

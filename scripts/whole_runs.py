@@ -7,7 +7,11 @@ event room's line the event it opened: -1 a slot machine, -2 a prize wheel).
 The runs go over seeds 1, 2, ... at each difficulty step in turn, the team changing with the seed,
 in parallel.
 
-    scripts/whole_runs.py BIN [--runs 200] [--steps 0,10,30] [--jobs J] [--require-all]
+    scripts/whole_runs.py BIN [--runs 200] [--steps 0,10,30] [--final-runs 40] [--jobs J] [--require-all]
+
+The final battle ("hadesRoom") follows the last boss only from step 20 or with hero 907's talent,
+and only after a won run: --final-runs more runs play a team with hero 907 at step 0 (seeds 1, 2,
+...), so that a few of them reach it.
 
 --require-all also fails when a room type or an event was never entered.
 """
@@ -30,6 +34,8 @@ HOME = re.compile(r"^home: ")
 FAULT_OUT = re.compile(r"^(faults: |stopped: |frame cap: )")
 FAULT_ERR = re.compile(r"fault|error|exception|sanitizer|runtime error|assert", re.IGNORECASE)
 TEAMS = ["1000,1001,1002", "1003,1004,1005", "906,907,1008", "1008,909,1003", "1001,1005,909", "1002,906,1004"]
+# Hero 907's talent makes the final battle follow the last boss.
+FINAL_TEAM = "906,907,1008"
 # Room types no road map draws: the treasure choice opens from the chests of elite and boss rooms.
 NOT_ON_MAPS = {"treasureRoom"}
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
@@ -77,18 +83,20 @@ def main():
     ap.add_argument("--data", default=os.path.join(ROOT, "assets"))
     ap.add_argument("--runs", type=int, default=200)
     ap.add_argument("--steps", default="0,10,30")
+    ap.add_argument("--final-runs", type=int, default=40)
     ap.add_argument("--jobs", type=int, default=int(os.environ.get("THREEFOLD_JOBS", 0)) or os.cpu_count() or 2)
     ap.add_argument("--timeout", type=int, default=600)
     ap.add_argument("--require-all", action="store_true")
     ap.add_argument("--brief", action="store_true", help="only the last line (and the faults)")
     a = ap.parse_args()
     steps = [int(s) for s in a.steps.split(",")]
-    cases = [(k // len(steps) + 1, steps[k % len(steps)]) for k in range(a.runs)]
+    cases = [(k // len(steps) + 1, steps[k % len(steps)], TEAMS[(k // len(steps) + 1) % len(TEAMS)]) for k in range(a.runs)]
+    cases += [(seed, 0, FINAL_TEAM) for seed in range(1, a.final_runs + 1)]
     started = time.monotonic()
     faults, results = [], []
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        futures = [pool.submit(play, a.binary, a.data, seed, step, TEAMS[seed % len(TEAMS)], a.timeout)
-                   for seed, step in cases]
+        futures = [pool.submit(play, a.binary, a.data, seed, step, team, a.timeout)
+                   for seed, step, team in cases]
         for f in futures:
             what, result, bad = f.result()
             faults += bad

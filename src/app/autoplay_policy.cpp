@@ -4,6 +4,7 @@
 #include <set>
 #include <cstdlib>
 
+#include "app/autoplay_items.h"
 #include "app/autoplay_bank.h"
 #include "app/autoplay_events.h"
 #include "app/autoplay_panels.h"
@@ -34,50 +35,6 @@ std::string labelText(const engine::Node* n) {
     return l ? l->text : "";
 }
 
-// The room to take on the road map: the first slot, from the bottom, of the lowest level that
-// has one to enter (then the boss room).
-const engine::Node* nextRoom(engine::World& world, const engine::Node& map) {
-    const engine::Node* content = map.find("Viewport/Content");
-    if (!content) return nullptr;
-    for (int level = 0; level < 13; ++level)
-        for (int slot = 0; slot < 8; ++slot)
-            if (const engine::Node* room = pressable(
-                    world, content->find("level" + std::to_string(level) + "/room" + std::to_string(slot))))
-                return room;
-    return pressable(world, content->find("bossRoom"));
-}
-
-// An item of the bag that a hero can wear now: onto an empty slot that takes it, or onto a slot
-// holding its family at the same level (a merge). {bag place, hero, slot}, or nothing.
-struct Move {
-    int place = -1, hero = -1, slot = -1;
-    AutoplayPolicy::MoveKey key{};
-};
-// A move already tried with the same items on both ends is not tried again (a refused merge, a
-// curse that forbids it): the bot would drag for ever.
-Move equipMove(const mainGame& mg, const std::set<AutoplayPolicy::MoveKey>& tried) {
-    const Tools& t = Tools::current();
-    for (int place = 0; place < static_cast<int>(mg.inventory().equipBag.size()); ++place) {
-        const ItemPair item = mg.inventory().equipBag[static_cast<size_t>(place)];
-        if (item[0] < 0) continue;
-        const equipMeta* e = t.equipConfig.find(item[0]);
-        if (!e) continue;
-        for (int h = 0; h < 3; ++h) {
-            const solider* hero = mg.heroAt(static_cast<size_t>(h));
-            if (!hero || hero->isDead()) continue;
-            for (int j = 0; j < 4; ++j) {
-                if (!slotAcceptsPosition(j, e->position)) continue;
-                const auto& worn = hero->equips[static_cast<size_t>(j)];
-                const bool empty = worn[0] == -1;
-                const bool merge = worn[0] >= 0 && item[1] == 0 && worn[0] / 10 == item[0] / 10 && worn[1] < 2;
-                const AutoplayPolicy::MoveKey key{place, item[0], item[1], h, j, worn[0], worn[1]};
-                if ((empty || merge) && !tried.count(key)) return {place, h, j, key};
-            }
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 // A purchase the shop refused (a full bag, a choice the tutorial's guide made for the bot) leaves
@@ -86,6 +43,11 @@ bool AutoplayPolicy::buyAgain(const mainGame& mg) {
     std::vector<int> now{mg.battle().stepNum, mg.purse().coinNum};
     for (const auto& p : mg.inventory().equipBag) now.insert(now.end(), {p[0], p[1]});
     for (const auto& p : mg.potions().magicBag) now.insert(now.end(), {p[0], p[1]});
+    // What the heroes wear too: a free piece bought and worn at once leaves the bag and the coins
+    // as they were.
+    for (size_t h = 0; h < 3; ++h)
+        if (const solider* hero = mg.heroAt(h))
+            for (const auto& p : hero->equips) now.insert(now.end(), {p[0], p[1]});
     if (now == lastBuy) return false;
     lastBuy = std::move(now);
     return true;
@@ -98,11 +60,27 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
     const Tools& t = Tools::current();
     if (shoppedStep == mg.battle().stepNum) return {};
     if (engine::Node* shop = canvas.find("roomNode/autoChess"); shop && shop->activeInHierarchy()) {
-        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton")); buy && buyAgain(mg))
-            return {BotAction::click, buy, nullptr, "shop: buy"};
+        if (const engine::Node* buy = pressable(world, shop->find("purchaseButton"))) {
+            if (buyAgain(mg)) return {BotAction::click, buy, nullptr, "shop: buy"};
+            shoppedStep = mg.battle().stepNum;  // refused: the shop is done for this room
+            return {};
+        }
         const bool bagRoom = std::any_of(mg.inventory().equipBag.begin(), mg.inventory().equipBag.end(), [](const ItemPair& p) { return p[0] == -1; });
+        // A higher shop level sells better pieces for the rest of the run: raised while it is cheap
+        // next to the coins held (the new shelf comes free).
+        if (const engine::Node* up = pressable(world, shop->find("upgradeButton")); up && upgradedStep != mg.battle().stepNum) {
+            const int price = std::atoi(labelText(up->find("num")).c_str());
+            auto* chess = shop->getComponent<autoChess>();
+            const int level = chess ? chess->equipShopLevel : 5;
+            if (price > 0 && mg.purse().coinNum >= price + (level < 3 ? 3 : 8)) {
+                upgradedStep = mg.battle().stepNum;
+                return {BotAction::click, up, nullptr, "shop: upgrade"};
+            }
+        }
+        // The shelf item that adds most to the party (worn where it is worth most, or merged into a
+        // copy), among those the coins pay for; nothing when none adds anything.
         const engine::Node* best = nullptr;
-        int bestQuality = -1;
+        float bestValue = 0;
         for (int i = 0; i < 8 && bagRoom; ++i) {
             engine::Node* place = shop->find("shelf/place" + std::to_string(i));
             if (!pressable(world, place)) continue;
@@ -111,18 +89,24 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
             const int id = chess ? chess->equipID[static_cast<size_t>(i)] : -1;
             const equipMeta* e = id >= 0 ? t.equipConfig.find(id) : nullptr;
             if (!e || price > mg.purse().coinNum) continue;
-            if (e->quality > bestQuality) {
-                bestQuality = e->quality;
+            const float value = autoplayItems::purchaseValue(mg, id);
+            if (value > bestValue + 0.01f) {
+                bestValue = value;
                 best = place;
             }
         }
         if (best) return {BotAction::click, best, nullptr, "shop: choose"};
+        // Refreshes while the coins left over would pay for a good piece: a few per room.
         if (refreshedStep != mg.battle().stepNum) {
+            refreshedStep = mg.battle().stepNum;
+            refreshes = 0;
+        }
+        if (refreshes < 4) {
             engine::Node* refresh = shop->find("refreshButton");
             const int price = std::atoi(labelText(refresh ? refresh->find("num") : nullptr).c_str());
             if (bagRoom && mg.purse().coinNum >= price + 10)
                 if (const engine::Node* r = pressable(world, refresh)) {
-                    refreshedStep = mg.battle().stepNum;
+                    ++refreshes;
                     return {BotAction::click, r, nullptr, "shop: refresh"};
                 }
         }
@@ -140,7 +124,14 @@ BotAction AutoplayPolicy::shopping(engine::World& world, mainGame& mg, engine::N
                 boughtPotion = true;
                 return {BotAction::click, p, nullptr, "potion shop: choose"};
             }
+        // The other place gives its potion for nothing, empty: it fills as rooms go by.
+        if (barRoom && !tookFreePotion)
+            if (const engine::Node* p = pressable(world, shop->find("shelf/place0"))) {
+                tookFreePotion = true;
+                return {BotAction::click, p, nullptr, "potion shop: choose the free one"};
+            }
         boughtPotion = false;
+        tookFreePotion = false;
         shoppedStep = mg.battle().stepNum;
         return {};
     }
@@ -186,42 +177,26 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     }
     // The profession roll, the hero panel and the start wheel.
     if (const auto panels = panelsAction(world, mg, *canvas)) return *panels;
-    if (mg.battle().inBattle) {
-        idleFrames = 0;
-        // A hero below half its health: the first potion that may be drunk now.
-        bool low = false;
-        for (size_t i = 0; i < 3; ++i)
-            if (const solider* h = mg.heroAt(i); h && !h->isDead() && h->bloodNow * 2 < h->bloodMax) low = true;
-        if (low)
-            for (int slot = 0; slot < 3; ++slot) {
-                const ItemPair& p = mg.potions().magicBag[static_cast<size_t>(slot)];
-                if (p[0] < 0 || p[1] < 100) continue;
-                engine::Node* button = canvas->find("potionBar/magic" + std::to_string(slot));
-                engine::Node* veil = button ? button->find("potionIcon/cantUse") : nullptr;
-                if (veil && veil->activeInHierarchy()) continue;
-                if (const engine::Node* b = pressable(world, button)) return {BotAction::click, b, nullptr, "drink a potion"};
-            }
-        return {};
-    }
-    if (const BotAction shop = shopping(world, mg, *canvas); shop.kind != BotAction::wait) return shop;
-    if (const auto wheels = wheelsAction(world, mg, *canvas, this->wheels)) return *wheels;
-    // Between rooms: wear what the bag holds, on the first hero who can.
+    // The equipping drags and drinks tried are forgotten at each room.
     if (triedStep != mg.battle().stepNum) {
         triedStep = mg.battle().stepNum;
         triedMoves.clear();
     }
-    if (const Move m = equipMove(mg, triedMoves); m.place >= 0) {
-        const engine::Node* from = canvas->find("bottomBack/equipBag/equip" + std::to_string(m.place) + "/equipIcon");
-        const engine::Node* to = canvas->find("bottomBack/solider" + std::to_string(m.hero) + "/equip" + std::to_string(m.slot));
-        if (from && to && PointerBot::reachable(world, *from)) {
-            triedMoves.insert(m.key);
-            return {BotAction::drag, from, to, "equip"};
-        }
+    if (mg.battle().inBattle) {
+        idleFrames = 0;
+        if (const auto drink = autoplayItems::potionAction(world, mg, *canvas, triedMoves)) return *drink;
+        return {};
     }
+    // Between rooms: merge, wear the better piece, sell what nobody wears (also while a shop is
+    // open, so the shelf is judged against what the heroes wear), then drink what helps now.
+    if (const auto move = autoplayItems::equipmentAction(world, mg, *canvas, triedMoves)) return *move;
+    if (const auto drink = autoplayItems::potionAction(world, mg, *canvas, triedMoves)) return *drink;
+    if (const BotAction shop = shopping(world, mg, *canvas); shop.kind != BotAction::wait) return shop;
+    if (const auto wheels = wheelsAction(world, mg, *canvas, this->wheels)) return *wheels;
     if (const auto event = eventAction(world, *canvas)) return *event;
-    // The heal room: the weakest hero's heal (it also revives a fallen one).
-    if (const engine::Node* heal = pressable(world, canvas->find("roomNode/healRoom/singleHealButton")))
-        return {BotAction::click, heal, nullptr, "heal room: heal one"};
+    // The heal room: the gift that heals most (the single heal stands a fallen hero up).
+    if (const engine::Node* heal = autoplayItems::healGift(world, mg, *canvas))
+        return {BotAction::click, heal, nullptr, "heal room: " + heal->name};
     // A treasure choice: the first offer, taken.
     for (const char* room : {"roomNode/chooseTreasure", "roomNode/treasureRoom"})
         if (engine::Node* choice = canvas->find(room); choice && choice->activeInHierarchy()) {
@@ -243,7 +218,7 @@ BotAction AutoplayPolicy::choose(engine::World& world, mainGame& mg) {
     if (const engine::Node* next = pressable(world, mg.nextButtonNode.get()))
         return {BotAction::click, next, nullptr, "next button"};
     if (engine::Node* map = canvas->find("roadMap"); map && map->activeInHierarchy())
-        if (const engine::Node* room = nextRoom(world, *map)) return {BotAction::click, room, nullptr, "room"};
+        if (const engine::Node* room = autoplayItems::chooseRoom(world, mg, *map)) return {BotAction::click, room, nullptr, "room"};
     if (const engine::Node* open = pressable(world, canvas->find("openRoadMapButton")))
         return {BotAction::click, open, nullptr, "open the road map"};
 

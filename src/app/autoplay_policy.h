@@ -48,7 +48,9 @@ class AutoplayPolicy {
     bool buyAgain(const mainGame& mg);
     std::vector<int> lastBuy;  // the room, coins and bags when the last purchase was pressed
     int shoppedStep = -1, refreshedStep = -1;  // the room whose shop is done, or refreshed
-    bool boughtPotion = false;
+    int upgradedStep = -1;                      // the room whose shop level was raised
+    int refreshes = 0;                          // the shelves refreshed in this room
+    bool boughtPotion = false, tookFreePotion = false;
     std::set<MoveKey> triedMoves;  // the equipping drags tried in this room
     int triedStep = -1;
 };
