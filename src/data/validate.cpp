@@ -1076,6 +1076,7 @@ private:
         placeholders("bankBusinessDes1", {"{0}", "{1}"});
         placeholders("slotsBigReward", {"{reward}", "{reward1}", "{num}"});
         placeholders("slotsSmallReward", {"{reward}", "{reward1}", "{num}"});
+        placeholders("videoCountdown", {"{0}"});
         for (int key = 0; key < kRunModifierKeys; ++key) placeholders("desc1of" + k(key), {"{0}", "{1}"});
 
         // Every required text: four languages, and only the placeholders its rule fills.
