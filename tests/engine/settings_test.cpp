@@ -39,9 +39,12 @@ TEST(Settings, ShippedFileLoads) {
     EXPECT_EQ(s.packageType(), 3);  // the desktop package
     EXPECT_EQ(s.storePassword().size(), 6u);
     EXPECT_TRUE(std::all_of(s.storePassword().begin(), s.storePassword().end(), [](char c) { return c >= 'a' && c <= 'z'; }));
-    // No network here: every online address is empty.
-    EXPECT_EQ(s.cloudServerUrl(), "");
-    EXPECT_EQ(s.locationServiceUrl(), "");
+    // The online addresses are the local service that ./play.sh server starts; the administrative
+    // key stays with the service and is never shipped.
+    EXPECT_EQ(s.cloudServerUrl(), "http://127.0.0.1:8370");
+    EXPECT_EQ(s.locationServiceUrl(), "http://127.0.0.1:8370/v1/region");
+    EXPECT_EQ(s.cloudClientKey().size(), 40u);
+    EXPECT_EQ(s.cloudAdminKey(), "");
     EXPECT_FALSE(s.appVersion().empty());
     // The codes ship only as digests, 20 of eight letters and 10 of ten.
     EXPECT_EQ(s.giftCodes().hashes.size(), 30u);
