@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -314,6 +315,32 @@ TEST(OnlineClient, ErrorsLoggedBecomeReportsAndAnOldDeviceIdIsReplaced) {
             EXPECT_EQ(b["logType"], "Error");
         }
     EXPECT_EQ(reports, OnlineServices::errorReportsMax);
+}
+
+// THREEFOLD_ONLINE_SERVICE_URL names a running leaderboard service (./play.sh server) to try the
+// client against the real thing: registration, a post and both boards read back.
+TEST(OnlineClient, AgainstARunningService) {
+    const char* url = std::getenv("THREEFOLD_ONLINE_SERVICE_URL");
+    if (!url) GTEST_SKIP() << "THREEFOLD_ONLINE_SERVICE_URL is not set";
+    Online o(url);
+    o.settings.setCloudClientKey(engine::Settings::load(THREEFOLD_SOURCE_DIR "/assets/settings.json").cloudClientKey());
+    o.start();
+    o.settle();
+    const std::string region = o.store().load<std::string>("playerPosition");
+    o.g.tools.postRank(77);
+    o.settle();
+    EXPECT_EQ(o.client().outboxSize(), 0u);
+    EXPECT_TRUE(o.store().exists("playerToken"));
+    long long day = -1, all = -1;
+    o.g.tools.getRank([&](const std::vector<rankRow>& a, const std::vector<rankRow>& b) {
+        for (const auto& r : a)
+            if (r.entity == online::entityOf(light(), region)) day = r.value;
+        for (const auto& r : b)
+            if (r.entity == online::entityOf(light(), region)) all = r.value;
+    });
+    o.settle();
+    EXPECT_GE(day, 77);
+    EXPECT_GE(all, 77);
 }
 
 }  // namespace
