@@ -237,7 +237,6 @@ void systemControl::startLimiter() {
     tools->changePause(1);
     auto held = std::make_shared<bool>(true);
     limiter->configure(true, packageType() == 2);
-    // A new player id for code 1001 comes with the online services.
     auto playerId = [this] { return store().loadOr<std::string>("playerId", ""); };
     auto answer = std::make_shared<std::function<void(int)>>();
     *answer = [this, playerId, held, weakAnswer = std::weak_ptr<std::function<void(int)>>(answer)](int code) {
@@ -246,6 +245,8 @@ void systemControl::startLimiter() {
             if (*held) tools->changePause(-1);
             *held = false;
         } else if (code == PlayTimeLimiter::switchAccount || code == PlayTimeLimiter::tryAgain) {
+            // Another account plays on this install: it gets a player id of its own.
+            if (code == PlayTimeLimiter::switchAccount) tools->setNewPlayerId();
             if (auto again = weakAnswer.lock()) limiter->start(playerId(), *again);
         }
     };

@@ -93,7 +93,8 @@ void OnlineServices::registerPlayer() {
                          registering_ = false;
                          if (!a.reached) return unreachable(a, "player registration");
                          reached();
-                         if (a.status == 409 && id == tools_.playerId) {
+                         if (id != tools_.playerId) return registerPlayer();  // the id was given up meanwhile
+                         if (a.status == 409 && ++takenIds_ <= takenIdsMax) {
                              // Someone holds this id already (or this install lost its token): a new one.
                              engine::logInfo("online: the player id is taken; making a new one");
                              setNewPlayerId();
@@ -104,7 +105,6 @@ void OnlineServices::registerPlayer() {
                              engine::logWarning(fmt::format("online: the registration was refused or unreadable (HTTP {})", a.status));
                              return;
                          }
-                         if (id != tools_.playerId) return;  // an answer for an id given up meanwhile
                          if (tools_.store) tools_.store->save("playerToken", *token);
                          flush();
                      });

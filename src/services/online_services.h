@@ -65,5 +65,7 @@ private:
     bool retryArmed_ = false;
     bool toldUnreachable_ = false;
     int errorReports_ = 0;
+    int takenIds_ = 0;  // ids the service said were taken, this launch
+    static constexpr int takenIdsMax = 3;
     int reportDepth_ = 0;
 };

@@ -317,6 +317,28 @@ TEST(OnlineClient, ErrorsLoggedBecomeReportsAndAnOldDeviceIdIsReplaced) {
     EXPECT_EQ(reports, OnlineServices::errorReportsMax);
 }
 
+// Another account on the install (the limiter's switch): a new salted id, the old token dropped,
+// the new id registered.
+TEST(OnlineClient, ANewPlayerIdIsRegisteredAfresh) {
+    FakeHttp http(service);
+    Online o(http.url());
+    o.start();
+    o.settle();
+    const std::string first = o.store().load<std::string>("playerId");
+    ASSERT_TRUE(o.store().exists("playerToken"));
+    o.g.tools.setNewPlayerId();
+    EXPECT_FALSE(o.store().exists("playerToken"));
+    o.settle();
+    const std::string second = o.store().load<std::string>("playerId");
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(online::isPlayerId(second));
+    EXPECT_TRUE(o.store().exists("playerToken"));
+    std::vector<std::string> registered;
+    for (const auto& r : http.requests())
+        if (r.path == "/v1/players") registered.push_back(Json::parse(r.body)["playerId"]);
+    EXPECT_EQ(registered, (std::vector<std::string>{first, second}));
+}
+
 // THREEFOLD_ONLINE_SERVICE_URL names a running leaderboard service (./play.sh server) to try the
 // client against the real thing: registration, a post and both boards read back.
 TEST(OnlineClient, AgainstARunningService) {
