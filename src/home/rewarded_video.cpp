@@ -47,12 +47,8 @@ void rewardedVideoAds::LoadExpressRewardAd() {
 }
 
 void rewardedVideoAds::onAdLoaded(int ad) {
+    // Held for the next request; one still on screen keeps its own number until it closes.
     loading = false;
-    if (onScreenAd != 0) {
-        // Arrived while one plays: held for the next request.
-        rewardAd = ad;
-        return;
-    }
     rewardAd = ad;
 }
 

@@ -136,8 +136,7 @@ void OnlineServices::postRank(int gem) {
     const std::string region = tools_.store ? tools_.store->loadOr<std::string>("playerPosition", online::otherRegion)
                                             : tools_.playerPosition;
     // The run id makes a resent post count once.
-    queue("/v1/scores", online::scoreBody(tools_.playerId, online::randomHex(16), online::entityOf(tools_.lightConfig, region), gem),
-          true);
+    queue("/v1/scores", online::scoreBody(tools_.playerId, online::randomHex(16), online::entityOf(tools_.lightConfig, region), gem));
 }
 
 void OnlineServices::getRank(rankDelegateDone callBack) {
@@ -172,7 +171,7 @@ void OnlineServices::getRank(rankDelegateDone callBack) {
 void OnlineServices::trackEvent(const std::string& eventName, const std::map<std::string, std::string>& data) {
     if (!started_ || data.empty()) return;
     engine::logInfo("properties:" + online::eventProperties(data));
-    queue("/v1/events", online::eventBody(tools_.playerId, eventName, data), false);
+    queue("/v1/events", online::eventBody(tools_.playerId, eventName, data));
 }
 
 void OnlineServices::logcallback(const std::string& condition, const std::string& statckTrace, const std::string& type) {
@@ -180,7 +179,7 @@ void OnlineServices::logcallback(const std::string& condition, const std::string
     if (!started_ || reportDepth_ > 0 || errorReports_ >= errorReportsMax) return;
     ++reportDepth_;
     ++errorReports_;
-    queue("/v1/errors", online::errorBody(tools_.playerId, condition, statckTrace, type), false);
+    queue("/v1/errors", online::errorBody(tools_.playerId, condition, statckTrace, type));
     --reportDepth_;
 }
 
@@ -197,7 +196,7 @@ void OnlineServices::saveOutbox(const std::vector<std::string>& box) {
 
 size_t OnlineServices::outboxSize() const { return outbox().size(); }
 
-void OnlineServices::queue(const std::string& path, const std::string& body, bool isScore) {
+void OnlineServices::queue(const std::string& path, const std::string& body) {
     if (!tools_.store) return;
     std::vector<std::string> box = outbox();
     engine::Json entry{{"path", path}, {"body", body}};
@@ -210,7 +209,6 @@ void OnlineServices::queue(const std::string& path, const std::string& body, boo
         });
         box.erase(drop == box.end() ? box.begin() : drop);
     }
-    (void)isScore;
     saveOutbox(box);
     flush();
 }

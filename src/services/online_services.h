@@ -47,7 +47,7 @@ public:
 private:
     HttpRequest make(const std::string& method, const std::string& path, std::string body, size_t maxAnswer) const;
     void registerPlayer();
-    void queue(const std::string& path, const std::string& body, bool isScore);
+    void queue(const std::string& path, const std::string& body);
     std::vector<std::string> outbox() const;
     void saveOutbox(const std::vector<std::string>& box);
     void sendHead();
