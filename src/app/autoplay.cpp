@@ -29,6 +29,7 @@
 #include "engine/save_store.h"
 #include "engine/scenes.h"
 #include "engine/settings.h"
+#include "home/rewarded_video.h"
 #include "engine/world.h"
 #include "home/home_scenes.h"
 #include "home/profile.h"
@@ -123,6 +124,11 @@ class Bot {
         }
         if (bot_.busy()) {
             bot_.tick(world);
+            return true;
+        }
+        // A rewarded video on screen: watched to its end, then closed, as a player after the reward would.
+        if (engine::Node* video = world.find("tools/toolsCanvas/rewardVideo"); video && video->activeInHierarchy()) {
+            if (auto* play = video->getComponent<rewardVideoOverlay>(); play && play->completed) click(world, video->find("close"));
             return true;
         }
         systemControl* home = homeControllerOf(world);

@@ -1038,6 +1038,9 @@ private:
         for (const statusInfo& status : statusCatalogue)
             if (status.textKey) needRuleText(status.textKey);
         for (const char* key : {"saveFailed", "saveRecovered"}) needRuleText(key);
+        for (const char* key : {"rankButton", "rankTitle", "rankDay", "rankAll", "rankLoading", "videoTitle", "videoCountdown",
+                                "videoDone"})
+            needRuleText(key);
         for (int i = 0; i < 3; ++i) needRuleText("slotsTry" + k(i));
         for (int s = 0; s < 5; ++s) {
             needRuleText("slotsReward" + k(s));
@@ -1073,6 +1076,7 @@ private:
         placeholders("bankBusinessDes1", {"{0}", "{1}"});
         placeholders("slotsBigReward", {"{reward}", "{reward1}", "{num}"});
         placeholders("slotsSmallReward", {"{reward}", "{reward1}", "{num}"});
+        placeholders("videoCountdown", {"{0}"});
         for (int key = 0; key < kRunModifierKeys; ++key) placeholders("desc1of" + k(key), {"{0}", "{1}"});
 
         // Every required text: four languages, and only the placeholders its rule fills.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,10 @@ public:
 private:
     LogSink previous_;
 };
+
+// An observer hears every line of `level` or above on this thread, whatever the sink, for as long
+// as the handle lives (the online error reports watch errors this way).
+using LogObserver = std::function<void(LogLevel, std::string_view)>;
+std::shared_ptr<void> observeLog(LogLevel level, LogObserver fn);
 
 }  // namespace engine

@@ -42,6 +42,9 @@ void systemControl::placeHomePanels() {
     setText(buttons, "teamButton/text", t.getLocalString("teamButton"));
     setText(buttons, "talentButton/text", t.getLocalString("talentButton"));
     setText(buttons, "achieveButton/text", t.getLocalString("achieveButton"));
+    rankButton = buttons.find("rankButton");
+    setText(buttons, "rankButton/text", t.getLocalString("rankButton"));
+    buttonAt(buttons, "rankButton").onClick.addListener([this] { showRank(); });
     buttonAt(buttons, "teamButton").onClick.addListener([this] { setTeam(); });
     buttonAt(buttons, "talentButton").onClick.addListener([this] { openTreeNode(); });
     buttonAt(buttons, "achieveButton").onClick.addListener([this] { openAchieve(); });

@@ -167,7 +167,9 @@ std::vector<std::string> repairProfile(engine::SaveStore& store, const ConfigTab
     m.key<bool>("isCode", false);
     m.count("rankAdvTimes", 10, 10);
     // No first-run value: the readers test for these, so the key simply goes.
-    for (const char* text : {"language", "playerId", "playerPosition"}) m.key<std::string>(text, none);
+    for (const char* text : {"language", "playerId", "playerPosition", "playerToken"}) m.key<std::string>(text, none);
+    // The online writes the service has not taken yet (services/online_services.cpp).
+    m.key<TextList>("onlineOutbox", none);
     // The extra coins of the next run: ten per chapter reached.
     m.key<int>("startCoin", none, [](const int& v) { return v >= 0 && v <= 10 * chapters; });
     return m.lines;

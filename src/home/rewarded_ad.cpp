@@ -1,9 +1,19 @@
 #include "home/rewarded_ad.h"
 
+#include "engine/world.h"
+#include "home/rewarded_video.h"
+#include "home/system_control.h"
 #include "services/tools.h"
 
-// The ad SDK stand-in comes with the rewarded-ads module; until then no ad is ever loaded, so no
-// reward is granted and the player is told so.
-void ShowExpressRewardAd(systemControl* /*sc*/, std::function<void()> /*callBack*/) {
+void ShowExpressRewardAd(systemControl* sc, std::function<void()> callBack) {
+    if (rewardedVideoAds* ads = sc ? rewardedVideoAdsOf(sc->world()) : nullptr) {
+        ads->ShowExpressRewardAd(std::move(callBack));
+        return;
+    }
+    // No ad service (the offline flavours): nothing is granted, and the player is told so.
     if (Tools* t = Tools::tools; t && t->tipsContainer) t->showTips(t->getLocalString("noAdv"));
+}
+
+void LoadExpressRewardAd(systemControl* sc) {
+    if (rewardedVideoAds* ads = sc ? rewardedVideoAdsOf(sc->world()) : nullptr) ads->LoadExpressRewardAd();
 }

@@ -15,6 +15,7 @@
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "home/profile.h"
+#include "home/rewarded_video.h"
 #include "home/talent_tree.h"
 #include "run/run_context.h"
 #include "run/snapshot_check.h"
@@ -101,7 +102,7 @@ void systemControl::create() {
         return;
     }
     startUp();
-    // The leaderboard button comes with the leaderboard screen; flavour 3 hides it.
+    // Flavour 3 has no leaderboard.
     if (packageType() == 3)
         if (engine::Node* rank = rankButton.get()) rank->setActive(false);
 }
@@ -138,8 +139,8 @@ void systemControl::startUp() {
     // A home screen built again for a new language keeps what the first one loaded and started.
     if (!reloaded) t.initData(startupTables, startupArt);
     if (engine::Label* label = startButtonText.get()) label->text = t.getLocalString("startGame");
-    // Starting the ad SDK and loading the first rewarded ad comes with the rewarded-ads module.
-    if (flavour <= 2 && !reloaded) engine::logInfo("rewarded ads: no ad SDK on the desktop; no ad loaded");
+    // The rewarded videos' local stand-in, its first video loading (once per process).
+    if (flavour <= 2) startRewardedVideoAds(w);
 
     // The store's own encryption covers every key, so the profile needs no settings object per write.
     const ProfileCopies copies =
@@ -236,7 +237,6 @@ void systemControl::startLimiter() {
     tools->changePause(1);
     auto held = std::make_shared<bool>(true);
     limiter->configure(true, packageType() == 2);
-    // A new player id for code 1001 comes with the online services.
     auto playerId = [this] { return store().loadOr<std::string>("playerId", ""); };
     auto answer = std::make_shared<std::function<void(int)>>();
     *answer = [this, playerId, held, weakAnswer = std::weak_ptr<std::function<void(int)>>(answer)](int code) {
@@ -245,6 +245,8 @@ void systemControl::startLimiter() {
             if (*held) tools->changePause(-1);
             *held = false;
         } else if (code == PlayTimeLimiter::switchAccount || code == PlayTimeLimiter::tryAgain) {
+            // Another account plays on this install: it gets a player id of its own.
+            if (code == PlayTimeLimiter::switchAccount) tools->setNewPlayerId();
             if (auto again = weakAnswer.lock()) limiter->start(playerId(), *again);
         }
     };
@@ -343,6 +345,8 @@ RunContext& systemControl::placeRun(engine::World& w, engine::Node& home) {
         returnedHome();
     });
     mg->musicChanged.connect(*this, [this](const std::string& clip) { playMusic(clip); });
+    // The run's videos (the revive, the chapter chest, the start wheel) play through the same service.
+    if (rewardedVideoAds* ads = rewardedVideoAdsOf(w)) mg->rewardedVideo.provide(*ads, *ads);
     mg->bestStepRaised.connect(*this, [this](int step) {
         renewHardStep(step);
         hardChoose = step;

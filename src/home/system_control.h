@@ -51,6 +51,9 @@ public:
     // The gem balance on the home screen.
     void renewGemShow();
     void showSetting();  // home/settings_panel.cpp
+    // The leaderboard (home/leaderboard.cpp): free while "rankAdvTimes" lasts, then a video.
+    void showRank();
+    void openRankPanel();
 
     // The home screen starts again at the end of this frame (a new language): the home scene
     // builds it anew, without start-up's one-time set-up.

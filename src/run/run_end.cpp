@@ -222,10 +222,10 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     else
         writeEnd();
     if (raisedStep) bestStepRaised.emit(battle().hardChoose);
-    // Posting the score to the leaderboard and sending the run record come with the online
-    // services; what they would send is logged.
-    if (win && paid <= 1999) engine::logInfo(fmt::format("leaderboard: would post {} gems", paid));
-    engine::logInfo("analytics: would send the event #missionData");
+    // The leaderboard and the run record (the online flavours only; they wait in the profile's
+    // outbox until the service takes them).
+    if (win && paid <= 1999) t.postRank(paid);
+    if (store) t.trackEvent("#missionData", store->loadOr<std::map<std::string, std::string>>("missionData", {}));
 
     // The reveal, then the whole panel takes a click that leads home.
     float at = 0.5f;

@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "services/desktop_language.h"
+#include "services/online_services.h"
 #include "engine/subtree.h"
 
 thread_local Tools* Tools::tools = nullptr;
@@ -26,6 +27,8 @@ Tools::Tools() {
 
 Tools::~Tools() {
     *self_ = nullptr;
+    errorHook_.reset();
+    online_.reset();  // joins its worker while the world is still whole
     if (tools == this) tools = previous_;
 }
 
@@ -58,7 +61,10 @@ void Tools::initData(const ConfigTables* parsed, const SpriteArt* art) {
     w.camera.orthographicSize = 3.0f / screenConst;
     loadAllAudio();
     watchSaving();
-    if (settings && settings->packageType() <= 2) startOnlineServices.emit(*this);
+    if (settings && settings->packageType() <= 2) {
+        startOnline();
+        startOnlineServices.emit(*this);
+    }
 }
 
 // A full disk does not stop the game: the store keeps what it cannot write and tries again. The

@@ -13,6 +13,8 @@
 #include "engine/object.h"
 #include "engine/signal.h"
 #include "engine/templates.h"
+#include "services/online_http.h"
+#include "services/online_json.h"
 
 namespace engine {
 class Node;
@@ -22,6 +24,7 @@ class Resources;
 class SaveStore;
 class Settings;
 }  // namespace engine
+class OnlineServices;
 
 using DelegateDone = std::function<void()>;
 using askCallback = std::function<void(engine::Node&)>;
@@ -111,6 +114,21 @@ public:
     // module listens when it exists; nobody does until then.
     engine::Signal<Tools&> startOnlineServices;
 
+    // --- online services (services/online_services.cpp): flavours 0-2 only; elsewhere, and
+    // before start-up, every operation does nothing and getRank never calls back.
+    std::string playerId;        // profile "playerId": a salted hash, never the device's own id
+    std::string playerPosition;  // profile "playerPosition": a region name of the light table
+    void setNewPlayerId();
+    void getPlayerPositon();
+    void postRank(int gem);
+    void getRank(rankDelegateDone callBack);
+    void trackEvent(const std::string& eventName, const std::map<std::string, std::string>& data);
+    void logcallback(const std::string& condition, const std::string& statckTrace, const std::string& type);
+    // The client, made when the online services start (tests may make it earlier with a sender
+    // of their own); empty in the offline flavours.
+    OnlineServices* online() const { return online_.get(); }
+    void startOnline(std::function<HttpAnswer(const HttpRequest&, const std::atomic<bool>*)> send = {});
+
     // Profile "sfxVolume" (1 when there is no store or no value yet).
     float sfxVolume() const;
 
@@ -122,6 +140,8 @@ private:
     // Tells the player once when saving stops working and once when it works again.
     void watchSaving();
 
+    std::unique_ptr<OnlineServices> online_;
+    std::shared_ptr<void> errorHook_;  // the error reports' log observer while online
     Tools* previous_ = nullptr;
     // What the store's write observer reaches this object through: empty once it is gone, since
     // the store may outlive it.

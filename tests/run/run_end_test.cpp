@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
 
+#include "engine/json.h"
 #include "engine/node.h"
+#include "engine/settings.h"
 #include "engine/save_store.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "items/solider.h"
 #include "run/main_game.h"
+#include "services/online_services.h"
 #include "support/run_fixture.h"
 #include "support/temp_store.h"
 #include "support/test_world.h"
@@ -203,5 +211,52 @@ TEST(RunEnd, ThePayoutSaturates) {
         const int64_t expected = std::min<int64_t>(static_cast<int64_t>(c.cny) + r.mg.runEnd.lastGemTotal,
                                                    std::numeric_limits<int>::max());
         EXPECT_EQ(r.store.load<int>("Cny"), expected);
+    }
+}
+
+// In an online flavour a won run's gems go to the leaderboard under the player's region, and
+// every run's record goes as the event "#missionData"; a lost run posts no gems.
+TEST(RunEnd, AWonRunPostsItsGemsAndEveryRunSendsItsRecord) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        EndRun r;
+        engine::Settings settings = engine::Settings::load(THREEFOLD_SOURCE_DIR "/assets/settings.json");
+        settings.setPackageType(0);
+        r.f.tools.settings = &settings;
+        std::mutex m;
+        std::vector<std::pair<std::string, std::string>> sent;
+        r.f.tools.startOnline([&](const HttpRequest& q, const std::atomic<bool>*) {
+            std::lock_guard lock(m);
+            sent.emplace_back(q.url.substr(q.url.find("/v1/")), q.body);
+            HttpAnswer a;
+            a.reached = true;
+            a.status = q.url.ends_with("/v1/players") ? 201 : 200;
+            a.body = a.status == 201 ? R"({"token": ")" + std::string(64, 'a') + "\"}" : "{}";
+            return a;
+        });
+        r.mg.battleEnds.battleTimes = {3, 1, 0};
+        r.mg.missionComplete(win, false);
+        for (int i = 0; i < 400 && r.f.tools.online()->pending() + static_cast<int>(r.f.tools.online()->outboxSize()) > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            r.f.frame();
+        }
+        EXPECT_EQ(r.f.tools.online()->outboxSize(), 0u);
+        std::lock_guard lock(m);
+        int scores = 0, events = 0;
+        for (const auto& [path, body] : sent) {
+            if (path == "/v1/scores") {
+                ++scores;
+                const auto b = engine::Json::parse(body);
+                EXPECT_EQ(b["gems"], r.store.load<int>("Cny"));
+                EXPECT_EQ(b["region"], "other");
+            }
+            if (path == "/v1/events") {
+                ++events;
+                EXPECT_EQ(engine::Json::parse(body)["event"], "#missionData");
+            }
+        }
+        EXPECT_EQ(scores, win ? 1 : 0);
+        EXPECT_EQ(events, 1);
+        r.f.tools.settings = nullptr;
     }
 }

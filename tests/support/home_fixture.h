@@ -52,6 +52,9 @@ struct ProfileFolder {
 inline engine::Settings shippedSettings(int packageType, const std::string& appVersion = "") {
     engine::Settings s = engine::Settings::load(THREEFOLD_SOURCE_DIR "/assets/settings.json");
     s.setPackageType(packageType);
+    // Never the service a developer may be running: a test that wants one hands in its own.
+    s.setCloudServerUrl("");
+    s.setLocationServiceUrl("");
     if (!appVersion.empty()) s.setAppVersion(appVersion);
     return s;
 }
