@@ -51,19 +51,24 @@ void potionEffect::initPotion(RunContext* _mg) {
 }
 
 void potionEffect::clickMagicButton(int i) {
-    if (RunContext* m = mg.get()) m->potions().drinkPotion(i);
+    RunContext* m = mg.get();
+    if (!m) return;
+    m->potions().drinkPotion(i);
+    // A potion dropped by its drink takes its tooltip with it (the slot itself stays).
+    if (!m->hasPotionIn(i) && std::exchange(tipShown_[static_cast<size_t>(i)], false)) m->itemView().hideItemTips();
 }
 
 void potionEffect::longTouchMagicButton(int i) {
     RunContext* m = mg.get();
     if (!m || !m->hasPotionIn(i)) return;
     m->itemView().showItemTips(m->potions().magicBag[static_cast<size_t>(i)][0], "potion", 0, buttonNode(i));
+    tipShown_[static_cast<size_t>(i)] = true;
 }
 
 void potionEffect::longTouchMagicButtonEnd(int i) {
     RunContext* m = mg.get();
-    if (!m || !m->hasPotionIn(i)) return;
-    m->itemView().hideItemTips();
+    // Ends what this slot showed, even when its potion has gone meanwhile.
+    if (m && std::exchange(tipShown_[static_cast<size_t>(i)], false)) m->itemView().hideItemTips();
 }
 
 void potionEffect::beginDragMagic(int i) {

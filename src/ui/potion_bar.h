@@ -37,5 +37,6 @@ private:
     std::array<engine::Vec3, 3> startPosition_{};
     // A drag refused at its start (in battle, after the run ended) moves and discards nothing.
     std::array<bool, 3> dragging_{};
+    std::array<bool, 3> tipShown_{};  // this slot's potion tooltip is up
     engine::Node* buttonNode(int i) const;
 };

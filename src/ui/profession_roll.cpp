@@ -53,6 +53,8 @@ void randomProfession::awake() {
     yesButton = n.find("panel/yesButton");
     noButton = n.find("panel/noButton");
     if (!yesButton || !noButton) throw DataFault("prefab/randomProfession needs panel/yesButton and panel/noButton");
+    if (const engine::RectData* r = yesButton->rectData()) yesX_ = r->anchoredPosition.x;
+    if (const engine::RectData* r = noButton->rectData()) noX_ = r->anchoredPosition.x;
 }
 
 void randomProfession::initRandomProfession(RunContext& _mg, int _index) {
@@ -129,8 +131,12 @@ void randomProfession::update() {
 void randomProfession::stopSlot() {
     rollState = rollStateAll = false;
     moveSpeed = 0;
-    if (engine::Node* yes = yesButton.get()) yes->setActive(true);
     const bool guide = Tools::current().guideRunning();
+    if (engine::Node* yes = yesButton.get()) {
+        yes->setActive(true);
+        // Alone while the guide keeps the refusal hidden, the answer stands in the middle.
+        yes->rect().anchoredPosition.x = guide ? (yesX_ + noX_) / 2 : yesX_;
+    }
     if (engine::Node* no = noButton.get()) no->setActive(!guide);
     showLabels(slotNow[0]);
     for (int i = 0; i < 5; ++i) {

@@ -56,4 +56,5 @@ private:
     void stopSlot();
     float travelled_ = 0;
     std::array<float, 5> x_{};
+    float yesX_ = 0, noX_ = 0;  // the answers' places in the template
 };

@@ -26,7 +26,23 @@ struct Played {
     std::set<int> steps;
 };
 
-// The speech panel whole on the screen and clear of the highlight, at every step shown.
+bool apart(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x >= b.x + b.w || b.x >= a.x + a.w || a.y >= b.y + b.h || b.y >= a.y + a.h;
+}
+
+// The first node of that name shown on the screen, anywhere below `n`.
+const engine::Node* shownNamed(const engine::Node& n, const std::string& name) {
+    for (const auto& c : n.children()) {
+        if (!c->activeSelf() || c->destroyPending()) continue;
+        if (c->name == name && c->isRect()) return c.get();
+        if (const engine::Node* f = shownNamed(*c, name)) return f;
+    }
+    return nullptr;
+}
+
+// The speech panel whole on the screen and clear of the highlight, at every step shown; clear too
+// of the item tooltip the step before opened (402, 502: what was selected is read while Buy is
+// pointed at), and at 403 of the bag and the hero panels the step tells the player to drag between.
 void checkLayout(engine::World& w, Played& p) {
     const GuideOnScreen g = guideOnScreen(w);
     if (!g.shown || p.steps.count(g.step)) return;
@@ -40,8 +56,18 @@ void checkLayout(engine::World& w, Played& p) {
     engine::Node* light = panel->find("guideLight");
     if (light->activeSelf()) {
         const engine::ScreenRect l = engine::screenRect(*light);
-        const bool apart = l.x >= talk.x + talk.w || talk.x >= l.x + l.w || l.y >= talk.y + talk.h || talk.y >= l.y + l.h;
-        EXPECT_TRUE(apart) << "step " << g.step << ": the speech covers the highlight";
+        EXPECT_TRUE(apart(l, talk)) << "step " << g.step << ": the speech covers the highlight";
+    }
+    if (const engine::Node* tip = shownNamed(w.root(), "blessTips"))
+        EXPECT_TRUE(apart(engine::screenRect(*tip), talk)) << "step " << g.step << ": the speech covers the tooltip";
+    if (g.step == 403) {
+        const engine::Node* bottom = shownNamed(w.root(), "bottomBack");
+        ASSERT_NE(bottom, nullptr);
+        for (const char* part : {"equipBag", "solider0", "solider1", "solider2"}) {
+            const engine::Node* n = bottom->find(part);
+            ASSERT_NE(n, nullptr) << part;
+            EXPECT_TRUE(apart(engine::screenRect(*n), talk)) << "step 403: the speech covers " << part;
+        }
     }
     EXPECT_NE(g.press, nullptr) << "step " << g.step << ": nothing the player can press";
 }

@@ -13,6 +13,7 @@
 #include "engine/ui.h"
 #include "support/pointer_script.h"
 #include "support/run_fixture.h"
+#include "ui/button_event.h"
 #include "ui/item_views.h"
 
 namespace {
@@ -434,6 +435,36 @@ TEST(Potions, ATapOnTheBarDrinksALongPressDoesNot) {
     // At 0 energy a second tap does nothing.
     f.tap(button);
     EXPECT_EQ(f.mg.purse().talentNum, 2);
+}
+
+TEST(Potions, TheTooltipOfADroppedPotionGoesWithIt) {
+    // The desktop package shows a potion's tooltip while the pointer rests on it; a tap drinks it
+    // there and a potion that drops empties its slot: its tooltip goes with it, and the pointer
+    // leaving afterwards hides nothing else.
+    for (bool leaveFirst : {false, true}) {
+        PotionRun f;
+        const int id = f.potion(potionUse::always, {{8, 1}}, true);
+        f.mg.potions().getAMagic(id, 100);
+        f.frame();
+        engine::Node* button = f.slotButton(0);
+        ASSERT_NE(button, nullptr);
+        button->getComponent<buttonEvent>()->hover = true;
+        f.world.input().pointerMove(f.centre(*button));
+        f.frame();
+        engine::Node* tip = f.tooltip();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(tip->activeSelf());
+        if (leaveFirst) {
+            // Dropped some other way while it is shown, then the pointer leaves the empty slot.
+            EXPECT_TRUE(f.mg.potions().drinkPotion(0));
+            f.world.input().pointerMove({640, 100});
+        } else {
+            f.tap(button);
+        }
+        f.frame();
+        EXPECT_EQ(f.mg.potions().magicBag[0][0], -1) << leaveFirst;
+        EXPECT_FALSE(tip->activeSelf()) << leaveFirst;
+    }
 }
 
 TEST(Potions, DraggingOntoTheDiscardArea) {

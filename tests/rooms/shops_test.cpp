@@ -95,6 +95,25 @@ std::string placePath(int i, const char* child = "") {
 
 // ---------------------------------------------------------------- the equipment shop
 
+TEST(EquipmentShop, EveryShelfNameBreaksOnlyBetweenWords) {
+    // The pixel font draws a Latin letter 8 px wide at the shelf's size: each place's name label
+    // holds the longest word of every short name, so no "Traveller's" splits into two lines.
+    Shop s;
+    autoChess& a = s.chess();
+    s.f.tools.language = "en";  // the Chinese names break between any two characters
+    for (int i = 0; i < 8; ++i) {
+        engine::Node* label = a.node().find(placePath(i, "name"));
+        ASSERT_NE(label, nullptr) << i;
+        const float width = label->rectSize().x;
+        for (const auto& [id, e] : s.f.tools.equipConfig) {
+            const std::string name = s.f.tools.getLocalString("equipNameShort" + std::to_string(id));
+            size_t longest = 0, run = 0;
+            for (char c : name) run = c == ' ' ? 0 : run + 1, longest = std::max(longest, run);
+            EXPECT_LE(8.0f * static_cast<float>(longest), width) << "place " << i << ": " << name;
+        }
+    }
+}
+
 TEST(EquipmentShop, ShelfPriceUnderModifier15AndTalent3) {
     struct Case {
         int price;

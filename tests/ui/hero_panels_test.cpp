@@ -327,6 +327,9 @@ TEST(ProfessionRoll, WhileTheTutorialRunsItMustBeTakenAndHandsOverToTheGuide) {
     r.f.advance(4.5f);
     EXPECT_TRUE(r.shownAt("randomProfession/panel/yesButton"));
     EXPECT_FALSE(r.shownAt("randomProfession/panel/noButton"));
+    // The one answer stands in the middle of the panel, not on the left beside a hidden one.
+    EXPECT_NEAR(TestWorld::centreOf(*r.at(r.path("randomProfession/panel/yesButton"))).x,
+                TestWorld::centreOf(*r.at(r.path("randomProfession/panel"))).x, 1.0f);
     ASSERT_TRUE(r.pressAt("randomProfession/panel/yesButton"));
     r.f.frame();
     EXPECT_EQ(r.roll(), nullptr);
