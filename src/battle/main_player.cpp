@@ -1,11 +1,14 @@
 #include "battle/main_player.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/player_obj.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "services/bubble_stack.h"
 #include "services/tools.h"
 
 void mainPlayer::awake() {
@@ -63,16 +66,46 @@ void mainPlayer::update() {
             if (rig) playUnitAnimation(*rig, "run");
             const int talk = w.cosmetic().range(0, 100);
             if (talk < 30 && Tools::tools)
-                if (engine::Node* parent = bubbleParent.get()) {
+                if (bubbleParent) {
                     const int line = w.cosmetic().range(1, 4);
-                    const std::string text =
-                        Tools::tools->getLocalString("heroLines" + std::to_string(line) + std::to_string(id));
-                    bubble_ = &Tools::tools->showBubble(text, *parent, 3, false);
+                    sayLine(line);
                 }
         }
     }
-    if (engine::Node* b = bubble_.get()) {
-        const engine::Vec2 at = w.worldToScreen(self.position() + engine::Vec3{0, 1.5f, 0});
-        b->setPosition({at.x, at.y, 0});
+    if (bubble_) placeBubbles();
+}
+
+void mainPlayer::sayLine(int line) {
+    engine::Node* parent = bubbleParent.get();
+    if (!parent || !Tools::tools) return;
+    const std::string text = Tools::tools->getLocalString("heroLines" + std::to_string(line) + std::to_string(id));
+    bubble_ = &Tools::tools->showBubble(text, *parent, 3, false);
+    placeBubbles();
+}
+
+// A bubble rides over its figure's head (its position + (0, 1.5)). The walkers beside this one
+// that talk into the same parent are placed together with it, in the order their bubbles were
+// shown, so that no bubble covers another's text or leaves the screen. Every talking walker does
+// this after its own step: the last one of the frame places them all where the figures now stand.
+void mainPlayer::placeBubbles() {
+    engine::World& w = world();
+    engine::Node* parent = bubbleParent.get();
+    if (!parent) return;
+    std::vector<mainPlayer*> talking;
+    if (engine::Node* group = node().parent()) {
+        for (const auto& figure : group->children())
+            if (auto* other = figure->getComponent<mainPlayer>())
+                if (other->bubbleParent.get() == parent && other->bubble_) talking.push_back(other);
+    } else if (bubble_) {
+        talking.push_back(this);
     }
+    std::sort(talking.begin(), talking.end(), [](const mainPlayer* a, const mainPlayer* b) {
+        return a->bubble_->siblingIndex() < b->bubble_->siblingIndex();
+    });
+    std::vector<BubblePlace> places;
+    places.reserve(talking.size());
+    for (const mainPlayer* m : talking)
+        places.push_back({w.worldToScreen(m->node().position() + engine::Vec3{0, 1.5f, 0}), bubbleBox(*m->bubble_)});
+    const std::vector<engine::Vec2> at = stackBubbles(places, {w.screenWidth, w.screenHeight});
+    for (size_t i = 0; i < talking.size(); ++i) talking[i]->bubble_->setPosition({at[i].x, at[i].y, 0});
 }

@@ -30,8 +30,13 @@ class mainPlayer : public engine::Component {
     float waitTime = 0;
     float idleCount = 0;
     engine::Vec3 _goalPos{};
+    // Says the hero's line `line` (1 to 3) in a bubble for three seconds.
+    void sayLine(int line);
+    // The bubble shown now, or nothing.
+    engine::Node* bubble() const { return bubble_.get(); }
 
   private:
     void drawWaitTime();
+    void placeBubbles();
     engine::Weak<engine::Node> bubble_;
 };
