@@ -250,6 +250,8 @@ void talentTree::initTree(systemControl* sC) {
     if (sc && sc->packageType() == 3) childAt(self, "adButton").setActive(false);
     renewCoinShow();
     if (engine::Label* price = labelAt(self, "price")) price->text = "0";
+    // Until a node is picked there is nothing to price: a bare gem and "0" read as a free node.
+    showPrice(false);
     acc = store().load<std::map<int, bool>>("acc");
     accEffect = countAccEffect(t.treeConfig, acc);
     if (engine::Label* d = labelAt(self, "desc")) d->text.clear();
@@ -401,10 +403,16 @@ void talentTree::clickTreeIcon(int ii, int jj, engine::Node* icon) {
     const treeMeta& n = t.treeConfig[curID];
     // The number shown is the number charged.
     if (engine::Label* price = labelAt(node(), "price")) price->text = std::to_string(talentPrice(n, accEffect));
+    showPrice(true);
     if (engine::Label* d = labelAt(node(), "desc"))
         d->text = n.effect.size() >= 2 ? modifierText(t, n.effect[0], n.effect[1]) : "";
     const auto c = static_cast<size_t>(jj);
     childAt(node(), "buy").setActive(layout.act[ii][c] && layout.shade[ii][c] != talentShade::yellow);
+}
+
+void talentTree::showPrice(bool shown) {
+    for (const char* part : {"price", "priceIcon"})
+        if (engine::Node* n = node().find(part)) n->setActive(shown);
 }
 
 void talentTree::acc2curID() {

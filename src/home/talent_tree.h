@@ -118,6 +118,7 @@ private:
     void paintAll();
     void drawLine(engine::Node& parent, float xFrom, float yFrom, float xTo, float yTo);
     void showAdTimes();
+    void showPrice(bool shown);
     engine::SaveStore& store() const;
     Tools& tools() const;
 };

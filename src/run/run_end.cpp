@@ -213,6 +213,9 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
             store->save("Cny", saturatedAdd(store->loadOr<int>("Cny", 0), std::max(0, paid)));
             store->save("haveSaveData", false);
         }
+        // The room entry flushes what the room before it counted; the last room has no next
+        // entry, so its kills (the final boss's among them), potions and coins go in here.
+        runRecord.flushRoomCounters();
         // A first run ends the tutorial, won or lost, whether or not it reached the guide's last step.
         endTutorial(t);
         runRecord.renewMissionPointData("0", std::to_string(paid), std::to_string(purse().coinNum), win ? "-1" : "-2");

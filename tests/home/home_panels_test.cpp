@@ -113,7 +113,12 @@ TEST(HomePanels, ATalentIsBoughtWithGemsAndTheHomeScreenShowsWhatIsLeft) {
     EXPECT_FALSE(l.shown(tree));
     const std::string slot0 = std::string(tree) + "/battleBranch/treeIcon0";
     const std::string slot1 = std::string(tree) + "/battleBranch/treeIcon1";
-    l.play({click("home/Canvas/homeButtons/talentButton"), click(slot1)});
+    l.play({click("home/Canvas/homeButtons/talentButton")});
+    // No node picked, no price: a bare "0" would read as a free node.
+    EXPECT_FALSE(l.shown(std::string(tree) + "/price"));
+    EXPECT_FALSE(l.shown(std::string(tree) + "/priceIcon"));
+    l.play({click(slot1)});
+    EXPECT_TRUE(l.shown(std::string(tree) + "/price"));
     EXPECT_FALSE(l.shown(std::string(tree) + "/buy")) << "column 1 is not open yet";
     l.play({click(slot0)});
     EXPECT_EQ(labelText(l, std::string(tree) + "/price"), "20");

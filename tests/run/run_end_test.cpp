@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/json.h"
 #include "engine/node.h"
@@ -81,6 +82,27 @@ TEST(RunEnd, GemRowsTheBonusAndThePayout) {
         EXPECT_EQ(r.store.load<int>("hardHigh"), c.hardHighAfter);
         EXPECT_FALSE(r.store.load<bool>("haveSaveData"));
         EXPECT_EQ(r.text("result"), r.f.tools.getLocalString(c.win ? "win" : "loss"));
+    }
+}
+
+// The last room has no next entry to flush it: what it counted (the final boss's kills, a potion,
+// coins) reaches the profile with the payout, won or lost, and only once.
+TEST(RunEnd, TheLastRoomsCountersReachTheProfile) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win);
+        EndRun r;
+        r.store.save("earn", 10);
+        r.store.save("unlockequip", 1);
+        r.mg.battle().battleKillCount[RunFixture::plainHero] = {3, 0, 1};
+        r.mg.purse().battleEarnCount = 6;
+        r.mg.purse().battleUnlockequipCount = 2;
+        r.mg.missionComplete(win, false);
+        r.mg.missionComplete(win, false);  // a second call pays and counts nothing
+        EXPECT_EQ(r.store.load<int>("earn"), 16);
+        EXPECT_EQ(r.store.load<int>("unlockequip"), 3);
+        const auto kills = r.store.load<std::map<int, std::vector<int>>>("killCount");
+        EXPECT_EQ(kills.at(RunFixture::plainHero), (std::vector<int>{3, 0, 1}));
+        EXPECT_EQ(r.mg.purse().battleEarnCount, 0);
     }
 }
 
