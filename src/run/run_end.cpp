@@ -120,8 +120,9 @@ void mainGame::missionComplete(bool win, bool /*hades*/) {
     if (win) {
         t.playAudio("win");
         setText(&end, "result", t.getLocalString("win"));
+        // A victory's title stands out in gold: our end panel is dark, where black would vanish.
         if (auto* l = end.find("result") ? end.find("result")->getComponent<engine::Label>() : nullptr)
-            l->color = {0, 0, 0, 1};
+            l->color = {1, 0.85f, 0.3f, 1};
         if (store) {
             // The counters are written with the payout, below.
             // Each fetter worn by any hero counts once.

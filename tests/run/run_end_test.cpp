@@ -82,6 +82,9 @@ TEST(RunEnd, GemRowsTheBonusAndThePayout) {
         EXPECT_EQ(r.store.load<int>("hardHigh"), c.hardHighAfter);
         EXPECT_FALSE(r.store.load<bool>("haveSaveData"));
         EXPECT_EQ(r.text("result"), r.f.tools.getLocalString(c.win ? "win" : "loss"));
+        // The title stays readable on the dark end panel: light, never the black of a light panel.
+        const auto* title = r.mg.runScreen.endNode->find("result")->getComponent<engine::Label>();
+        EXPECT_GT(title->color.r + title->color.g + title->color.b, 1.5f);
     }
 }
 
