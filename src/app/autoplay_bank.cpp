@@ -11,11 +11,10 @@ namespace {
 
 constexpr int spareCoins = 10;
 
+// Also refused: a node that is going or not shown.
 const engine::Node* pressable(engine::World& world, const engine::Node* n) {
-    if (!n || !n->activeInHierarchy() || n->destroyPending()) return nullptr;
-    auto* b = n->getComponent<engine::Button>();
-    if (!b || !b->interactable || !PointerBot::reachable(world, *n)) return nullptr;
-    return n;
+    if (n && (!n->activeInHierarchy() || n->destroyPending())) return nullptr;
+    return PointerBot::pressable(world, n);
 }
 
 }  // namespace

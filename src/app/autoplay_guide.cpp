@@ -8,12 +8,7 @@
 
 namespace {
 
-const engine::Node* pressable(engine::World& world, const engine::Node* n) {
-    if (!n) return nullptr;
-    auto* b = n->getComponent<engine::Button>();
-    if (!b || !b->interactable || !PointerBot::reachable(world, *n)) return nullptr;
-    return n;
-}
+const engine::Node* pressable(engine::World& world, const engine::Node* n) { return PointerBot::pressable(world, n); }
 
 }  // namespace
 

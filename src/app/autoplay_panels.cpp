@@ -11,11 +11,10 @@
 
 namespace {
 
+// Also refused: a node that is going or not shown.
 const engine::Node* pressable(engine::World& world, const engine::Node* n) {
-    if (!n || n->destroyPending()) return nullptr;
-    auto* b = n->getComponent<engine::Button>();
-    if (!b || !b->interactable || !PointerBot::reachable(world, *n)) return nullptr;
-    return n;
+    if (n && (n->destroyPending())) return nullptr;
+    return PointerBot::pressable(world, n);
 }
 
 bool open(const engine::Node* n) { return n && n->activeInHierarchy() && !n->destroyPending(); }

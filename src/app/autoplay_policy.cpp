@@ -23,17 +23,9 @@
 namespace {
 
 // The node when it is a button a press would reach now, else nullptr.
-const engine::Node* pressable(engine::World& world, const engine::Node* n) {
-    if (!n) return nullptr;
-    auto* b = n->getComponent<engine::Button>();
-    if (!b || !b->interactable || !PointerBot::reachable(world, *n)) return nullptr;
-    return n;
-}
+const engine::Node* pressable(engine::World& world, const engine::Node* n) { return PointerBot::pressable(world, n); }
 
-std::string labelText(const engine::Node* n) {
-    auto* l = n ? n->getComponent<engine::Label>() : nullptr;
-    return l ? l->text : "";
-}
+std::string labelText(const engine::Node* n) { return PointerBot::labelText(n); }
 
 }  // namespace
 

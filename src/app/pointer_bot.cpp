@@ -2,6 +2,7 @@
 
 #include "engine/input.h"
 #include "engine/node.h"
+#include "engine/ui.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
 
@@ -44,6 +45,18 @@ void PointerBot::tick(engine::World& world) {
             world.input().pointerUp(s.at);
             break;
     }
+}
+
+const engine::Node* PointerBot::pressable(engine::World& world, const engine::Node* n) {
+    if (!n) return nullptr;
+    auto* b = n->getComponent<engine::Button>();
+    if (!b || !b->interactable || !reachable(world, *n)) return nullptr;
+    return n;
+}
+
+std::string PointerBot::labelText(const engine::Node* n) {
+    auto* l = n ? n->getComponent<engine::Label>() : nullptr;
+    return l ? l->text : "";
 }
 
 bool PointerBot::reachable(engine::World& world, const engine::Node& node) {

@@ -23,6 +23,10 @@ class PointerBot {
 
     // True when the node is shown and a press at its centre would reach it (no cover on top).
     static bool reachable(engine::World& world, const engine::Node& node);
+    // The node when it is an interactable button a press would reach now, else nullptr.
+    static const engine::Node* pressable(engine::World& world, const engine::Node* n);
+    // The text of the node's label, or "" without one.
+    static std::string labelText(const engine::Node* n);
     // "mainGame/Canvas/nextButton": the node's path from the root, for logs and messages.
     static std::string pathOf(const engine::Node& node);
 
