@@ -210,19 +210,16 @@ BENCHMARK(BM_UnitStep)->Unit(benchmark::kMillisecond);
     for (int i = 0; i < frames; ++i) b.world.step(frameSeconds);
 }
 
-void BM_SteadyBattleFrame(benchmark::State& state) {
-    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
-    constexpr int frames = 40;
+// `frames` frames of a boss room after `setUp`, measured with the allocations they make and what
+// the last one visited; the room is made and destroyed outside the timing.
+template <class SetUp>
+void measureFrames(benchmark::State& state, int frames, SetUp setUp) {
     long counted = 0, stepped = 0;
     engine::FrameVisits visits;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<BossBattle>(0, true);
-        holdSteady(*b);
-        // The next button shows before the room's entry is over: its end (the fade back from black,
-        // the enemies' warning marks) is a one-off, not the steady step.
-        for (int i = 0; i < frameCap && b->tools.black && b->tools.black->node().activeSelf(); ++i)
-            b->world.step(frameSeconds);
+        setUp(*b);
         state.ResumeTiming();
         const long before = allocations;
         steadyFrames(*b, frames);
@@ -239,6 +236,21 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
     state.counters["us_per_frame"] = benchmark::Counter(
         static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
+
+// The room entry's end: the fade back from black (and the enemies' warning marks with it).
+void waitForTheFade(BossBattle& b) {
+    for (int i = 0; i < frameCap && b.tools.black && b.tools.black->node().activeSelf(); ++i) b.world.step(frameSeconds);
+}
+
+void BM_SteadyBattleFrame(benchmark::State& state) {
+    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+    // The next button shows before the room's entry is over: its end is a one-off, not the steady
+    // step.
+    measureFrames(state, 40, [](BossBattle& b) {
+        holdSteady(b);
+        waitForTheFade(b);
+    });
+}
 BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMillisecond);
 
 // The run screen while the player looks at it: the boss room entered, its fade over, the next
@@ -246,30 +258,11 @@ BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMillisecond);
 // with nothing to do); reports the time and the heap allocations per frame.
 void BM_IdleRunScreenFrame(benchmark::State& state) {
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
-    constexpr int frames = 6000;  // 100 s of looking: the set-up stays small beside it
-    long counted = 0, stepped = 0;
-    engine::FrameVisits visits;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto b = std::make_unique<BossBattle>(0, true);
-        for (int i = 0; i < frameCap && b->tools.black && b->tools.black->node().activeSelf(); ++i)
-            b->world.step(frameSeconds);
-        for (int i = 0; i < 60; ++i) b->world.step(frameSeconds);
-        state.ResumeTiming();
-        const long before = allocations;
-        steadyFrames(*b, frames);
-        counted += allocations - before;
-        stepped += frames;
-        state.PauseTiming();
-        visits = b->world.lastVisits();
-        b.reset();
-        state.ResumeTiming();
-    }
-    state.counters["listed"] = static_cast<double>(visits.listed);
-    state.counters["updated"] = static_cast<double>(visits.updated);
-    state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(stepped);
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    // 100 s of looking: the set-up stays small beside it.
+    measureFrames(state, 6000, [](BossBattle& b) {
+        waitForTheFade(b);
+        for (int i = 0; i < 60; ++i) b.world.step(frameSeconds);
+    });
 }
 BENCHMARK(BM_IdleRunScreenFrame)->Unit(benchmark::kMillisecond);
 
