@@ -14,12 +14,8 @@
 
 TEST(AutoplayBank, DepositsHalfItsCoinsWhenTenOrMoreAreHeld) {
     TempStore disk;
-    AutoplayOptions o;
-    o.data = THREEFOLD_SOURCE_DIR "/assets";
-    withParsedAssets(o);
-    o.profile = (disk.dir / "bot.db").string();
     std::ostringstream out;
-    o.out = &out;
+    AutoplayOptions o = botOn(disk.dir / "bot.db", out);
     // Seed 22 meets two banks in its first 10 rooms, both with ten coins or more.
     o.seed = 22;
     o.stopAfterRooms = 10;

@@ -13,12 +13,9 @@
 
 TEST(AutoplayEvents, AnswersEveryEventThatCanBeAnswered) {
     TempStore disk;
-    AutoplayOptions o;
-    o.data = THREEFOLD_SOURCE_DIR "/assets";
-    withParsedAssets(o);
-    o.profile = (disk.dir / "bot.db").string();
     std::ostringstream out;
-    o.out = &out;
+    AutoplayOptions o = botOn(disk.dir / "bot.db", out);
+    o.stopAfterRooms = 0;  // the whole run
     o.seed = 1;
     int seen = 0, answered = 0, missed = 0;
     engine::Weak<randomRoom> current;

@@ -16,12 +16,9 @@
 
 TEST(AutoplayPanels, SpinsTheFreeSpinsAndRollsAProfession) {
     TempStore disk;
-    AutoplayOptions o;
-    o.data = THREEFOLD_SOURCE_DIR "/assets";
-    withParsedAssets(o);
-    o.profile = (disk.dir / "bot.db").string();
     std::ostringstream first;
-    o.out = &first;
+    AutoplayOptions o = botOn(disk.dir / "bot.db", first);
+    o.stopAfterRooms = 0;  // the whole run
     // A new player's first run, seed 8, reaches chapter 2 or further: the next run has a free spin
     // for each chapter reached past the first.
     o.seed = 8;
